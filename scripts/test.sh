@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds everything and runs every test under a virtual X display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+./scripts/build.sh
+
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+export DISPLAY="$display"
+
+# Tests write their settings and data folders into a scratch home, never the user's.
+scratch_home="$(mktemp -d)"
+trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$scratch_home"' EXIT
+export HOME="$scratch_home" XDG_DATA_HOME="$scratch_home/.local/share"
+
+ctest --test-dir "${MURLO_BUILD_DIR:-build}" --output-on-failure -j "${MURLO_TEST_JOBS:-2}"
