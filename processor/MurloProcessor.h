@@ -2,7 +2,12 @@
 
 #include "processor/OrrinProcessor.h"
 
-/** The Murlo instrument: one per plug-in instance, created by createPluginFilter(). */
+/** The Murlo instrument: one per plug-in instance, created by createPluginFilter().
+
+    The engine, the editor and the rescan thread read and write these fields directly.
+    Members are declared in construction order; each group below is owned by one area of
+    the code base (parameters, engine, banks, state), so keep additions inside their group.
+*/
 class MurloProcessor : public OrrinProcessor,
                        public juce::ChangeBroadcaster
 {
@@ -13,14 +18,45 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
     bool hasEditor() const override { return true; }
 
+    //==============================================================================
+    // Audio (engine/)
     void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
     void releaseResources() override;
     void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    //==============================================================================
+    // Editor (editor/)
     juce::AudioProcessorEditor* createEditor() override;
 
+    //==============================================================================
+    // Saved state, presets, clipboard, snapshots (processor/)
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    // Parameters (processor/)
+
+
+    //==============================================================================
+    // Settings (processor/)
+
+
+    //==============================================================================
+    // Banks (engine/)
+
+
+    //==============================================================================
+    // Engine fields (engine/)
+
+
+    //==============================================================================
+    // Bank fields (engine/)
+
+
+    //==============================================================================
+    // State fields (processor/)
+
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MurloProcessor)
