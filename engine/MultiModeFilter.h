@@ -119,7 +119,7 @@ private:
     LinearRamp cutoffRamp { 44100.0, 0.01f, 0.01f, 441 };
     LinearRamp resonanceRamp { 44100.0, 0.01f, 0.01f, 441 };
     float maxCutoffHz = 22000.0f;
-    float rampSeconds = 0.01f;
+    double rampSeconds = 0.01;      // exactly 10 ms: 441 samples at 44.1 kHz, 480 at 48 kHz
 };
 
 } // namespace orrin
