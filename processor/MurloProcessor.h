@@ -40,7 +40,19 @@ public:
 
     //==============================================================================
     // Settings (processor/)
+    /** Copies every stored setting into the fields below (construction and each bank rescan). */
+    void loadSettings();
 
+    /** Re-renders the shared artwork for the stored brightness and contrast on the calling
+        thread. Does nothing until the image store exists. */
+    void renderImagesForStoredAppearance();
+
+    int pitchUnit = 0;                    // 1 semitones, 0 factor
+    bool midiToPitch = true;
+    bool midiToCutoff = false;
+    bool midiToSelector = false;
+    double pitchBendAmount = 2.0;         // pitch-wheel range
+    bool restartSampleOnTrigger = false;
 
     //==============================================================================
     // Banks (engine/)
