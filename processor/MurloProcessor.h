@@ -90,7 +90,6 @@ public:
         thread. Does nothing until the image store exists. */
     void renderImagesForStoredAppearance();
 
-    int pitchUnit = 0;                    // 1 semitones, 0 factor
     bool midiToPitch = true;
     bool midiToCutoff = false;
     bool midiToSelector = false;
