@@ -70,6 +70,9 @@ public:
     /** Sets every parameter, "Snapshot" included, to its built-in default, telling the host. */
     void restoreDefaultParameters();
 
+    /** Re-times every parameter ramp to 10 ms at the host's rate; call from prepareToPlay. */
+    void resetParameterRamps (double newSampleRate);
+
     /** The parameter at an index as its own class; the index must hold that class. */
     orrin::OrrinParameterFloat& floatParameter (int index) const;
     orrin::OrrinParameterChoice& choiceParameter (int index) const;
