@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 scratch_home="$(mktemp -d)"
 trap 'rm -rf "$scratch_home"' EXIT
 HOME="$scratch_home" XDG_DATA_HOME="$scratch_home/.local/share" \
-    "${MURLO_BUILD_DIR:-build}/tools/fuzzseeds/murlo_fuzzseeds" tests/fuzz/corpus
+    "${MURLO_BUILD_DIR:-build}/tools/fuzzseeds/murlo_fuzzseeds" .

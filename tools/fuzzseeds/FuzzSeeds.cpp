@@ -1,6 +1,9 @@
 // Writes the seed corpus of every fuzz target: small, valid inputs made by the product's own
 // code, in the input layout each target reads (tests/fuzz/targets/). Run it through
 // scripts/fuzz-seeds.sh; the corpus is checked in, so the output must not change between runs.
+#include "processor/MurloProcessor.h"
+#include "processor/PluginSettings.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
@@ -108,19 +111,175 @@ void sampleFileSeeds()
     writeSeed ("sample_files", "flac-mono-24", prefixed (flac, encodeAudio (flacFormat, 1, 96000, 24, 128)));
     writeSeed ("sample_files", "ogg-stereo", prefixed (ogg, withFixedOggSerial (encodeAudio (oggFormat, 2, 44100, 16, 512))));
 }
+//==============================================================================
+// Parameter texts: [parameter index] [flags] [4-byte value, big-endian float bits] [text].
+juce::MemoryBlock parameterTextInput (int index, int flags, float value, const juce::String& text)
+{
+    juce::MemoryBlock out;
+    const std::uint8_t head[] = { (std::uint8_t) index, (std::uint8_t) flags };
+    out.append (head, sizeof (head));
+    std::uint32_t bits;
+    std::memcpy (&bits, &value, sizeof (bits));
+    for (int shift = 24; shift >= 0; shift -= 8)
+    {
+        const auto b = (std::uint8_t) (bits >> shift);
+        out.append (&b, 1);
+    }
+    out.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return out;
+}
+
+void parameterTextSeeds (MurloProcessor& processor)
+{
+    // Every parameter's own texts at a few values, under both pitch units and both
+    // "Trip Sync" states, so each text rule starts from the words it really writes.
+    const auto& parameters = processor.getParameters();
+    for (int index = 0; index < parameters.size(); ++index)
+    {
+        auto* parameter = parameters[index];
+        for (int flags = 0; flags < 4; ++flags)
+        {
+            processor.pitchUnit = flags & 1;
+            processor.parameters[ParameterIndex::tripSync]->setValue ((flags & 2) != 0 ? 1.0f : 0.0f);
+            const auto name = parameter->getName (50);
+            const bool textDependsOnFlags = name == "Noise 1 Pitch" || name == "Pitch" || name == "Trip Speed";
+            if (flags > 0 && ! textDependsOnFlags)
+                break;
+
+            // Layers 2 to 8 share layer 1's rules.
+            if (name.startsWith ("Noise ") && ! name.startsWith ("Noise 1 "))
+                break;
+
+            for (auto value : { 0.0f, 0.5f, 1.0f })
+            {
+                const auto text = parameter->getText (value, 1024);
+                writeSeed ("param_texts",
+                           juce::String::formatted ("p%02d-f%d-v%03d", index, flags, (int) (value * 100)),
+                           parameterTextInput (index, flags, value, text));
+            }
+        }
+    }
+}
+//==============================================================================
+// Session blobs, clipboard texts, snapshot slots and preset files, as the processor writes or
+// ships them.
+juce::MemoryBlock textBytes (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+void stateSeeds (MurloProcessor& processor, const juce::File& sourceRoot)
+{
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    writeSeed ("state_blob", "fresh-instance", blob);
+
+    // A session with locks, snapshots, a preset path and non-default values.
+    processor.parameters[ParameterIndex::filterType]->setValueNotifyingHost (4.0f / 7.0f);
+    processor.parameters[ParameterIndex::filterCutoff]->setValueNotifyingHost (0.3f);
+    processor.storeSnapshot (0);
+    processor.parameters[ParameterIndex::level]->setValueNotifyingHost (0.8f);
+    processor.storeSnapshot (3);
+    processor.lockedParameters = juce::StringArray { "Filter Cutoff", "Level" };
+    processor.lockedParametersText = processor.lockedParameters.joinIntoString ("|");
+    processor.presetPath = "/home/user/.local/share/Korvex/Presets/Murlo/Pads/Slow Tide.kxp";
+    processor.getStateInformation (blob);
+    writeSeed ("state_blob", "locks-and-snapshots", blob);
+
+    // Clipboard text (selector 0) and snapshot slots (selector 1 + slot << 1).
+    writeSeed ("state_text", "clipboard-state", prefixed (0, textBytes (processor.createStateXml()->toString())));
+    writeSeed ("state_text", "snapshot-slot-0", prefixed (1, textBytes (processor.snapshots[0])));
+    writeSeed ("state_text", "snapshot-slot-3", prefixed (1 | (3 << 1), textBytes (processor.snapshots[3])));
+    writeSeed ("state_text", "snapshot-empty-slot", prefixed (1 | (5 << 1), textBytes ("0")));
+
+    // Preset files (selector 0) and the Init preset (selector 1): the factory presets we ship.
+    juce::MemoryBlock preset;
+    sourceRoot.getChildFile ("resources/presets/Init.kxp").loadFileAsData (preset);
+    writeSeed ("preset_files", "init-as-preset", prefixed (0, preset));
+    writeSeed ("preset_files", "init-as-init", prefixed (1, preset));
+    sourceRoot.getChildFile ("resources/presets/Pads/Slow Tide.kxp").loadFileAsData (preset);
+    writeSeed ("preset_files", "slow-tide", prefixed (0, preset));
+}
+
+//==============================================================================
+// Settings files: [2-byte length n, little-endian] [n bytes product file] [maker-wide file],
+// both written by the settings store itself.
+void settingsSeeds (MurloProcessor& processor)
+{
+    orrin::PluginSettings store (processor.productName, processor.makerName);
+    const juce::File productFile (store.getProductSettingsFile());
+    const juce::File globalFile (store.getGlobalSettingsFile());
+
+    auto seedFromFiles = [&] (const juce::String& name)
+    {
+        juce::MemoryBlock product, global;
+        productFile.loadFileAsData (product);
+        globalFile.loadFileAsData (global);
+        const std::uint8_t length[] = { (std::uint8_t) (product.getSize() & 0xff), (std::uint8_t) (product.getSize() >> 8) };
+        juce::MemoryBlock out (length, sizeof (length));
+        out.append (product.getData(), product.getSize());
+        out.append (global.getData(), global.getSize());
+        writeSeed ("settings_files", name, out);
+    };
+
+    store.loadProductSettings (true);
+    store.loadGlobalSettings (true);
+    store.setDouble ("WindowSize", 1.0, false);
+    store.setDouble ("Brightness", 0.0, false);
+    store.setDouble ("Contrast", 0.0, false);
+    store.setInt ("PitchUnit", 1, false);
+    store.setInt ("MIDItoPitch", 1, false);
+    store.setInt ("MIDItoCutoff", 0, false);
+    store.setInt ("MIDItoSelector", 0, false);
+    store.setDouble ("PitchBendAmount", 2.0, false);
+    store.setInt ("RestartSampleOnTrigger", 0, false);
+    store.setString ("CustomSamplesPath", "", false);
+    store.saveProductSettings();
+    store.setGlobalInt ("KX-AccelerateGUI", 0, false);
+    store.setGlobalInt ("KX-LHMouse", 0, false);
+    store.setGlobalInt ("KX-pn1", 1, false);
+    store.saveGlobalSettings();
+    seedFromFiles ("defaults");
+
+    store.setDouble ("WindowSize", 1.5, false);
+    store.setInt ("PitchUnit", 0, false);
+    store.setInt ("MIDItoCutoff", 1, false);
+    store.setDouble ("PitchBendAmount", 12.0, false);
+    store.setString ("CustomSamplesPath", "/home/user/Samples/Murlo Banks||/old/banks", false);
+    store.saveProductSettings();
+    store.setGlobalInt ("KX-LHMouse", 1, true);
+    seedFromFiles ("custom-folder-and-options");
+
+    productFile.deleteFile();
+    globalFile.deleteFile();
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     if (argc != 2)
     {
-        std::fprintf (stderr, "usage: murlo_fuzzseeds <tests/fuzz/corpus>\n");
+        std::fprintf (stderr, "usage: murlo_fuzzseeds <source root>\n");
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juceLifetime;
-    corpusRoot = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    const auto sourceRoot = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    corpusRoot = sourceRoot.getChildFile ("tests/fuzz/corpus");
 
     sampleFileSeeds();
+
+    {
+        MurloProcessor processor;
+        settingsSeeds (processor);
+    }
+    {
+        MurloProcessor processor;
+        parameterTextSeeds (processor);
+    }
+    {
+        MurloProcessor processor;
+        stateSeeds (processor, sourceRoot);
+    }
     return 0;
 }
