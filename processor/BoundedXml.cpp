@@ -1,4 +1,5 @@
 #include "processor/BoundedXml.h"
+#include "processor/Utf8Text.h"
 
 #include <filesystem>
 #include <system_error>
@@ -61,7 +62,8 @@ bool BoundedXml::readText (const juce::File& file, int maxBytes, juce::String& t
     if (bytesRead > (size_t) maxBytes)
         return false;
 
-    text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    // The framework reads the byte-order marks; the UTF-8 it takes on trust is checked here.
+    text = Utf8Text::repaired (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
     return true;
 }
 

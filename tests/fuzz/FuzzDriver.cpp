@@ -22,8 +22,11 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     setenv ("XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
 
-    // A host keeps JUCE's message manager for the plug-in's whole life; so does the fuzzer.
-    static juce::ScopedJuceInitialiser_GUI juceLifetime;
+    // A host keeps JUCE's message manager for the plug-in's whole life; so does the fuzzer,
+    // which never shuts it down: the exit handlers of a fuzzing run must not race the
+    // framework's own static teardown.
+    static auto* juceLifetime = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (juceLifetime);
 
     target = murlo::fuzz::findTarget (MURLO_FUZZ_TARGET_NAME);
     if (target == nullptr)

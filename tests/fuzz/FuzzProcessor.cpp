@@ -7,7 +7,9 @@ namespace murlo::fuzz
 {
 MurloProcessor& sharedProcessor()
 {
-    static std::unique_ptr<MurloProcessor> processor = std::make_unique<MurloProcessor>();
+    // Never destroyed: the test runner shuts the framework down before static destructors run,
+    // and a processor must not outlive it. The pointer keeps it reachable for the leak checker.
+    static auto* processor = new MurloProcessor();
     return *processor;
 }
 

@@ -3,6 +3,8 @@
 #include "fuzz/FuzzProcessor.h"
 #include "fuzz/FuzzTarget.h"
 
+#include "processor/Utf8Text.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -29,10 +31,10 @@ MURLO_FUZZ_TARGET (param_texts)
     if (! std::isnan (shownValue))
         (void) parameter->getText (juce::jlimit (0.0f, 1.0f, shownValue), 1024);
 
-    // The wrapper passes the host's zero-terminated text straight to the parameter.
+    // The wrapper turns the host's zero-terminated text into ours exactly like this.
     const auto rest = in.rest();
     const std::string text (static_cast<const char*> (rest.getData()), rest.getSize());
-    const auto parsed = parameter->getValueForText (juce::String::fromUTF8 (text.c_str()));
+    const auto parsed = parameter->getValueForText (orrin::Utf8Text::fromCString (text.c_str()));
     MURLO_FUZZ_CHECK (std::isfinite (parsed) && parsed >= 0.0f && parsed <= 1.0f);
 
     // What it shows for the parsed value must parse again.
