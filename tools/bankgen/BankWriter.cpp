@@ -16,7 +16,8 @@ namespace
     juce::String stampText (const WriteOptions& options)
     {
         return "murlo-bankgen " + juce::String (generatorVersion) + " "
-             + juce::String (options.sampleRate, 0) + " Hz " + juce::String (options.loopSeconds, 2) + " s\n";
+             + juce::String (options.sampleRate, 0) + " Hz " + juce::String (options.loopSeconds, 2) + " s "
+             + (options.wavPayload ? "wav" : "flac") + "\n";
     }
 
     bool replaceAtomically (const juce::File& target, const void* data, size_t size)
@@ -51,16 +52,18 @@ namespace
     }
 } // namespace
 
-juce::MemoryBlock encodeLayer (const juce::AudioBuffer<float>& layer, double sampleRate)
+juce::MemoryBlock encodeLayer (const juce::AudioBuffer<float>& layer, double sampleRate, bool asWav)
 {
-    juce::MemoryBlock flac;
-    juce::FlacAudioFormat format;
-    auto stream = std::make_unique<juce::MemoryOutputStream> (flac, false);
+    juce::MemoryBlock audioFile;
+    juce::FlacAudioFormat flac;
+    juce::WavAudioFormat wav;
+    juce::AudioFormat& format = asWav ? static_cast<juce::AudioFormat&> (wav) : flac;
+    auto stream = std::make_unique<juce::MemoryOutputStream> (audioFile, false);
 
-    // Quality option 1 is libFLAC's compression level 1: several times faster to encode than
-    // the default and within a few percent of its size on noise.
+    // For FLAC, quality option 1 is libFLAC's compression level 1: several times faster to
+    // encode than the default and within a few percent of its size on noise.
     std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (
-        stream.get(), sampleRate, (unsigned int) layer.getNumChannels(), 16, {}, 1));
+        stream.get(), sampleRate, (unsigned int) layer.getNumChannels(), 16, {}, asWav ? 0 : 1));
 
     if (writer == nullptr)
         return {};
@@ -69,7 +72,8 @@ juce::MemoryBlock encodeLayer (const juce::AudioBuffer<float>& layer, double sam
     writer->writeFromAudioSampleBuffer (layer, 0, layer.getNumSamples());
     writer.reset();
 
-    return orrin::kxw::encode (flac.getData(), flac.getSize(), orrin::kxw::PayloadKind::flac);
+    return orrin::kxw::encode (audioFile.getData(), audioFile.getSize(),
+                               asWav ? orrin::kxw::PayloadKind::wav : orrin::kxw::PayloadKind::flac);
 }
 
 juce::String layerFileName (int index, const LayerRecipe& recipe)
@@ -98,7 +102,7 @@ BankOutcome writeBank (const BankSpec& bank, const juce::File& banksFolder, cons
     runInParallel ((int) bank.layers.size(), options.jobs, [&] (int i) {
         const auto& recipe = bank.layers[(size_t) i];
         const auto layer = renderLoopableLayer (recipe, options.sampleRate, options.loopSeconds, options.seamSeconds);
-        const auto image = encodeLayer (layer, options.sampleRate);
+        const auto image = encodeLayer (layer, options.sampleRate, options.wavPayload);
         replaceAtomically (folder.getChildFile (layerFileName (i, recipe)), image.getData(), image.getSize());
     });
 

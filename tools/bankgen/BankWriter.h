@@ -18,6 +18,7 @@ struct WriteOptions
     double loopSeconds = 30.0;
     double seamSeconds = 2.0;
     int jobs = 2;                 // layers rendered in parallel
+    bool wavPayload = false;      // WAV instead of FLAC: 40 % larger, about 4x faster to load
 };
 
 enum class BankOutcome
@@ -27,8 +28,9 @@ enum class BankOutcome
     foreign       // a folder of that name without our stamp: the user's own, never touched
 };
 
-/** Encodes a rendered layer as 16-bit FLAC (fast compression level) inside a ".kxw". */
-juce::MemoryBlock encodeLayer (const juce::AudioBuffer<float>& layer, double sampleRate);
+/** Encodes a rendered layer as 16-bit FLAC (fast compression level), or 16-bit WAV, inside
+    a ".kxw". */
+juce::MemoryBlock encodeLayer (const juce::AudioBuffer<float>& layer, double sampleRate, bool asWav = false);
 
 /** "01 Light Rain.kxw": numbered so the scan's natural sort keeps the catalogue's order. */
 juce::String layerFileName (int index, const LayerRecipe& recipe);
