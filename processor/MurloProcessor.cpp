@@ -10,9 +10,24 @@ MurloProcessor::MurloProcessor()
     presetPath = juce::String (murloFactory::initialPresetPath.data(), murloFactory::initialPresetPath.size());
     orrin::StateLists::fillSnapshotSlots (snapshots);
     outputFade.setCurrentAndTarget (1.0f);
+
+    // Until the bank list is read, "Noise" offers what an empty banks folder gives.
+    if (bankNames.isEmpty())
+        bankNames = murloParameters::noBankChoices();
+
+    murloParameters::createAll (*this, parameters, bankNames,
+                                [this] (const juce::String& name, float value) { onParameterChanged (name, value); },
+                                parameterTexts);
+
+    restoreDefaultParameters();
 }
 
-MurloProcessor::~MurloProcessor() = default;
+MurloProcessor::~MurloProcessor()
+{
+    // The parameters outlive this body (the framework base deletes them): from here on
+    // "Trip Speed" must not look at "Trip Sync" any more.
+    parameterTexts->tripSync = nullptr;
+}
 
 bool MurloProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 {

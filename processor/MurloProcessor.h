@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/DeferredSnapshotRecall.h"
+#include "processor/MurloParameters.h"
 #include "processor/OrrinProcessor.h"
 
 /** The Murlo instrument: one per plug-in instance, created by createPluginFilter().
@@ -61,6 +62,27 @@ public:
     //==============================================================================
     // Parameters (processor/)
 
+    /** The change callback every parameter holds, called on whichever thread set it.
+        "Snapshot" recalls its slot; any other name raises `parametersChanged` (also for an
+        unchanged value), which the audio thread takes once per block. */
+    void onParameterChanged (const juce::String& name, float normalisedValue);
+
+    /** Sets every parameter, "Snapshot" included, to its built-in default, telling the host. */
+    void restoreDefaultParameters();
+
+    /** Re-times every parameter ramp to 10 ms at the host's rate; call from prepareToPlay. */
+    void resetParameterRamps (double newSampleRate);
+
+    /** The parameter at an index as its own class; the index must hold that class. */
+    orrin::OrrinParameterFloat& floatParameter (int index) const;
+    orrin::OrrinParameterChoice& choiceParameter (int index) const;
+    orrin::OrrinParameterBool& boolParameter (int index) const;
+
+    /** Indexed by ParameterIndex; the framework's parameter list owns the objects. */
+    ParameterTable parameters {};
+
+    /** What the pitch and "Trip Speed" texts read, shared with them so it outlives us. */
+    std::shared_ptr<ParameterTextContext> parameterTexts = std::make_shared<ParameterTextContext>();
 
     //==============================================================================
     // Settings (processor/)
@@ -71,7 +93,6 @@ public:
         thread. Does nothing until the image store exists. */
     void renderImagesForStoredAppearance();
 
-    int pitchUnit = 0;                    // 1 semitones, 0 factor
     bool midiToPitch = true;
     bool midiToCutoff = false;
     bool midiToSelector = false;
@@ -85,10 +106,15 @@ public:
     //==============================================================================
     // Engine fields (engine/)
 
+    /** "PitchUnit" setting: 0 factor, else semitones. It lives in the parameters' text
+        context, so the pitch texts read it at every call from any thread. */
+    std::atomic<int>& pitchUnit = parameterTexts->pitchUnit;
 
     //==============================================================================
     // Bank fields (engine/)
 
+    /** The "Noise" choices: the bank names, filled up to 200 entries. */
+    juce::StringArray bankNames;
 
     //==============================================================================
     // State fields (processor/)
