@@ -6,9 +6,18 @@ MurloProcessor::MurloProcessor()
       OrrinProcessor ("Murlo", "Korvex")
 {
     outputFade.setCurrentAndTarget (1.0f);
+
+    // Before the parameters: "Noise" is built from the bank names, and the settings read
+    // here decide how other parameters show their values.
+    loadSampleBankDatabase();
 }
 
-MurloProcessor::~MurloProcessor() = default;
+MurloProcessor::~MurloProcessor()
+{
+    // A running rescan writes settings, bank and engine fields: let it finish (no time
+    // limit) before any member goes away.
+    rescanThread.stopThread (-1);
+}
 
 bool MurloProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "processor/OrrinProcessor.h"
+#include "engine/MurloThread.h"
+#include "engine/NoiseChoicesUpdater.h"
+#include "engine/PublishedBankList.h"
 
 /** The Murlo instrument: one per plug-in instance, created by createPluginFilter().
 
@@ -44,7 +47,19 @@ public:
 
     //==============================================================================
     // Banks (engine/)
+    /** Construction only: takes the bank list from the banks folder's database, or scans
+        the folder (and rewrites the database) when the file is missing or out of date.
+    */
+    void loadSampleBankDatabase();
 
+    /** Scans the banks folder, publishes the new list whole and rewrites the database;
+        then makes the next block reload all eight layers. With notify (the rescan thread)
+        the "Noise" choices follow on the message thread.
+    */
+    void rescanSampleBanks (bool notify);
+
+    /** Message thread: gives the "Noise" parameter the names of a new bank list. */
+    void replaceNoiseChoices (const juce::StringArray& names);
 
     //==============================================================================
     // Engine fields (engine/)
@@ -52,7 +67,20 @@ public:
 
     //==============================================================================
     // Bank fields (engine/)
-
+    // The bank list is published whole by each scan (see PublishedBankList): the audio
+    // thread reads it through banks.read(), which neither locks nor frees. bankNames is a
+    // view of the same list. The scalars mirror the published list and are atomics because
+    // the rescan thread writes them while the audio and message threads read them.
+    PublishedBankList banks;
+    BankNamesView bankNames { banks };
+    std::atomic<int> currentBank { -1 };
+    std::atomic<int> bankCount { 1 };
+    std::atomic<bool> forceBankReload { false };
+    std::atomic<int> specialBankIndex { -1 };
+    std::atomic<bool> noBanks { false };
+    std::atomic<double> scanProgress { 1.0 };
+    NoiseChoicesUpdater noiseChoicesUpdater { *this };
+    MurloThread rescanThread { *this };   // stopped first thing in the destructor
 
     //==============================================================================
     // State fields (processor/)
