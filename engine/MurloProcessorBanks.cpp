@@ -70,7 +70,7 @@ void MurloProcessor::rescanSampleBanks (bool notify)
     publishBankList (*this, std::move (list));
 
     if (notify)
-        noiseChoicesUpdater.requestUpdate();
+        replaceNoiseChoices (banks.names());
 
     scanProgress = 1.0;
     forceBankReload = true;
@@ -97,10 +97,9 @@ void MurloProcessor::loadSampleBankDatabase()
 
 void MurloProcessor::replaceNoiseChoices (const juce::StringArray& names)
 {
-    // TEMPORARY until the parameter classes land on main: the "Noise" parameter takes
-    // names as its choices here.
-    juce::ignoreUnused (names);
+    // The choice count stays what the host was first told; only the texts change.
+    choiceParameter (ParameterIndex::noise).setChoices (names);
 
-    // Hosts cache parameter texts; tell them the "Noise" texts changed.
+    // Hosts cache parameter texts: tell them the "Noise" texts changed.
     updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withParameterInfoChanged (true));
 }

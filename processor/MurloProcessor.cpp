@@ -10,6 +10,12 @@ MurloProcessor::MurloProcessor()
     // Before the parameters: "Noise" is built from the bank names, and the settings read
     // here decide how other parameters show their values.
     loadSampleBankDatabase();
+
+    murloParameters::createAll (*this, parameters, banks.names(),
+                                [this] (const juce::String& name, float value) { onParameterChanged (name, value); },
+                                parameterTexts);
+
+    restoreDefaultParameters();
 }
 
 MurloProcessor::~MurloProcessor()
@@ -17,6 +23,10 @@ MurloProcessor::~MurloProcessor()
     // A running rescan writes settings, bank and engine fields: let it finish (no time
     // limit) before any member goes away.
     rescanThread.stopThread (-1);
+
+    // The parameters outlive this body (the framework base deletes them): from here on
+    // "Trip Speed" must not look at "Trip Sync" any more.
+    parameterTexts->tripSync = nullptr;
 }
 
 bool MurloProcessor::isBusesLayoutSupported (const BusesLayout& layout) const

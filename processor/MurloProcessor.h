@@ -1,8 +1,8 @@
 #pragma once
 
+#include "processor/MurloParameters.h"
 #include "processor/OrrinProcessor.h"
 #include "engine/MurloThread.h"
-#include "engine/NoiseChoicesUpdater.h"
 #include "engine/PublishedBankList.h"
 
 /** The Murlo instrument: one per plug-in instance, created by createPluginFilter().
@@ -37,9 +37,30 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** Applies the snapshot stored in a slot (0..9); "Snapshot" calls it when it is set. */
+    void recallSnapshot (int slot);
+
     //==============================================================================
     // Parameters (processor/)
 
+    /** The change callback every parameter holds, called on whichever thread set it.
+        "Snapshot" recalls its slot; any other name raises `parametersChanged` (also for an
+        unchanged value), which the audio thread takes once per block. */
+    void onParameterChanged (const juce::String& name, float normalisedValue);
+
+    /** Sets every parameter, "Snapshot" included, to its built-in default, telling the host. */
+    void restoreDefaultParameters();
+
+    /** The parameter at an index as its own class; the index must hold that class. */
+    orrin::OrrinParameterFloat& floatParameter (int index) const;
+    orrin::OrrinParameterChoice& choiceParameter (int index) const;
+    orrin::OrrinParameterBool& boolParameter (int index) const;
+
+    /** Indexed by ParameterIndex; the framework's parameter list owns the objects. */
+    ParameterTable parameters {};
+
+    /** What the pitch and "Trip Speed" texts read, shared with them so it outlives us. */
+    std::shared_ptr<ParameterTextContext> parameterTexts = std::make_shared<ParameterTextContext>();
 
     //==============================================================================
     // Settings (processor/)
@@ -54,16 +75,22 @@ public:
 
     /** Scans the banks folder, publishes the new list whole and rewrites the database;
         then makes the next block reload all eight layers. With notify (the rescan thread)
-        the "Noise" choices follow on the message thread.
+        the "Noise" choices take the new names.
     */
     void rescanSampleBanks (bool notify);
 
-    /** Message thread: gives the "Noise" parameter the names of a new bank list. */
+    /** Gives the "Noise" parameter the names of a new bank list and tells the host. Any
+        thread: the parameter publishes its texts whole, and the wrapper hands the notice
+        to the host's main thread.
+    */
     void replaceNoiseChoices (const juce::StringArray& names);
 
     //==============================================================================
     // Engine fields (engine/)
 
+    /** "PitchUnit" setting: 0 factor, else semitones. It lives in the parameters' text
+        context, so the pitch texts read it at every call from any thread. */
+    std::atomic<int>& pitchUnit = parameterTexts->pitchUnit;
 
     //==============================================================================
     // Bank fields (engine/)
@@ -79,7 +106,6 @@ public:
     std::atomic<int> specialBankIndex { -1 };
     std::atomic<bool> noBanks { false };
     std::atomic<double> scanProgress { 1.0 };
-    NoiseChoicesUpdater noiseChoicesUpdater { *this };
     MurloThread rescanThread { *this };   // stopped first thing in the destructor
 
     //==============================================================================

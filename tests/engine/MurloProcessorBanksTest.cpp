@@ -80,6 +80,9 @@ TEST_F (ProcessorBanksTest, ConstructionScansAndWritesTheDatabaseWhenThereIsNone
     EXPECT_EQ (processor.scanProgress.load(), 1.0);
     EXPECT_EQ (processor.currentBank.load(), -1);
     EXPECT_EQ (storedFolderCount(), 3);
+
+    const auto choices = processor.choiceParameter (ParameterIndex::noise).getChoices();
+    EXPECT_EQ (choices, juce::StringArray (processor.bankNames));
 }
 
 TEST_F (ProcessorBanksTest, ConstructionTrustsAConsistentDatabase)
@@ -157,6 +160,12 @@ TEST_F (ProcessorBanksTest, TheRescanThreadPublishesTheNewListAndAsksForAReload)
     EXPECT_TRUE (processor.forceBankReload.load());
     EXPECT_TRUE (processor.parametersChanged.load());
     EXPECT_EQ (storedFolderCount(), 2);
+
+    auto& noise = processor.choiceParameter (ParameterIndex::noise);
+    EXPECT_EQ (noise.getChoiceText (0), "Alpha");
+    EXPECT_EQ (noise.getChoiceText (1), "Vellor");
+    EXPECT_EQ (noise.getChoiceText (2), "empty");
+    EXPECT_EQ (noise.getNumChoices(), 200);
 
     // The special bank's folder goes away: the next rescan forgets it.
     ASSERT_TRUE (banks.folder().getChildFile ("Vellor").deleteRecursively());
