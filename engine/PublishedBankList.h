@@ -92,6 +92,7 @@ public:
 
     juce::String operator[] (int index) const  { return list.names()[index]; }
     int size() const                            { return list.names().size(); }
+    bool isEmpty() const                        { return size() == 0; }
     int indexOf (const juce::String& name) const { return list.names().indexOf (name); }
     operator juce::StringArray() const          { return list.names(); }
 

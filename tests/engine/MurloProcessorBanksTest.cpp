@@ -196,3 +196,50 @@ TEST_F (ProcessorBanksTest, DestroyingTheProcessorWaitsForARunningRescan)
     // or returned early would leave none (or an old one) behind.
     EXPECT_EQ (storedFolderCount(), 120);
 }
+
+TEST_F (ProcessorBanksTest, ReadersOnOtherThreadsSeeWholeListsWhileRescansRun)
+{
+    banks.addBank ("Rain", { "r.wav" });
+    MurloProcessor processor;
+
+    std::atomic<bool> done { false };
+    std::atomic<int> badReads { 0 };
+
+    // Reads the way the engine does on a bank switch, and the way the host reads texts.
+    std::thread reader ([&]
+    {
+        while (! done.load())
+        {
+            {
+                const auto list = processor.banks.read();
+                if (list->bankNames.size() != 200 || list->banks.size() != 200)
+                    ++badReads;
+                for (int i = 0; i < list->bankCount; ++i)
+                    if (list->bankAt (i).name != list->bankNames[i] || list->bankAt (i).id != i + 1)
+                        ++badReads;
+                if (list->sampleFile (0, 0).getFileName() != "r.wav")
+                    ++badReads;
+            }
+
+            const auto first = processor.choiceParameter (ParameterIndex::noise).getChoiceText (0);
+            if (first != "Rain")
+                ++badReads;
+        }
+    });
+
+    for (int round = 0; round < 12; ++round)
+    {
+        if (round % 2 == 0)
+            banks.addBank ("Wind" + juce::String (round), { "w.wav" });
+        else
+            banks.folder().getChildFile ("Wind" + juce::String (round - 1)).deleteRecursively();
+
+        rescanAndWait (processor);
+    }
+
+    done = true;
+    reader.join();
+
+    EXPECT_EQ (badReads.load(), 0);
+    EXPECT_EQ (processor.bankCount.load(), 1);
+}
