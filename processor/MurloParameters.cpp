@@ -194,4 +194,17 @@ void restoreDefaults (const ParameterTable& table)
             parameter->setValueNotifyingHost (parameter->getDefaultValue());
 }
 
+void resetRamps (const ParameterTable& table, double sampleRate)
+{
+    constexpr double rampSeconds = 0.01;
+
+    for (auto* parameter : table)
+    {
+        if (auto* continuous = dynamic_cast<OrrinParameterFloat*> (parameter))
+            continuous->ramp.reset (sampleRate, rampSeconds);
+        else if (auto* toggle = dynamic_cast<OrrinParameterBool*> (parameter))
+            toggle->ramp.reset (sampleRate, rampSeconds);
+    }
+}
+
 } // namespace murloParameters

@@ -33,4 +33,8 @@ namespace murloParameters
     /** Sets every parameter, "Snapshot" included, to its default, telling the host, in
         registration order. */
     void restoreDefaults (const ParameterTable& table);
+
+    /** Re-times the ramp of every float and switch parameter to 10 ms at a sample rate and
+        lands it on its target (the engine's preparation calls this, never the block path). */
+    void resetRamps (const ParameterTable& table, double sampleRate);
 } // namespace murloParameters

@@ -1,10 +1,14 @@
 #include "processor/MurloProcessor.h"
 #include "processor/PluginFactory.h"
+#include "processor/FactoryNames.h"
+#include "processor/StateLists.h"
 
 MurloProcessor::MurloProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       OrrinProcessor ("Murlo", "Korvex")
 {
+    presetPath = juce::String (murloFactory::initialPresetPath.data(), murloFactory::initialPresetPath.size());
+    orrin::StateLists::fillSnapshotSlots (snapshots);
     outputFade.setCurrentAndTarget (1.0f);
 
     // Before the parameters: "Noise" is built from the bank names, and the settings read

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/DeferredSnapshotRecall.h"
 #include "processor/MurloParameters.h"
 #include "processor/OrrinProcessor.h"
 #include "engine/MurloThread.h"
@@ -37,7 +38,27 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    /** Applies the snapshot stored in a slot (0..9); "Snapshot" calls it when it is set. */
+    /** The state element of the current parameters, "CrossFadeMs" and "Version". */
+    std::unique_ptr<juce::XmlElement> createStateXml();
+
+    /** Mutes the output, applies a state element (null or foreign elements change no
+        parameter) one host gesture per parameter, and fades the output back in. In preset
+        mode "Bypass" and the locked parameters are left alone. */
+    void applyStateXml (const juce::XmlElement* xml, bool isPreset);
+
+    /** Applies a preset file that carries the preset marker near its start. */
+    void loadPresetFile (const juce::String& path);
+
+    /** Applies "Init.kxp" from the presets folder and makes its values the defaults, or puts
+        every parameter to its built-in default when there is none. */
+    void loadInitPreset();
+
+    void copyStateToClipboard();
+    void pasteStateFromClipboard();
+
+    void storeSnapshot (int slot);
+
+    /** Applies snapshot slot 0..9; off the message thread the recall is deferred to it. */
     void recallSnapshot (int slot);
 
     //==============================================================================
@@ -50,6 +71,9 @@ public:
 
     /** Sets every parameter, "Snapshot" included, to its built-in default, telling the host. */
     void restoreDefaultParameters();
+
+    /** Re-times every parameter ramp to 10 ms at the host's rate; call from prepareToPlay. */
+    void resetParameterRamps (double newSampleRate);
 
     /** The parameter at an index as its own class; the index must hold that class. */
     orrin::OrrinParameterFloat& floatParameter (int index) const;
@@ -64,7 +88,18 @@ public:
 
     //==============================================================================
     // Settings (processor/)
+    /** Copies every stored setting into the fields below (construction and each bank rescan). */
+    void loadSettings();
 
+    /** Re-renders the shared artwork for the stored brightness and contrast on the calling
+        thread. Does nothing until the image store exists. */
+    void renderImagesForStoredAppearance();
+
+    bool midiToPitch = true;
+    bool midiToCutoff = false;
+    bool midiToSelector = false;
+    double pitchBendAmount = 2.0;         // pitch-wheel range
+    bool restartSampleOnTrigger = false;
 
     //==============================================================================
     // Banks (engine/)
@@ -110,6 +145,23 @@ public:
 
     //==============================================================================
     // State fields (processor/)
+    int crossFadeMs = 5000;               // loop crossfade time of the layers
+    bool noBanks = false;                 // written by the bank scan: no bank was found
+
+    /** Re-times every layer's loop crossfade to crossFadeMs after a state changed it. */
+    void applyCrossFadeTimeToLayers();
+
+    /** Makes every parameter's current value its default (all but "Snapshot"). */
+    void adoptCurrentValuesAsDefaults();
+
+    /** The normalised value a state element gives one parameter (the fallbacks included). */
+    double stateValueFor (const juce::AudioProcessorParameter& parameter, const juce::String& name,
+                          const juce::XmlElement& xml, bool isPreset) const;
+
+    /** Serialises the state operations against each other. Never taken on the audio thread,
+        which keeps rendering while a state is applied (outputFade hides the steps). */
+    juce::CriticalSection stateLock;
+    orrin::DeferredSnapshotRecall deferredSnapshotRecall { [this] (int slot) { recallSnapshot (slot); } };
 
 
 private:

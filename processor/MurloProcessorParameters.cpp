@@ -21,6 +21,11 @@ void MurloProcessor::restoreDefaultParameters()
     murloParameters::restoreDefaults (parameters);
 }
 
+void MurloProcessor::resetParameterRamps (double newSampleRate)
+{
+    murloParameters::resetRamps (parameters, newSampleRate);
+}
+
 orrin::OrrinParameterFloat& MurloProcessor::floatParameter (int index) const
 {
     // The class at each index is fixed by the table, and the engine calls this every block.

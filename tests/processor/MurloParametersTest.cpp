@@ -2,6 +2,9 @@
 
 #include "processor/MurloProcessor.h"
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 namespace Index = ParameterIndex;
@@ -359,4 +362,63 @@ TEST (MurloParametersLifetime, TextsOfASurvivingParameterNeverReachADeadProcesso
     const std::weak_ptr<ParameterTextContext> context = processor->parameterTexts;
     processor.reset();
     EXPECT_TRUE (context.expired());
+}
+
+TEST_F (MurloParameters, AnyTextAndAnyNumberGiveASaneAnswer)
+{
+    const juce::String texts[] = {
+        "", " ", "-", "+", ".", "nan", "NaN", "inf", "-inf", "1e999", "-1e999", "1e-999", "0x10", "--5", "5..5",
+        "\xe2\x88\x9e", juce::String::repeatedString ("9", 400), juce::String::repeatedString ("k", 1000), "1/0", "-0",
+    };
+    const float values[] = {
+        std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+        1.0e30f, -1.0e30f, -0.0f, 1.0e-30f, 2.0f,
+    };
+
+    for (const bool tripSynced : { true, false })
+    {
+        at (Index::tripSync).setValueNotifyingHost (tripSynced ? 1.0f : 0.0f);
+
+        for (int index = 0; index < Index::count; ++index)
+        {
+            auto& parameter = at (index);
+
+            for (const auto& typed : texts)
+            {
+                const float v = parameter.getValueForText (typed);
+                EXPECT_TRUE (v >= 0.0f && v <= 1.0f) << parameter.getName (50) << " parsing " << typed << " gave " << v;
+            }
+
+            for (const float value : values)
+            {
+                EXPECT_FALSE (parameter.getText (value, 50).isEmpty() && index != Index::noise) << parameter.getName (50) << " at " << value;
+
+                parameter.setValueNotifyingHost (value);
+                const float stored = parameter.getValue();
+                EXPECT_TRUE (std::isfinite (stored)) << parameter.getName (50) << " set to " << value;
+            }
+        }
+    }
+}
+
+TEST_F (MurloParameters, PreparingRetimesEveryRampToTenMillisecondsAtRest)
+{
+    processor.resetParameterRamps (48000.0);
+
+    for (int index = 0; index < Index::count; ++index)
+    {
+        const orrin::LinearRamp* ramp = nullptr;
+        if (auto* continuous = dynamic_cast<orrin::OrrinParameterFloat*> (&at (index))) ramp = &continuous->ramp;
+        if (auto* toggle = dynamic_cast<orrin::OrrinParameterBool*> (&at (index)))      ramp = &toggle->ramp;
+        if (ramp == nullptr)
+            continue;
+
+        EXPECT_EQ (ramp->getLength(), 480) << index;
+        EXPECT_FALSE (ramp->isRamping()) << index;
+        EXPECT_EQ (ramp->getCurrent(), ramp->getTarget()) << index;
+        EXPECT_EQ (ramp->sampleRate.load(), 48000.0) << index;
+    }
+
+    EXPECT_EQ (processor.floatParameter (Index::filterCutoff).ramp.getTarget(), processor.floatParameter (Index::filterCutoff).value.load());
+    EXPECT_EQ (processor.boolParameter (Index::bypass).ramp.getTarget(), 1.0f) << "switch ramps follow the defaults set at construction";
 }
