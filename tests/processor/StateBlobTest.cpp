@@ -24,8 +24,11 @@ TEST_F (StateBlobTest, FreshInstanceSavesTheDocumentedElement)
     // One attribute per parameter in host order, "Snapshot" left out, then the five extras.
     juce::StringArray expected;
 
+    // "Noise" is left out while no bank was found, as it is in this scratch home.
+    const bool noBanks = processor->noBanks;
+
     for (auto* p : processor->getParameters())
-        if (p->getName (50) != "Snapshot")
+        if (p->getName (50) != "Snapshot" && ! (noBanks && p->getName (50) == "Noise"))
             expected.add (p->getName (50).removeCharacters (" "));
 
     expected.addArray ({ "CrossFadeMs", "Version", "Preset", "ParameterLock", "Snapshot" });
@@ -35,7 +38,7 @@ TEST_F (StateBlobTest, FreshInstanceSavesTheDocumentedElement)
     for (int i = 0; i < xml->getNumAttributes(); ++i)
         actual.add (xml->getAttributeName (i));
 
-    EXPECT_EQ (expected.size(), 57);
+    EXPECT_EQ (expected.size(), noBanks ? 56 : 57);
     EXPECT_EQ (actual, expected);
     EXPECT_EQ (xml->getStringAttribute ("CrossFadeMs"), "5000");
     EXPECT_EQ (xml->getStringAttribute ("Version"), "1.2.2");
