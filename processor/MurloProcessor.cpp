@@ -19,7 +19,8 @@ MurloProcessor::MurloProcessor()
                                 [this] (const juce::String& name, float value) { onParameterChanged (name, value); },
                                 parameterTexts);
 
-    restoreDefaultParameters();
+    // Last: the Init preset's values become the defaults, or the built-in defaults stand.
+    loadInitPreset();
 }
 
 MurloProcessor::~MurloProcessor()
