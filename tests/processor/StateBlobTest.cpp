@@ -12,6 +12,8 @@ using murlo::test::StateFixture;
 class StateBlobTest : public StateFixture
 {
 protected:
+    // A fresh instance as installed, with banks: "Noise" is saved only when there are some.
+    const bool bankInstalled = installBank ("Rain");
     std::unique_ptr<MurloProcessor> processor = makeProcessor();
 };
 
