@@ -19,7 +19,7 @@ bool DeferredSnapshotRecall::canRecallHere() noexcept
     return juce::MessageManager::existsAndIsCurrentThread();
 }
 
-void DeferredSnapshotRecall::timerCallback()
+void DeferredSnapshotRecall::deliverPending()
 {
     const auto slot = pendingSlot.exchange (nothingPending);
 

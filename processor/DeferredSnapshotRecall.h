@@ -26,8 +26,11 @@ public:
     /** True when the caller may recall at once (it is the message thread). */
     static bool canRecallHere() noexcept;
 
+    /** Recalls the latest posted slot, if any; the message-thread timer calls this. */
+    void deliverPending();
+
 private:
-    void timerCallback() override;
+    void timerCallback() override { deliverPending(); }
 
     static constexpr int nothingPending = -1;
     static constexpr int pollIntervalMs = 20;

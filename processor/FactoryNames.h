@@ -6,10 +6,10 @@
     on. Changing one of them orphans content users already have: never change them. */
 namespace murloFactory
 {
-    /** Every preset file we accept carries this text within its first 4096 bytes (our presets
-        put it in a comment right after the XML declaration). Keeps stray XML out of the
-        preset loader. */
-    inline constexpr std::string_view presetMarker = "MurloPatch";
+    /** Every preset file we accept carries this text within its first 4096 bytes. It opens an
+        XML comment, so it may stand anywhere a comment may, even at byte 0; our presets put it
+        right after the XML declaration. Keeps stray XML out of the preset loader. */
+    inline constexpr std::string_view presetMarker = "<!--Murlo:";
 
     /** The factory bank that a restored session or a pasted state selects for "Noise": the
         bank choice is a position in a list that differs between machines, so it is never

@@ -11,19 +11,24 @@ MurloProcessor::MurloProcessor()
     orrin::StateLists::fillSnapshotSlots (snapshots);
     outputFade.setCurrentAndTarget (1.0f);
 
-    // Until the bank list is read, "Noise" offers what an empty banks folder gives.
-    if (bankNames.isEmpty())
-        bankNames = murloParameters::noBankChoices();
+    // Before the parameters: "Noise" is built from the bank names, and the settings read
+    // here decide how other parameters show their values.
+    loadSampleBankDatabase();
 
-    murloParameters::createAll (*this, parameters, bankNames,
+    murloParameters::createAll (*this, parameters, banks.names(),
                                 [this] (const juce::String& name, float value) { onParameterChanged (name, value); },
                                 parameterTexts);
 
-    restoreDefaultParameters();
+    // Last: the Init preset's values become the defaults, or the built-in defaults stand.
+    loadInitPreset();
 }
 
 MurloProcessor::~MurloProcessor()
 {
+    // A running rescan writes settings, bank and engine fields: let it finish (no time
+    // limit) before any member goes away.
+    rescanThread.stopThread (-1);
+
     // The parameters outlive this body (the framework base deletes them): from here on
     // "Trip Speed" must not look at "Trip Sync" any more.
     parameterTexts->tripSync = nullptr;

@@ -3,6 +3,8 @@
 #include "processor/DeferredSnapshotRecall.h"
 #include "processor/MurloParameters.h"
 #include "processor/OrrinProcessor.h"
+#include "engine/MurloThread.h"
+#include "engine/PublishedBankList.h"
 
 /** The Murlo instrument: one per plug-in instance, created by createPluginFilter().
 
@@ -104,7 +106,22 @@ public:
 
     //==============================================================================
     // Banks (engine/)
+    /** Construction only: takes the bank list from the banks folder's database, or scans
+        the folder (and rewrites the database) when the file is missing or out of date.
+    */
+    void loadSampleBankDatabase();
 
+    /** Scans the banks folder, publishes the new list whole and rewrites the database;
+        then makes the next block reload all eight layers. With notify (the rescan thread)
+        the "Noise" choices take the new names.
+    */
+    void rescanSampleBanks (bool notify);
+
+    /** Gives the "Noise" parameter the names of a new bank list and tells the host. Any
+        thread: the parameter publishes its texts whole, and the wrapper hands the notice
+        to the host's main thread.
+    */
+    void replaceNoiseChoices (const juce::StringArray& names);
 
     //==============================================================================
     // Engine fields (engine/)
@@ -115,14 +132,23 @@ public:
 
     //==============================================================================
     // Bank fields (engine/)
-
-    /** The "Noise" choices: the bank names, filled up to 200 entries. */
-    juce::StringArray bankNames;
+    // The bank list is published whole by each scan (see PublishedBankList): the audio
+    // thread reads it through banks.read(), which neither locks nor frees. bankNames is a
+    // view of the same list. The scalars mirror the published list and are atomics because
+    // the rescan thread writes them while the audio and message threads read them.
+    PublishedBankList banks;
+    BankNamesView bankNames { banks };
+    std::atomic<int> currentBank { -1 };
+    std::atomic<int> bankCount { 1 };
+    std::atomic<bool> forceBankReload { false };
+    std::atomic<int> specialBankIndex { -1 };
+    std::atomic<bool> noBanks { false };
+    std::atomic<double> scanProgress { 1.0 };
+    MurloThread rescanThread { *this };   // stopped first thing in the destructor
 
     //==============================================================================
     // State fields (processor/)
     int crossFadeMs = 5000;               // loop crossfade time of the layers
-    bool noBanks = false;                 // written by the bank scan: no bank was found
 
     /** Re-times every layer's loop crossfade to crossFadeMs after a state changed it. */
     void applyCrossFadeTimeToLayers();

@@ -53,12 +53,23 @@ void MurloProcessor::loadInitPreset()
         return;
     }
 
-    for (auto* parameter : getParameters())
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    restoreDefaultParameters();
 }
 
 void MurloProcessor::adoptCurrentValuesAsDefaults()
 {
-    // Filled in once the parameter classes land: each parameter but "Snapshot" adopts its
-    // current value as its default.
+    for (int index = 0; index < ParameterIndex::count; ++index)
+    {
+        if (index == ParameterIndex::snapshot)
+            continue;
+
+        auto* parameter = parameters[(size_t) index];
+
+        if (auto* f = dynamic_cast<orrin::OrrinParameterFloat*> (parameter))
+            f->adoptCurrentValueAsDefault();
+        else if (auto* c = dynamic_cast<orrin::OrrinParameterChoice*> (parameter))
+            c->adoptCurrentValueAsDefault();
+        else if (auto* b = dynamic_cast<orrin::OrrinParameterBool*> (parameter))
+            b->adoptCurrentValueAsDefault();
+    }
 }

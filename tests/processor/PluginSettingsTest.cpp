@@ -214,7 +214,7 @@ TEST_F (LoadSettingsTest, OutOfRangeValuesAreLimitedOnRead)
     loadInto ("WindowSize=\"3\" PitchUnit=\"-4\" Brightness=\"0.9\" Contrast=\"-2\" PitchBendAmount=\"48\"");
 
     EXPECT_EQ (processor.windowSize, 2.0);
-    EXPECT_EQ (processor.pitchUnit, 0);
+    EXPECT_EQ (processor.pitchUnit.load(), 0);
     EXPECT_EQ (processor.brightness, 0.5f);
     EXPECT_EQ (processor.contrast, -0.5f);
     EXPECT_EQ (processor.pitchBendAmount, 48.0);
@@ -223,7 +223,7 @@ TEST_F (LoadSettingsTest, OutOfRangeValuesAreLimitedOnRead)
 TEST_F (LoadSettingsTest, EmptyFileGivesTheKeyDefaults)
 {
     writeProductFile ({});
-    processor.pitchUnit = 0;
+    processor.pitchUnit.store (0);
     processor.windowSize = 0.7;
     processor.midiToPitch = false;
     processor.restartSampleOnTrigger = true;
@@ -231,7 +231,7 @@ TEST_F (LoadSettingsTest, EmptyFileGivesTheKeyDefaults)
 
     EXPECT_EQ (processor.windowSize, 1.0);
     EXPECT_EQ (processor.brightness, 0.0f);
-    EXPECT_EQ (processor.pitchUnit, 1);
+    EXPECT_EQ (processor.pitchUnit.load(), 1);
     EXPECT_TRUE (processor.midiToPitch);
     EXPECT_FALSE (processor.midiToCutoff);
     EXPECT_FALSE (processor.midiToSelector);
@@ -263,7 +263,7 @@ TEST_F (LoadSettingsTest, CopiesEveryKeyAndTheMakerWideSwitches)
     EXPECT_TRUE (processor.midiToCutoff);
     EXPECT_TRUE (processor.midiToSelector);
     EXPECT_TRUE (processor.restartSampleOnTrigger);
-    EXPECT_EQ (processor.pitchUnit, 1);
+    EXPECT_EQ (processor.pitchUnit.load(), 1);
     EXPECT_EQ (processor.customSamplesPath, "/a||/b");   // the cut belongs to getCustomSamplesPath
     EXPECT_TRUE (processor.leftHandedMouse);
     EXPECT_TRUE (processor.accelerateGui);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include "UniqueTempFolder.h"
 
 namespace murlo::test
 {
@@ -17,8 +18,7 @@ public:
     ScratchHome()
         : previousHome (read ("HOME")), previousXdg (read ("XDG_DATA_HOME"))
     {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("murlo-test-home", {}, false);
+        root = murlo::test::createUniqueTempFolder ("murlo-test-home");
         root.createDirectory();
         setenv ("HOME", root.getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_DATA_HOME", dataHome().getFullPathName().toRawUTF8(), 1);

@@ -11,7 +11,7 @@ Run from the repository root:  python3 tools/presets/make_presets.py
 """
 import os
 
-MARKER = "MurloPatch"                  # processor/FactoryNames.h: presetMarker
+MARKER = "<!--Murlo:"                  # processor/FactoryNames.h: presetMarker
 FACTORY_BANK = "Soft Static Field"     # processor/FactoryNames.h: factoryBankName
 OUT_DIR = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "presets")
 
@@ -115,7 +115,7 @@ def preset_text(changes):
             attributes.append(f'{key}="{number(value)}"')
     attributes += ['CrossFadeMs="5000"', 'Version="1.2.2"']
     return ('<?xml version="1.0" encoding="UTF-8"?>\r\n'
-            f'<!-- {MARKER}: Korvex Murlo factory preset -->\r\n'
+            f'{MARKER} Korvex factory preset -->\r\n'
             '<Murlo_SETTINGS ' + "\r\n                ".join(attributes) + '/>\r\n')
 
 

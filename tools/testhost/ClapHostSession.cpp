@@ -377,32 +377,32 @@ clap_process_status ClapHostSession::process (uint32_t frames, const InputEventL
     return status;
 }
 
-bool ClapHostSession::render (const RenderSpec& spec, Rendering& result, std::string& error)
+bool ClapHostSession::render (const RenderSettings& settings, Rendering& result, std::string& error)
 {
-    if (instance == nullptr || spec.blockSize == 0 || spec.sampleRate <= 0.0 || spec.seconds < 0.0)
+    if (instance == nullptr || settings.blockSize == 0 || settings.sampleRate <= 0.0 || settings.seconds < 0.0)
     {
         error = "nothing to render with";
         return false;
     }
 
     deactivate();
-    if (! activate (spec.sampleRate, 1, spec.maxBlockSize) || ! startProcessing())
+    if (! activate (settings.sampleRate, 1, settings.maxBlockSize) || ! startProcessing())
     {
         error = "the plug-in refused to activate";
         return false;
     }
 
-    const auto totalFrames = (uint64_t) std::llround (spec.seconds * spec.sampleRate);
-    auto toFrame = [&] (double seconds) { return (uint64_t) std::max<int64_t> (0, std::llround (seconds * spec.sampleRate)); };
+    const auto totalFrames = (uint64_t) std::llround (settings.seconds * settings.sampleRate);
+    auto toFrame = [&] (double seconds) { return (uint64_t) std::max<int64_t> (0, std::llround (seconds * settings.sampleRate)); };
 
     // Every timed event of the whole render, by absolute frame.
     std::vector<std::pair<uint64_t, AnyEvent>> timeline;
-    for (const auto& note : spec.notes)
+    for (const auto& note : settings.notes)
     {
         timeline.emplace_back (toFrame (note.startSeconds), makeNote (CLAP_EVENT_NOTE_ON, 0, note.channel, note.key, note.velocity));
         timeline.emplace_back (toFrame (note.startSeconds + note.lengthSeconds), makeNote (CLAP_EVENT_NOTE_OFF, 0, note.channel, note.key, 0.0));
     }
-    for (const auto& bend : spec.pitchBends)
+    for (const auto& bend : settings.pitchBends)
     {
         const auto value = std::clamp (bend.value, 0, 16383);
         timeline.emplace_back (toFrame (bend.timeSeconds),
@@ -412,7 +412,7 @@ bool ClapHostSession::render (const RenderSpec& spec, Rendering& result, std::st
 
     result = {};
     result.channels = outputChannels;
-    result.sampleRate = spec.sampleRate;
+    result.sampleRate = settings.sampleRate;
     result.interleaved.reserve ((size_t) (totalFrames * outputChannels));
 
     size_t next = 0;
@@ -420,7 +420,7 @@ bool ClapHostSession::render (const RenderSpec& spec, Rendering& result, std::st
 
     for (uint64_t frame = 0; frame < totalFrames;)
     {
-        const auto frames = (uint32_t) std::min<uint64_t> (spec.blockSize, totalFrames - frame);
+        const auto frames = (uint32_t) std::min<uint64_t> (settings.blockSize, totalFrames - frame);
 
         InputEventList in;
         for (; next < timeline.size() && timeline[next].first < frame + frames; ++next)
@@ -431,11 +431,11 @@ bool ClapHostSession::render (const RenderSpec& spec, Rendering& result, std::st
         }
 
         clap_event_transport_t transport {};
-        if (spec.transport)
+        if (settings.transport)
         {
-            const auto& t = *spec.transport;
+            const auto& t = *settings.transport;
             // A stopped transport stays at the song start.
-            const auto seconds = t.playing ? (double) frame / spec.sampleRate : 0.0;
+            const auto seconds = t.playing ? (double) frame / settings.sampleRate : 0.0;
             const auto beats = seconds * t.bpm / 60.0;
             const auto beatsPerBar = t.numerator * 4.0 / std::max (1, t.denominator);
             const auto bar = std::floor (beats / beatsPerBar);
@@ -453,7 +453,7 @@ bool ClapHostSession::render (const RenderSpec& spec, Rendering& result, std::st
         }
 
         OutputEventList out;
-        if (process (frames, in, audio, out, spec.transport ? &transport : nullptr) == CLAP_PROCESS_ERROR)
+        if (process (frames, in, audio, out, settings.transport ? &transport : nullptr) == CLAP_PROCESS_ERROR)
             ++result.processErrors;
 
         for (uint32_t i = 0; i < frames; ++i)

@@ -25,19 +25,19 @@ struct AudioPort { clap_id id; std::string name; uint32_t flags; uint32_t channe
 struct NotePort { clap_id id; std::string name; uint32_t supportedDialects; uint32_t preferredDialect; };
 struct ParamInfo { clap_id id; std::string name; uint32_t flags; double minValue; double maxValue; double defaultValue; };
 
-struct NoteSpec { double startSeconds; int key; double velocity; double lengthSeconds; int channel = 0; };
-struct PitchBendSpec { double timeSeconds; int value; int channel = 0; };   // value 0..16383, centre 8192
-struct TransportSpec { double bpm = 120.0; int numerator = 4; int denominator = 4; bool playing = true; };
+struct NoteToPlay { double startSeconds; int key; double velocity; double lengthSeconds; int channel = 0; };
+struct PitchBendToPlay { double timeSeconds; int value; int channel = 0; };   // value 0..16383, centre 8192
+struct TransportSettings { double bpm = 120.0; int numerator = 4; int denominator = 4; bool playing = true; };
 
-struct RenderSpec
+struct RenderSettings
 {
     double sampleRate = 48000.0;
     uint32_t blockSize = 256;
     uint32_t maxBlockSize = 256;    // what the plug-in is activated with
     double seconds = 1.0;
-    std::vector<NoteSpec> notes;
-    std::vector<PitchBendSpec> pitchBends;
-    std::optional<TransportSpec> transport;
+    std::vector<NoteToPlay> notes;
+    std::vector<PitchBendToPlay> pitchBends;
+    std::optional<TransportSettings> transport;
 };
 
 struct Rendering
@@ -94,8 +94,8 @@ public:
     clap_process_status process (uint32_t frames, const InputEventList& in, std::vector<std::vector<float>>& audio,
                                  OutputEventList& out, const clap_event_transport_t* transport = nullptr);
 
-    /** Activates, renders the whole spec block by block, deactivates. */
-    bool render (const RenderSpec& spec, Rendering& result, std::string& error);
+    /** Activates, renders the whole settings block by block, deactivates. */
+    bool render (const RenderSettings& settings, Rendering& result, std::string& error);
 
     //==============================================================================
     /** Saves through streams that take at most chunk bytes per write. */

@@ -164,7 +164,7 @@ bool parseCommandLine (const std::vector<std::string>& args, CommandLine& result
         {
             if (! next (value)) return false;
             const auto parts = split (value, ':');
-            NoteSpec note {};
+            NoteToPlay note {};
             long long key = 0, channel = 0;
             if ((parts.size() != 4 && parts.size() != 5) || ! toDouble (parts[0], note.startSeconds) || ! toInt (parts[1], key)
                 || ! toDouble (parts[2], note.velocity) || ! toDouble (parts[3], note.lengthSeconds)
@@ -181,7 +181,7 @@ bool parseCommandLine (const std::vector<std::string>& args, CommandLine& result
         {
             if (! next (value)) return false;
             const auto parts = split (value, ':');
-            PitchBendSpec bend {};
+            PitchBendToPlay bend {};
             long long amount = 0, channel = 0;
             if ((parts.size() != 2 && parts.size() != 3) || ! toDouble (parts[0], bend.timeSeconds) || ! toInt (parts[1], amount)
                 || (parts.size() == 3 && ! toInt (parts[2], channel)) || amount < 0 || amount > 16383 || channel < 0 || channel > 15)
@@ -197,7 +197,7 @@ bool parseCommandLine (const std::vector<std::string>& args, CommandLine& result
         {
             if (! next (value)) return false;
             const auto parts = split (value, ':');
-            TransportSpec transport;
+            TransportSettings transport;
             const auto signature = parts.size() >= 2 ? split (parts[1], '/') : std::vector<std::string> {};
             long long num = 0, den = 0;
             if (parts.size() < 2 || parts.size() > 3 || ! toDouble (parts[0], transport.bpm) || transport.bpm <= 0.0

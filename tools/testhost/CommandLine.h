@@ -19,7 +19,7 @@ struct CommandLine
     std::vector<std::pair<std::string, std::string>> setTexts;     // --set NAME=TEXT
     std::vector<std::pair<std::string, double>> setValues;         // --set-value NAME=NUMBER
     std::optional<std::string> renderPath;
-    RenderSpec render;
+    RenderSettings render;
     uint32_t outputChannels = 2;
     std::optional<std::string> saveStatePath;
     std::optional<std::string> loadStatePath;
