@@ -1,5 +1,6 @@
 #include "engine/BankDatabase.h"
 #include "engine/BankFolderScanner.h"
+#include "processor/NumberText.h"
 
 namespace BankDatabase
 {
@@ -39,7 +40,7 @@ namespace
     {
         SampleBank bank;
         bank.name = element.getStringAttribute ("name");
-        bank.id = element.getIntAttribute ("id", 0);
+        bank.id = orrin::numberText::readIntAttribute (element, "id", 0);
 
         const auto description = fileFromAttribute (element, "description", banksFolder);
         const auto photo = fileFromAttribute (element, "photo", banksFolder);
@@ -127,7 +128,7 @@ std::optional<BankList> read (const juce::File& banksFolder)
         }
         else if (child->hasTagName (settingsTag))
         {
-            list.foldersFound = child->getIntAttribute ("BanksNum", 0);
+            list.foldersFound = orrin::numberText::readIntAttribute (*child, "BanksNum", 0);
             folderCountMatches = list.foldersFound == presentFolders;
         }
     }

@@ -1,6 +1,8 @@
 // Writes the seed corpus of every fuzz target: small, valid inputs made by the product's own
 // code, in the input layout each target reads (tests/fuzz/targets/). Run it through
 // scripts/fuzz-seeds.sh; the corpus is checked in, so the output must not change between runs.
+#include "engine/BankDatabase.h"
+#include "engine/BankFolderScanner.h"
 #include "processor/MurloProcessor.h"
 #include "processor/PluginSettings.h"
 
@@ -253,6 +255,46 @@ void settingsSeeds (MurloProcessor& processor)
     productFile.deleteFile();
     globalFile.deleteFile();
 }
+//==============================================================================
+// Bank folders: [kind] [name] 0 ... (0 bank folder, 1 file in it, 2 file in the banks folder,
+// 3 link in the bank to the banks folder, 4 bank folder linking to the current bank).
+juce::MemoryBlock folderEntries (std::initializer_list<std::pair<int, const char*>> entries)
+{
+    juce::MemoryBlock out;
+    for (const auto& [kind, name] : entries)
+    {
+        const auto k = (std::uint8_t) kind;
+        out.append (&k, 1);
+        out.append (name, std::strlen (name) + 1);
+    }
+    return out;
+}
+
+void bankSeeds()
+{
+    writeSeed ("bank_folders", "three-banks", folderEntries ({
+        { 0, "Rain" }, { 1, "rain 1.wav" }, { 1, "rain 10.flac" }, { 1, "rain 2.ogg" }, { 1, "Rain.jpg" }, { 1, "Rain.txt" },
+        { 0, "Vellor" }, { 1, "a.kxw" }, { 1, "b.aif" }, { 1, "c.aiff" }, { 1, ".hidden.wav" }, { 1, "cover.png" },
+        { 0, "bank10" }, { 1, "x.WAV" }, { 2, "loose.wav" } }));
+    writeSeed ("bank_folders", "links-and-pictures", folderEntries ({
+        { 0, "Pads" }, { 1, "Pads.jpg" }, { 1, "cover.png" }, { 1, "notes.txt" }, { 1, "pad.wav" }, { 3, "up" },
+        { 4, "Pads Link" }, { 0, "Empty" } }));
+    writeSeed ("bank_folders", "no-banks", folderEntries ({ { 2, "stray.wav" } }));
+
+    // The database our scan writes for three banks, with the folder's path as "%BANKS%".
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("murlo-seed-banks");
+    folder.deleteRecursively();
+    for (auto* bank : { "Rain", "Vellor", "Wind" })
+        for (auto* file : { "1.wav", "2.flac", "3.kxw", "cover.jpg", "about.txt" })
+            folder.getChildFile (bank).getChildFile (file).create();
+
+    const auto list = BankFolderScanner::scanBanksFolder (folder);
+    BankDatabase::write (folder, list);
+    const auto text = BankDatabase::fileFor (folder).loadFileAsString().replace (folder.getFullPathName(), "%BANKS%");
+    writeSeed ("bank_database", "three-banks", prefixed (3, textBytes (text)));
+    writeSeed ("bank_database", "stale-folder-count", prefixed (5, textBytes (text)));
+    folder.deleteRecursively();
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -269,6 +311,7 @@ int main (int argc, char** argv)
 
     sampleFileSeeds();
 
+    bankSeeds();
     {
         MurloProcessor processor;
         settingsSeeds (processor);
