@@ -3,6 +3,7 @@
 // scripts/fuzz-seeds.sh; the corpus is checked in, so the output must not change between runs.
 #include "engine/BankDatabase.h"
 #include "engine/BankFolderScanner.h"
+#include "engine/KxwFormat.h"
 #include "processor/MurloProcessor.h"
 #include "processor/PluginSettings.h"
 
@@ -111,6 +112,10 @@ void sampleFileSeeds()
     writeSeed ("sample_files", "aif-stereo-24", prefixed (aif, encodeAudio (aiffFormat, 2, 22050, 24, 32)));
     writeSeed ("sample_files", "flac-stereo-16", prefixed (flac, encodeAudio (flacFormat, 2, 44100, 16, 256)));
     writeSeed ("sample_files", "flac-mono-24", prefixed (flac, encodeAudio (flacFormat, 1, 96000, 24, 128)));
+    const auto wavBytes = encodeAudio (wavFormat, 2, 44100, 16, 64);
+    const auto flacBytes = encodeAudio (flacFormat, 1, 48000, 16, 128);
+    writeSeed ("sample_files", "kxw-wav", prefixed (kxw, orrin::kxw::encode (wavBytes.getData(), wavBytes.getSize(), orrin::kxw::PayloadKind::wav)));
+    writeSeed ("sample_files", "kxw-flac", prefixed (kxw, orrin::kxw::encode (flacBytes.getData(), flacBytes.getSize(), orrin::kxw::PayloadKind::flac)));
     writeSeed ("sample_files", "ogg-stereo", prefixed (ogg, withFixedOggSerial (encodeAudio (oggFormat, 2, 44100, 16, 512))));
 }
 //==============================================================================
