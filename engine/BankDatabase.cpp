@@ -1,5 +1,6 @@
 #include "engine/BankDatabase.h"
 #include "engine/BankFolderScanner.h"
+#include "processor/BoundedXml.h"
 #include "processor/NumberText.h"
 
 namespace BankDatabase
@@ -101,7 +102,14 @@ std::optional<BankList> read (const juce::File& banksFolder)
     if (! file.existsAsFile())
         return std::nullopt;
 
-    const auto root = juce::parseXML (file);
+    // The same bounded reading as every other file we take from the user's folders: a
+    // database nested thousands deep ran the parser out of stack, and bytes that are not
+    // UTF-8 made the framework's strings read past their end.
+    juce::String text;
+    if (! orrin::BoundedXml::readText (file, orrin::BoundedXml::maxTextBytes, text))
+        return std::nullopt;
+
+    const auto root = orrin::BoundedXml::parse (text);
     if (root == nullptr || ! root->hasTagName (rootTag) || root->getNumChildElements() == 0)
         return std::nullopt;
 

@@ -1,11 +1,30 @@
 #include "engine/BankFolderScanner.h"
 
+#include "processor/Utf8Text.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace BankFolderScanner
 {
 namespace
 {
+    /** Names are bytes to the file system but UTF-8 to the framework's strings, which read
+        past their end when stepping over a malformed sequence. A folder or file whose name
+        is not UTF-8 (a Latin-1 name copied from an old disk, say) is left out of the scan,
+        as if it were not there; everything else in the folder is still found. */
+    bool hasWellFormedPath (const juce::File& file)
+    {
+        const auto* raw = file.getFullPathName().toRawUTF8();
+        return orrin::Utf8Text::isWellFormed (raw, std::strlen (raw));
+    }
+
+    juce::Array<juce::File> wellFormedOnly (juce::Array<juce::File> files)
+    {
+        files.removeIf ([] (const juce::File& f) { return ! hasWellFormedPath (f); });
+        return files;
+    }
+
     bool isDotFile (const juce::File& file)
     {
         return file.getFileName().startsWithChar ('.');
@@ -44,7 +63,7 @@ namespace
 
         // Dot-files are skipped: they are hidden copies and resource forks ("._rain.wav")
         // that other systems leave behind, never sounds or pictures of their own.
-        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
+        for (const auto& file : wellFormedOnly (folder.findChildFiles (juce::File::findFiles, false, "*")))
             if (! isDotFile (file) && matchesAnyWildcard (file, wildcards))
                 matching.add (file);
 
@@ -74,8 +93,8 @@ bool compareFileNamesNatural (const juce::File& a, const juce::File& b)
 
 juce::Array<juce::File> findBankFolders (const juce::File& banksFolder)
 {
-    auto folders = banksFolder.findChildFiles (juce::File::findDirectories, false, "*",
-                                               juce::File::FollowSymlinks::yes);
+    auto folders = wellFormedOnly (banksFolder.findChildFiles (juce::File::findDirectories, false, "*",
+                                                               juce::File::FollowSymlinks::yes));
     sortNatural (folders);
     return folders;
 }
