@@ -50,10 +50,10 @@ TEST (BankInputHardening, DatabaseNestedTooDeeplyIsRescannedNotParsed)
         banks.getChildFile (name).createDirectory();
 
     // Valid until the nesting: the old reader recursed once per level and ran out of stack.
-    juce::String text ("<?xml version=\"1.0\"?>\n<Murlo_Samples_Database>");
+    std::string text ("<?xml version=\"1.0\"?>\n<Murlo_Samples_Database>");
     for (int i = 0; i < 100000; ++i)
-        text << "<x>";
-    BankDatabase::fileFor (banks).replaceWithText (text);
+        text += "<x>";
+    BankDatabase::fileFor (banks).replaceWithData (text.data(), text.size());
 
     EXPECT_FALSE (BankDatabase::read (banks).has_value());
     banks.deleteRecursively();
