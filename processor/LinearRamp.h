@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/RelaxedAtomic.h"
+
 #include <cmath>
 
 namespace orrin
@@ -11,6 +13,11 @@ namespace orrin
     step = (target - current) / length and counts the length down; the last sample lands on
     the target exactly, so no rounding drift accumulates. A length below one sample jumps.
     Setting the same target again does nothing, so callers may set targets every block.
+
+    A parameter's ramp gets its targets from whatever thread sets the parameter while the
+    audio thread advances it, without a lock: every field is a relaxed atomic word, so each
+    is always read whole. A target that lands mid-sample costs at most one sample of an old
+    step; the countdown still ends exactly on the new target.
 */
 struct LinearRamp
 {
@@ -24,27 +31,31 @@ struct LinearRamp
     /** Starts moving towards a new target; the same target again changes nothing. */
     void setTarget (float newTarget) noexcept
     {
-        if (newTarget == target)
+        if (newTarget == target.load())
             return;
 
         target = newTarget;
+        const int samples = length;
 
-        if (length < 1)
+        if (samples < 1)
         {
             current = newTarget;
             countdown = -1;
             return;
         }
 
-        countdown = length;
-        step = (target - current) / (float) length;
+        // The step before the countdown: the audio thread starts counting only with a step
+        // that belongs to this target.
+        step = (newTarget - current.load()) / (float) samples;
+        countdown = samples;
     }
 
     /** Puts current value and target to one value and stops any ramp. */
     void setCurrentAndTarget (float v) noexcept
     {
-        current = target = v;
         countdown = -1;
+        current = v;
+        target = v;
     }
 
     /** Stores the rate, re-times the ramp to floor (seconds x rate) samples and jumps to the target. */
@@ -53,7 +64,7 @@ struct LinearRamp
         sampleRate = rate;
         length = (int) std::floor (seconds * rate);
         countdown = -1;
-        current = target;
+        current = target.load();
     }
 
     /** Sets the ramp length in samples without touching the values. */
@@ -62,30 +73,30 @@ struct LinearRamp
     /** Advances one sample and returns the new value. */
     float next() noexcept
     {
-        if (countdown > 0)
-        {
-            if (--countdown == 0)
-                current = target;
-            else
-                current += step;
+        const int left = countdown;
 
-            return current;
+        if (left > 0)
+        {
+            countdown = left - 1;
+            const float value = left == 1 ? target.load() : current.load() + step.load();
+            current = value;
+            return value;
         }
 
         return target;
     }
 
-    bool isRamping() const noexcept   { return countdown > 0; }
+    bool isRamping() const noexcept   { return countdown.load() > 0; }
     float getCurrent() const noexcept { return current; }
     float getTarget() const noexcept  { return target; }
     int getLength() const noexcept    { return length; }
 
-    double sampleRate = 44100.0;
-    float current = 0.01f;
-    float target = 0.01f;
-    float step = 0.0f;
-    int countdown = -1;   // samples left; -1 when idle
-    int length = 441;     // samples per ramp
+    RelaxedAtomic<double> sampleRate { 44100.0 };
+    RelaxedAtomic<float> current { 0.01f };
+    RelaxedAtomic<float> target { 0.01f };
+    RelaxedAtomic<float> step { 0.0f };
+    RelaxedAtomic<int> countdown { -1 };   // samples left; -1 when idle
+    RelaxedAtomic<int> length { 441 };     // samples per ramp
 };
 
 } // namespace orrin

@@ -1,14 +1,38 @@
 #include "processor/MurloProcessor.h"
 #include "processor/PluginFactory.h"
+#include "processor/FactoryNames.h"
+#include "processor/StateLists.h"
 
 MurloProcessor::MurloProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       OrrinProcessor ("Murlo", "Korvex")
 {
+    presetPath = juce::String (murloFactory::initialPresetPath.data(), murloFactory::initialPresetPath.size());
+    orrin::StateLists::fillSnapshotSlots (snapshots);
     outputFade.setCurrentAndTarget (1.0f);
+
+    // Before the parameters: "Noise" is built from the bank names, and the settings read
+    // here decide how other parameters show their values.
+    loadSampleBankDatabase();
+
+    murloParameters::createAll (*this, parameters, banks.names(),
+                                [this] (const juce::String& name, float value) { onParameterChanged (name, value); },
+                                parameterTexts);
+
+    // Last: the Init preset's values become the defaults, or the built-in defaults stand.
+    loadInitPreset();
 }
 
-MurloProcessor::~MurloProcessor() = default;
+MurloProcessor::~MurloProcessor()
+{
+    // A running rescan writes settings, bank and engine fields: let it finish (no time
+    // limit) before any member goes away.
+    rescanThread.stopThread (-1);
+
+    // The parameters outlive this body (the framework base deletes them): from here on
+    // "Trip Speed" must not look at "Trip Sync" any more.
+    parameterTexts->tripSync = nullptr;
+}
 
 bool MurloProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 {

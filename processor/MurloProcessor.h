@@ -1,6 +1,10 @@
 #pragma once
 
+#include "processor/DeferredSnapshotRecall.h"
+#include "processor/MurloParameters.h"
 #include "processor/OrrinProcessor.h"
+#include "engine/MurloThread.h"
+#include "engine/PublishedBankList.h"
 
 /** The Murlo instrument: one per plug-in instance, created by createPluginFilter().
 
@@ -34,28 +38,130 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** The state element of the current parameters, "CrossFadeMs" and "Version". */
+    std::unique_ptr<juce::XmlElement> createStateXml();
+
+    /** Mutes the output, applies a state element (null or foreign elements change no
+        parameter) one host gesture per parameter, and fades the output back in. In preset
+        mode "Bypass" and the locked parameters are left alone. */
+    void applyStateXml (const juce::XmlElement* xml, bool isPreset);
+
+    /** Applies a preset file that carries the preset marker near its start. */
+    void loadPresetFile (const juce::String& path);
+
+    /** Applies "Init.kxp" from the presets folder and makes its values the defaults, or puts
+        every parameter to its built-in default when there is none. */
+    void loadInitPreset();
+
+    void copyStateToClipboard();
+    void pasteStateFromClipboard();
+
+    void storeSnapshot (int slot);
+
+    /** Applies snapshot slot 0..9; off the message thread the recall is deferred to it. */
+    void recallSnapshot (int slot);
+
     //==============================================================================
     // Parameters (processor/)
 
+    /** The change callback every parameter holds, called on whichever thread set it.
+        "Snapshot" recalls its slot; any other name raises `parametersChanged` (also for an
+        unchanged value), which the audio thread takes once per block. */
+    void onParameterChanged (const juce::String& name, float normalisedValue);
+
+    /** Sets every parameter, "Snapshot" included, to its built-in default, telling the host. */
+    void restoreDefaultParameters();
+
+    /** Re-times every parameter ramp to 10 ms at the host's rate; call from prepareToPlay. */
+    void resetParameterRamps (double newSampleRate);
+
+    /** The parameter at an index as its own class; the index must hold that class. */
+    orrin::OrrinParameterFloat& floatParameter (int index) const;
+    orrin::OrrinParameterChoice& choiceParameter (int index) const;
+    orrin::OrrinParameterBool& boolParameter (int index) const;
+
+    /** Indexed by ParameterIndex; the framework's parameter list owns the objects. */
+    ParameterTable parameters {};
+
+    /** What the pitch and "Trip Speed" texts read, shared with them so it outlives us. */
+    std::shared_ptr<ParameterTextContext> parameterTexts = std::make_shared<ParameterTextContext>();
 
     //==============================================================================
     // Settings (processor/)
+    /** Copies every stored setting into the fields below (construction and each bank rescan). */
+    void loadSettings();
 
+    /** Re-renders the shared artwork for the stored brightness and contrast on the calling
+        thread. Does nothing until the image store exists. */
+    void renderImagesForStoredAppearance();
+
+    bool midiToPitch = true;
+    bool midiToCutoff = false;
+    bool midiToSelector = false;
+    double pitchBendAmount = 2.0;         // pitch-wheel range
+    bool restartSampleOnTrigger = false;
 
     //==============================================================================
     // Banks (engine/)
+    /** Construction only: takes the bank list from the banks folder's database, or scans
+        the folder (and rewrites the database) when the file is missing or out of date.
+    */
+    void loadSampleBankDatabase();
 
+    /** Scans the banks folder, publishes the new list whole and rewrites the database;
+        then makes the next block reload all eight layers. With notify (the rescan thread)
+        the "Noise" choices take the new names.
+    */
+    void rescanSampleBanks (bool notify);
+
+    /** Gives the "Noise" parameter the names of a new bank list and tells the host. Any
+        thread: the parameter publishes its texts whole, and the wrapper hands the notice
+        to the host's main thread.
+    */
+    void replaceNoiseChoices (const juce::StringArray& names);
 
     //==============================================================================
     // Engine fields (engine/)
 
+    /** "PitchUnit" setting: 0 factor, else semitones. It lives in the parameters' text
+        context, so the pitch texts read it at every call from any thread. */
+    std::atomic<int>& pitchUnit = parameterTexts->pitchUnit;
 
     //==============================================================================
     // Bank fields (engine/)
-
+    // The bank list is published whole by each scan (see PublishedBankList): the audio
+    // thread reads it through banks.read(), which neither locks nor frees. bankNames is a
+    // view of the same list. The scalars mirror the published list and are atomics because
+    // the rescan thread writes them while the audio and message threads read them.
+    PublishedBankList banks;
+    BankNamesView bankNames { banks };
+    std::atomic<int> currentBank { -1 };
+    std::atomic<int> bankCount { 1 };
+    std::atomic<bool> forceBankReload { false };
+    std::atomic<int> specialBankIndex { -1 };
+    std::atomic<bool> noBanks { false };
+    std::atomic<double> scanProgress { 1.0 };
+    MurloThread rescanThread { *this };   // stopped first thing in the destructor
 
     //==============================================================================
     // State fields (processor/)
+    int crossFadeMs = 5000;               // loop crossfade time of the layers
+    bool noBanks = false;                 // written by the bank scan: no bank was found
+
+    /** Re-times every layer's loop crossfade to crossFadeMs after a state changed it. */
+    void applyCrossFadeTimeToLayers();
+
+    /** Makes every parameter's current value its default (all but "Snapshot"). */
+    void adoptCurrentValuesAsDefaults();
+
+    /** The normalised value a state element gives one parameter (the fallbacks included). */
+    double stateValueFor (const juce::AudioProcessorParameter& parameter, const juce::String& name,
+                          const juce::XmlElement& xml, bool isPreset) const;
+
+    /** Serialises the state operations against each other. Never taken on the audio thread,
+        which keeps rendering while a state is applied (outputFade hides the steps). */
+    juce::CriticalSection stateLock;
+    orrin::DeferredSnapshotRecall deferredSnapshotRecall { [this] (int slot) { recallSnapshot (slot); } };
 
 
 private:

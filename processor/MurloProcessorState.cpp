@@ -1,4 +1,186 @@
 #include "processor/MurloProcessor.h"
 
-void MurloProcessor::getStateInformation (juce::MemoryBlock&) {}
-void MurloProcessor::setStateInformation (const void*, int) {}
+#include "processor/FactoryNames.h"
+#include "processor/StateBlob.h"
+#include "processor/StateLists.h"
+
+#include <cmath>
+#include <set>
+
+namespace
+{
+    const juce::String snapshotName ("Snapshot");
+    const juce::String bypassName ("Bypass");
+    const juce::String noiseName ("Noise");
+
+    constexpr int defaultCrossFadeMs = 5000;
+
+    // Choice parameters are the discrete ones that are not switches.
+    bool isChoice (const juce::AudioProcessorParameter& parameter)
+    {
+        return parameter.isDiscrete() && ! parameter.isBoolean();
+    }
+
+    juce::String fullName (const juce::AudioProcessorParameter& parameter)
+    {
+        return parameter.getName (50);
+    }
+
+    juce::String attributeName (const juce::String& parameterName)
+    {
+        return parameterName.removeCharacters (" ");
+    }
+}
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> MurloProcessor::createStateXml()
+{
+    const juce::ScopedLock sl (stateLock);
+
+    auto xml = std::make_unique<juce::XmlElement> (settings.productName + "_SETTINGS");
+
+    for (auto* parameter : getParameters())
+    {
+        const auto name = fullName (*parameter);
+
+        if (name == snapshotName)
+            continue;
+
+        if (isChoice (*parameter))
+        {
+            if (name == noiseName && noBanks)
+                continue;
+
+            xml->setAttribute (attributeName (name), parameter->getCurrentValueAsText());
+        }
+        else
+        {
+            // Written as a double with round-trip precision, so every float comes back exact.
+            xml->setAttribute (attributeName (name), (double) parameter->getValue());
+        }
+    }
+
+    xml->setAttribute ("CrossFadeMs", crossFadeMs);
+    xml->setAttribute ("Version", JucePlugin_VersionString);
+    return xml;
+}
+
+void MurloProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock sl (stateLock);
+
+    auto xml = createStateXml();
+    xml->setAttribute ("Preset", presetPath);
+    xml->setAttribute ("ParameterLock", lockedParametersText);
+    xml->setAttribute ("Snapshot", snapshotsText);
+
+    destData.reset();
+    copyXmlToBinary (*xml, destData);
+}
+
+void MurloProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = orrin::StateBlob::read (data, sizeInBytes);
+
+    if (xml == nullptr)
+        return;
+
+    const juce::ScopedLock sl (stateLock);
+
+    presetPath = xml->getStringAttribute ("Preset");
+
+    lockedParametersText = xml->getStringAttribute ("ParameterLock");
+    lockedParameters = orrin::StateLists::split (lockedParametersText);
+
+    snapshotsText = xml->getStringAttribute ("Snapshot");
+    snapshots = orrin::StateLists::split (snapshotsText);
+    orrin::StateLists::fillSnapshotSlots (snapshots);
+
+    applyStateXml (xml.get(), false);
+}
+
+//==============================================================================
+void MurloProcessor::applyStateXml (const juce::XmlElement* xml, bool isPreset)
+{
+    // Silent from the next sample on: the steps below must never be heard one by one.
+    outputFade.setCurrentAndTarget (0.0f);
+
+    if (xml != nullptr && xml->getTagName().equalsIgnoreCase (settings.productName + "_SETTINGS"))
+    {
+        const juce::ScopedLock sl (stateLock);
+
+        releaseResources();   // the next block evaluates the gate afresh
+
+        // A set, so a state with an absurdly long lock list still applies in a blink.
+        std::set<juce::String> locked;
+
+        if (isPreset)
+            locked.insert (lockedParameters.begin(), lockedParameters.end());
+
+        for (auto* parameter : getParameters())
+        {
+            const auto name = fullName (*parameter);
+
+            if (name == snapshotName)
+                continue;
+
+            if (isPreset && (name == bypassName || locked.count (name) > 0))
+                continue;
+
+            const auto value = stateValueFor (*parameter, name, *xml, isPreset);
+
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost ((float) value);
+            parameter->endChangeGesture();
+        }
+
+        // A negative time would give the layers a negative fade length; zero is the shortest.
+        const auto newCrossFadeMs = juce::jmax (0, xml->getIntAttribute ("CrossFadeMs", defaultCrossFadeMs));
+
+        if (newCrossFadeMs != crossFadeMs)
+        {
+            crossFadeMs = newCrossFadeMs;
+            applyCrossFadeTimeToLayers();
+        }
+    }
+
+    outputFade.setTarget (1.0f);
+}
+
+double MurloProcessor::stateValueFor (const juce::AudioProcessorParameter& parameter,
+                                      const juce::String& name,
+                                      const juce::XmlElement& xml,
+                                      bool isPreset) const
+{
+    if (isChoice (parameter))
+    {
+        if (isPreset)
+        {
+            if (name == noiseName && noBanks)
+                return 0.0;
+
+            return parameter.getValueForText (xml.getStringAttribute (attributeName (name)));
+        }
+
+        // Bank positions differ between machines and "Filter Type" is not kept across
+        // sessions: a session or pasted state starts on the factory bank and the first type.
+        if (name == noiseName)
+            return parameter.getValueForText (juce::String (murloFactory::factoryBankName.data(),
+                                                            murloFactory::factoryBankName.size()));
+
+        return 0.0;
+    }
+
+    const auto attribute = attributeName (name);
+
+    if (! xml.hasAttribute (attribute))
+        return parameter.getDefaultValue();
+
+    const auto value = xml.getDoubleAttribute (attribute);
+    return std::isfinite (value) ? value : (double) parameter.getDefaultValue();
+}
+
+void MurloProcessor::applyCrossFadeTimeToLayers()
+{
+    // The playback layers take the new time here once they exist (setCrossfadeTime on each).
+}

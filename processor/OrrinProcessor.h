@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "processor/LinearRamp.h"
+#include "processor/PluginSettings.h"
 
 #include <atomic>
 
@@ -53,6 +54,7 @@ public:
     bool leftHandedMouse = false;
     bool accelerateGui = false;
     juce::PluginHostType hostType;
+    orrin::PluginSettings settings { productName, makerName };
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrrinProcessor)

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "processor/LinearRamp.h"
+
+#include <juce_core/juce_core.h>
+
+namespace orrin
+{
+
+/** The "Trip" oscillator: a phase accumulator with a gliding frequency.
+
+    Waveform 1 is a triangle that starts at 0 and rises to 1 a quarter cycle in; waveform 9
+    is a sample-and-hold that draws a new level in -1..1 whenever the phase crosses 0 or
+    width x 2 pi (twice per cycle), never repeating the level it holds unless the one
+    redraw matches it again. Waveform 0 gives a plain sine; every other number gives 0.
+    Frequency changes glide over 2205 samples at any rate. resetPhase() locks the phase to
+    a host time once per block. Frequencies are limited to 0..half the rate so the phase
+    wrap stays a single subtraction.
+*/
+class Lfo
+{
+public:
+    enum Waveform
+    {
+        sine         = 0,
+        triangle     = 1,
+        sampleAndHold = 9
+    };
+
+    /** Seeds the sample-and-hold source from the system. */
+    Lfo();
+
+    /** Stores the rate, takes one frequency step, settles the output amount and restarts the phase at 0. */
+    void prepare (double newSampleRate) noexcept;
+
+    /** Glides to a new frequency in Hz; the present frequency again changes nothing. */
+    void setFrequency (double hz) noexcept;
+    double getFrequency() const noexcept     { return frequencyHz; }
+
+    /** Selects the waveform (1 triangle, 9 sample-and-hold). */
+    void setWaveform (int newWaveform) noexcept { waveform = newWaveform; }
+    int getWaveform() const noexcept         { return waveform; }
+
+    /** Sets the phase to the host position: round (seconds x rate) x increment + offset, wrapped to 0..2 pi. */
+    void resetPhase (double seconds, double offsetRadians) noexcept;
+
+    /** Reseeds the sample-and-hold source, for reproducible runs. */
+    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
+
+    /** Width of the first sample-and-hold segment as a fraction of the cycle. */
+    void setWidth (float newWidth) noexcept  { width = newWidth; }
+    float getWidth() const noexcept          { return width; }
+
+    double getPhase() const noexcept         { return phaseRadians; }
+    double getIncrement() const noexcept     { return incrementRadians; }
+    double getSampleRate() const noexcept    { return sampleRate; }
+    float getHeldValue() const noexcept      { return held; }
+    const LinearRamp& getFrequencyRamp() const noexcept { return frequencyRamp; }
+
+    /** One output sample in -1..1, then advances the phase. */
+    float nextValue() noexcept
+    {
+        if (frequencyRamp.isRamping())
+            incrementRadians = (double) frequencyRamp.next() * twoPi / sampleRate;
+
+        const float value = waveformValue (phaseRadians);
+
+        phaseRadians += incrementRadians;
+
+        if (phaseRadians >= twoPi)
+        {
+            phaseRadians -= twoPi;
+
+            // Only after a rate drop below twice the frequency can one step span a whole cycle.
+            if (phaseRadians >= twoPi)
+                phaseRadians = std::fmod (phaseRadians, twoPi);
+        }
+
+        return amount.next() * value;
+    }
+
+private:
+    static constexpr double pi = 3.14159265358979323846;
+    static constexpr double twoPi = 2.0 * pi;
+
+    float waveformValue (double p) noexcept
+    {
+        switch (waveform)
+        {
+            case triangle:
+            {
+                double c = p + pi * 0.5;
+                if (c >= twoPi)
+                    c -= twoPi;
+
+                const float d = (float) (c * inversePi);
+                return c < pi ? 2.0f * d - 1.0f : 3.0f - 2.0f * d;
+            }
+
+            case sampleAndHold:
+            {
+                const int side = p < (double) width * twoPi ? 1 : -1;
+
+                if (side != lastEdge)
+                {
+                    lastEdge = side;
+                    float v = (random.nextFloat() - 0.5f) * 2.0f;
+
+                    if (v == held)
+                        v = (random.nextFloat() - 0.5f) * 2.0f;
+
+                    held = v;
+                }
+
+                return held;
+            }
+
+            case sine:
+                return (float) std::sin (p);
+
+            default:
+                return 0.0f;
+        }
+    }
+
+    double sampleRate = 44100.0;
+    double frequencyHz = 1.0;
+    int waveform = sine;
+    double incrementRadians = twoPi / 44100.0;   // per sample
+    double phaseRadians = 0.0;                  // 0..2 pi
+    float width = 0.5f;
+    double inversePi = 1.0 / pi;
+    LinearRamp amount { 44100.0, 1.0f, 1.0f, 441 };
+    int lastEdge = -1;                          // +1 before the width split, -1 after it
+    float held = 0.0f;
+    juce::Random random;
+    LinearRamp frequencyRamp { 44100.0, 1.0f, 1.0f, 2205 };
+};
+
+} // namespace orrin

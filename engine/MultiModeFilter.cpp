@@ -1,0 +1,64 @@
+#include "engine/MultiModeFilter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orrin
+{
+
+void MultiModeFilter::prepare (double newSampleRate) noexcept
+{
+    // Same rate: keep running glides running (hosts re-prepare without a rate change).
+    if (newSampleRate == sampleRate)
+        return;
+
+    sampleRate = newSampleRate;
+    maxCutoffHz = std::min (22000.0f, ((float) sampleRate - 2.0f) * 0.5f);
+
+    cutoffRamp.reset (sampleRate, rampSeconds);
+    resonanceRamp.reset (sampleRate, rampSeconds);
+
+    const float target = cutoffRamp.getTarget();
+    const float limited = std::max (0.0f, std::min (target, maxCutoffHz));
+    cutoffHz = limited;
+
+    if (limited != target)
+        cutoffRamp.setCurrentAndTarget (limited);
+
+    computeCoefficients (resonanceRamp.getTarget());
+}
+
+void MultiModeFilter::setCutoff (float hz) noexcept
+{
+    // Written so that NaN ends at the upper limit rather than reaching the tangent.
+    const float limited = hz < 1.0f ? 1.0f : std::min (maxCutoffHz, hz);
+    cutoffRamp.setTarget (limited);
+}
+
+void MultiModeFilter::setResonance (float resonance) noexcept
+{
+    const float limited = resonance < 0.0f ? 0.0f : std::min (1.0f, resonance);
+    resonanceRamp.setTarget (limited);
+}
+
+void MultiModeFilter::computeCoefficients (float resonance) noexcept
+{
+    // Resonance 1 gives q = inf and r = 0 exactly: an undamped but finite filter.
+    q = (float) (1.0 / ((1.0 - (double) resonance) * 2.0));
+    r = 1.0f / (q * 2.0f);
+    g = std::tan (3.14159265358979323846f * cutoffHz / (float) sampleRate);
+}
+
+void MultiModeFilter::processStereo (float* left, float* right, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (cutoffRamp.isRamping() || resonanceRamp.isRamping())
+            updateCoefficients();
+
+        left[i] = filter (left[i], s1[0], s2[0]);
+        right[i] = filter (right[i], s1[1], s2[1]);
+    }
+}
+
+} // namespace orrin

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "processor/LinearRamp.h"
+
+namespace orrin
+{
+
+/** Two-channel state-variable filter in the trapezoidal (TPT) form with a selectable output.
+
+    One set of coefficients (g, r) serves both channels; each channel keeps its two
+    integrator states. Cutoff and resonance glide over linear ramps; the tangent is only
+    recomputed while a ramp runs, once per stereo frame, when channel 0 is processed. So
+    feed each frame as channel 0 then channel 1: channel 1 alone never moves the ramps.
+
+    Resonance 1 removes all damping (r = 0): the filter then rings at its cutoff without
+    decay, which is what the "Trip" modulation may drive it into; it stays finite.
+    Outputs: 0 low-pass, 1 band-pass, 2 high-pass, 3 unit-gain band-pass, 5 notch,
+    6 notch with doubled depth, 7 low minus high; every other value gives silence while
+    the states keep running.
+*/
+class MultiModeFilter
+{
+public:
+    enum Output
+    {
+        lowPass          = 0,
+        bandPass         = 1,
+        highPass         = 2,
+        unitBandPass     = 3,
+        notch            = 5,
+        wideNotch        = 6,
+        lowMinusHigh     = 7
+    };
+
+    MultiModeFilter() noexcept = default;
+
+    /** Re-times the ramps for a new rate and limits the cutoff; the same rate again does nothing. */
+    void prepare (double newSampleRate) noexcept;
+
+    /** Selects the output; takes effect with the next sample. */
+    void setType (int newType) noexcept       { type = newType; }
+    int getType() const noexcept              { return type; }
+
+    /** Glides the cutoff to hz limited to 1..maxCutoffHz. */
+    void setCutoff (float hz) noexcept;
+    float getCutoffTarget() const noexcept    { return cutoffRamp.getTarget(); }
+    float getCutoff() const noexcept          { return cutoffHz; }
+
+    /** Glides the resonance to a value limited to 0..1. */
+    void setResonance (float resonance) noexcept;
+    float getResonanceTarget() const noexcept { return resonanceRamp.getTarget(); }
+
+    /** Upper cutoff limit: 22 kHz, or just under half the rate at low rates. */
+    float getMaxCutoff() const noexcept       { return maxCutoffHz; }
+    double getSampleRate() const noexcept     { return sampleRate; }
+
+    /** Coefficients in use: integrator gain, damping (1 - resonance) and Q. */
+    float getG() const noexcept               { return g; }
+    float getR() const noexcept               { return r; }
+    float getQ() const noexcept               { return q; }
+
+    /** Clears the integrator states of both channels. */
+    void reset() noexcept                     { s1[0] = s1[1] = s2[0] = s2[1] = 0.0f; }
+
+    /** Filters one sample of channel 0 or 1 (any other channel uses channel 1's states). */
+    float processSample (float input, int channel) noexcept
+    {
+        const int ch = channel == 0 ? 0 : 1;
+
+        if (ch == 0 && (cutoffRamp.isRamping() || resonanceRamp.isRamping()))
+            updateCoefficients();
+
+        return filter (input, s1[ch], s2[ch]);
+    }
+
+    /** Filters a stereo block in place; nothing happens for numSamples of 0 or less. */
+    void processStereo (float* left, float* right, int numSamples) noexcept;
+
+private:
+    // Advances both ramps one sample and derives q, r and g from them.
+    void updateCoefficients() noexcept
+    {
+        cutoffHz = cutoffRamp.next();
+        computeCoefficients (resonanceRamp.next());
+    }
+
+    void computeCoefficients (float resonance) noexcept;
+
+    float filter (float x, float& state1, float& state2) const noexcept
+    {
+        const float twoR = 2.0f * r;
+        const float hp = (x - (twoR + g) * state1 - state2) / (1.0f + twoR * g + g * g);
+        const float bp = state1 + g * hp;
+        state1 = g * hp + bp;
+        const float lp = state2 + g * bp;
+        state2 = g * bp + lp;
+
+        switch (type)
+        {
+            case lowPass:       return lp;
+            case bandPass:      return bp;
+            case highPass:      return hp;
+            case unitBandPass:  return twoR * bp;
+            case notch:         return x - twoR * bp;
+            case wideNotch:     return x - 2.0f * twoR * bp;
+            case lowMinusHigh:  return lp - hp;
+            default:            return 0.0f;
+        }
+    }
+
+    int type = lowPass;
+    float cutoffHz = 1000.0f;
+    float q = 1.0f;
+    double sampleRate = 44100.0;
+    float g = 1.0f;                 // tan (pi x cutoff / rate)
+    float r = 1.0f;                 // damping, 1 / (2q)
+    float s1[2] = { 0.0f, 0.0f };   // first integrator, per channel
+    float s2[2] = { 0.0f, 0.0f };   // second integrator, per channel
+    LinearRamp cutoffRamp { 44100.0, 0.01f, 0.01f, 441 };
+    LinearRamp resonanceRamp { 44100.0, 0.01f, 0.01f, 441 };
+    float maxCutoffHz = 22000.0f;
+    double rampSeconds = 0.01;      // exactly 10 ms: 441 samples at 44.1 kHz, 480 at 48 kHz
+};
+
+} // namespace orrin

@@ -1,0 +1,437 @@
+#include "engine/Playback.h"
+
+#include "engine/KxwFormat.h"
+
+#include <cmath>
+#include <new>
+
+namespace orrin
+{
+namespace
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+
+    /** Decoding in slices lets a stop request end a long load instead of waiting for the
+        destructor's timeout to kill the thread. */
+    constexpr int readSliceSamples = 1 << 16;
+} // namespace
+
+Playback::Playback()
+    : juce::Thread ("FilePlaybackThread")
+{
+    formatManager.registerBasicFormats();
+}
+
+Playback::~Playback()
+{
+    // Waits up to a second, then JUCE kills the thread; only then are the reader, the
+    // formats and the buffer it may be using released (by the member destructors).
+    stopThread (1000);
+}
+
+//==============================================================================
+float Playback::getNextSample (int channel) noexcept
+{
+    if (channel != 0 && channel != 1)
+        return 0.0f;
+
+    driveLoadHandOver();
+
+    if (! playing.load (relaxed))
+        return 0.0f;
+
+    if (channel == 0)
+    {
+        if (crossfadeChanged.load (std::memory_order_acquire))
+            retimeCrossfade();
+
+        gainValue = gain.next();
+    }
+
+    return readChannel (channel) * gainValue;
+}
+
+void Playback::driveLoadHandOver() noexcept
+{
+    const auto state = loadState.load (relaxed);
+
+    if (state == 1)
+    {
+        // An earlier loader still running keeps the request waiting; its data is never
+        // played because requestLoad() cleared playing and the new loader clears loaded.
+        if (isThreadRunning())
+            return;
+
+        appliedPitchRatio.store (pitchNotApplied, relaxed);
+        loaderPath = requestedPath;
+        startThread (juce::Thread::Priority::highest);
+        loadState.store (2, relaxed);
+    }
+    else if (state == 2)
+    {
+        // isThreadRunning() reads JUCE's atomic thread handle, which the loader clears as
+        // the last thing it does: everything it wrote before is visible from here on.
+        if (! isThreadRunning())
+            takeOverLoad();
+    }
+}
+
+void Playback::takeOverLoad() noexcept
+{
+    const auto len = length.load (relaxed);
+
+    if (randomStart)
+    {
+        if (len > 100)
+            heads[0].position = (double) random.nextInt (juce::Range<int> (1, len - 100));
+
+        heads[1].position = heads[0].position;
+        heads[0].tailPosition = heads[1].tailPosition = heads[0].position;
+        randomStart = false;
+    }
+
+    // An empty or channel-less file would leave nothing to read: it stays silent.
+    if (loaded.load (relaxed) && len > 0 && numChannels.load (relaxed) > 0
+        && buffer.getNumSamples() >= len && buffer.getNumChannels() > 0)
+    {
+        // prepare() and setPitchRatio() may have raced the loader on these; settle them
+        // from the latest inputs now that this thread alone owns the layer again.
+        const auto ratio = fileRate.load (relaxed) / hostRate.load (relaxed);
+        rateRatio.store (ratio, relaxed);
+        speed.store (limitSpeed (ratio * pitchRatio.load (relaxed)), relaxed);
+        retimeCrossfade();
+
+        const auto end = (double) loopEnd.load (relaxed);
+
+        for (auto& h : heads)
+            if (h.position >= end)
+                h.position = h.tailPosition = 0.0;
+
+        playing.store (true, relaxed);
+    }
+
+    loadState.store (0, relaxed);
+}
+
+float Playback::readChannel (int channel) noexcept
+{
+    auto& h = heads[channel];
+
+    // A mono file feeds both outputs; a file with more channels was read as its first two.
+    const float* data = buffer.getReadPointer (buffer.getNumChannels() > 1 ? channel : 0);
+    const auto len = length.load (relaxed);
+    const auto end = loopEnd.load (relaxed);
+    const auto step = fadeStep.load (relaxed);
+    const auto sp = speed.load (relaxed);
+
+    // Main head.
+    const auto p = h.position;
+    const auto i = (int) p;
+    auto j = i + 1;
+
+    if (j >= end)
+        j -= end;
+
+    const auto f = (double) (float) (p - i);
+    auto s = (float) ((double) data[i] * (1.0 - f) + (double) data[j] * f);
+
+    auto next = p + sp;
+    double t;
+
+    if (next >= end)
+    {
+        h.tailPosition = next;
+        auto wrapped = next - end;
+
+        // A speed above the loop length (tiny file, high pitch) would otherwise leave the
+        // head beyond the data.
+        if (wrapped >= end)
+            wrapped = std::fmod (wrapped, (double) end);
+
+        h.position = wrapped;
+        // Without a tail region (0 ms crossfade) the splice plays at full level.
+        h.fadeInValue = fadeLength.load (relaxed) > 0 ? 0.0f : 1.0f;
+        h.fadeOutValue = 1.0f;
+        t = next;
+    }
+    else
+    {
+        h.position = next;
+        t = h.tailPosition;
+    }
+
+    if (h.fadeInValue < 1.0f)
+    {
+        s *= h.fadeInValue;
+        h.fadeInValue = std::min (1.0f, h.fadeInValue + step);
+    }
+
+    // Tail head: carries the end of the data on while the restarted head fades in.
+    if (t > 0.0 && t < (double) len)
+    {
+        const auto w = h.fadeOutValue;
+        h.fadeOutValue = std::max (0.0f, h.fadeOutValue - step);
+
+        const auto nextTail = t + sp;
+        h.tailPosition = nextTail >= (double) len ? 0.0 : nextTail;
+
+        if (w > 0.0f)
+        {
+            const auto i2 = (int) t;
+            auto j2 = i2 + 1;
+
+            if (j2 >= len)
+                j2 = (int) h.position;
+
+            const auto f2 = (double) (float) (t - i2);
+            const auto u = (float) ((double) data[i2] * (1.0 - f2) + (double) data[j2] * f2);
+            s += w * u;
+        }
+    }
+    else if (t >= (double) len)
+    {
+        h.tailPosition = 0.0;
+    }
+
+    return s;
+}
+
+//==============================================================================
+void Playback::requestLoad (const juce::File& fileToLoad) noexcept
+{
+    requestedPath.assign (fileToLoad);
+    randomStart = true;
+    loadState.store (1, relaxed);
+    playing.store (false, relaxed);
+    loaded.store (false, relaxed);
+
+    for (auto& h : heads)
+        h.position = h.tailPosition = 0.0;
+}
+
+void Playback::prepare (double newHostRate) noexcept
+{
+    if (! (newHostRate > 0.0) || ! std::isfinite (newHostRate))
+        return;
+
+    const auto ratio = (double) (float) pitchRatio.load (relaxed);
+    pitchRatio.store (ratio, relaxed);
+    appliedPitchRatio.store (ratio, relaxed);
+    hostRate.store (newHostRate, relaxed);
+
+    const auto newRateRatio = fileRate.load (relaxed) / newHostRate;
+    rateRatio.store (newRateRatio, relaxed);
+    speed.store (limitSpeed (newRateRatio * ratio), relaxed);
+
+    if (length.load (relaxed) > 0)
+        retimeIfPlaying();
+
+    gain.reset (newHostRate, 0.01);
+    gainValue = gain.getCurrent();
+}
+
+void Playback::setPitchRatio (double ratio, bool force) noexcept
+{
+    pitchRatio.store (ratio, relaxed);
+
+    if (ratio != appliedPitchRatio.load (relaxed) || force)
+    {
+        appliedPitchRatio.store (ratio, relaxed);
+        speed.store (limitSpeed (rateRatio.load (relaxed) * ratio), relaxed);
+
+        if (length.load (relaxed) > 0)
+            retimeIfPlaying();
+    }
+}
+
+void Playback::setGainTarget (float target) noexcept
+{
+    gain.setTarget (target);
+}
+
+void Playback::setCrossfadeTime (double milliseconds) noexcept
+{
+    crossfadeMs.store (milliseconds > 0.0 ? milliseconds : 0.0, relaxed);   // NaN counts as 0 too
+    crossfadeChanged.store (true, std::memory_order_release);
+}
+
+void Playback::restart() noexcept
+{
+    for (auto& h : heads)
+        h.position = h.tailPosition = 0.0;
+}
+
+//==============================================================================
+double Playback::limitSpeed (double s) noexcept
+{
+    if (! (s > minimumSpeed))
+        return minimumSpeed;
+
+    return std::min (s, maximumSpeed);
+}
+
+void Playback::computeCrossfade() noexcept
+{
+    const auto len = length.load (relaxed);
+
+    if (len <= 0)
+        return;
+
+    const auto ms = crossfadeMs.load (relaxed);
+    const auto sp = speed.load (relaxed);
+    const auto rate = hostRate.load (relaxed);
+
+    // The fade lasts the crossfade time of output, or less when the tail moves faster than
+    // real time and crosses the fade region sooner.
+    const auto fadeMs = sp > 1.0 ? ms / sp : ms;
+
+    // Compared in double before the cast, so an absurd crossfade time cannot overflow.
+    const auto fadeSamples = ms / 1000.0 * rate;
+    const auto newFadeLength = fadeSamples >= (double) len ? len / 2 : (int) fadeSamples;
+
+    fadeLength.store (newFadeLength, relaxed);
+    loopEnd.store (len - newFadeLength, relaxed);
+
+    // A fade shorter than one output sample completes in one sample; capping the step at 1
+    // gives the same output as the unbounded step without carrying infinities around.
+    const auto fadeOutputSamples = (float) fadeMs / 1000.0f * (float) rate;
+    fadeStep.store (fadeOutputSamples > 1.0f ? 1.0f / fadeOutputSamples : 1.0f, relaxed);
+}
+
+void Playback::retimeCrossfade() noexcept
+{
+    crossfadeChanged.store (false, relaxed);
+
+    if (length.load (relaxed) <= 0)
+        return;
+
+    computeCrossfade();
+
+    // The tail keeps running from the main head's place with weight 0 until it leaves the
+    // data; a running seam crossfade is cut off.
+    for (auto& h : heads)
+    {
+        h.tailPosition = h.position;
+        h.fadeInValue = 1.0f;
+        h.fadeOutValue = 0.0f;
+    }
+}
+
+void Playback::retimeIfPlaying() noexcept
+{
+    // While a load is pending or running the loader owns the crossfade fields, and the
+    // take-over re-times from the latest values anyway.
+    if (playing.load (relaxed))
+        retimeCrossfade();
+}
+
+//==============================================================================
+void Playback::run()
+{
+    playing.store (false, relaxed);
+    loaded.store (false, relaxed);
+
+    if (threadShouldExit())
+        return;
+
+    const auto file = loaderPath.toFile();
+
+    if (! file.existsAsFile())
+    {
+        // Keep the previous sound: read the file we already hold once more.
+        if (reader != nullptr)
+            loadIntoBuffer (false);
+
+        return;
+    }
+
+    std::unique_ptr<juce::AudioFormatReader> newReader;
+
+    if (file.getFileExtension() == ".kxw")
+    {
+        auto stream = kxw::openDecodedStream (file);
+
+        if (threadShouldExit())
+            return;
+
+        // A damaged container drops the old reader like any unreadable file, so a later
+        // missing file cannot bring back a sound from before this request.
+        if (stream != nullptr)
+            newReader.reset (formatManager.createReaderFor (std::move (stream)));
+    }
+    else
+    {
+        newReader.reset (formatManager.createReaderFor (file));
+    }
+
+    reader = std::move (newReader);
+
+    if (threadShouldExit())
+    {
+        playing.store (false, relaxed);
+        loaded.store (false, relaxed);
+        return;
+    }
+
+    loadIntoBuffer (false);
+}
+
+void Playback::loadIntoBuffer (bool playNow)
+{
+    playing.store (false, relaxed);
+    loaded.store (false, relaxed);
+
+    if (reader == nullptr)
+        return;
+
+    const auto rate = reader->sampleRate;
+    const auto samples = reader->lengthInSamples;
+    const auto channels = (int) reader->numChannels;
+
+    // A header that claims nonsense (rate, size or channel count) is treated as unreadable
+    // rather than trusted with an allocation; so is an empty file, which has nothing to loop.
+    if (! (rate > 0.0 && rate <= maximumFileRate) || samples <= 0 || samples > maximumLength
+        || channels <= 0)
+        return;
+
+    const auto len = (int) samples;
+    fileRate.store (rate, relaxed);
+    numChannels.store (channels, relaxed);
+    const auto newRateRatio = rate / hostRate.load (relaxed);
+    rateRatio.store (newRateRatio, relaxed);
+    length.store (len, relaxed);
+    speed.store (newRateRatio, relaxed);
+
+    // Only the first two channels are ever played, so only they are kept.
+    try
+    {
+        buffer.setSize (std::min (channels, 2), len);
+    }
+    catch (const std::bad_alloc&)
+    {
+        length.store (0, relaxed);
+        return;
+    }
+
+    buffer.clear();
+
+    for (int start = 0; start < len; start += readSliceSamples)
+    {
+        if (threadShouldExit())
+            return;
+
+        const auto n = std::min (readSliceSamples, len - start);
+        reader->read (&buffer, start, n, start, true, true);
+    }
+
+    const auto ratio = (double) (float) pitchRatio.load (relaxed);
+    pitchRatio.store (ratio, relaxed);
+    appliedPitchRatio.store (ratio, relaxed);
+    speed.store (limitSpeed (newRateRatio * ratio), relaxed);
+
+    computeCrossfade();
+    playing.store (playNow, relaxed);
+    loaded.store (true, relaxed);
+}
+
+} // namespace orrin

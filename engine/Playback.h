@@ -1,0 +1,190 @@
+#pragma once
+
+#include "engine/FixedPath.h"
+#include "processor/LinearRamp.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <atomic>
+
+namespace orrin
+{
+
+/** One sample layer: a loader thread that decodes a whole file into memory, and an
+    audio-thread reader that loops it at a pitch, hides the loop seam with a crossfade and
+    follows "Bypass" with a 10 ms gain ramp.
+
+    Threads and hand-over
+    - The engine calls everything but run() on the host's audio thread; prepare() also comes
+      from the host's prepare call (while no block runs) and setCrossfadeTime() from the
+      message thread or the state loader.
+    - requestLoad() only marks the request. The next getNextSample() starts the loader
+      ("FilePlaybackThread", highest priority) once no earlier loader is running, and takes
+      the decoded buffer over once it sees that thread has ended. Thread exit and the
+      isThreadRunning() query order the loader's writes before the audio thread's reads, so
+      the buffer itself needs no lock; a request that arrives while a loader runs waits for
+      it, and the earlier load is never played.
+    - The requested path sits in fixed storage owned by the audio thread and is copied to the
+      loader's own slot only while no loader runs, so neither thread allocates on behalf of
+      the other and the loader never sees a half-written path.
+    - Scalars touched by more than one thread are relaxed atomics (torn-free, no ordering
+      needed beyond the thread hand-over). The play heads (positions, tail heads, seam fades)
+      belong to the audio thread alone: the loader never writes them, and a crossfade change
+      from another thread is only noted and applied by the audio thread on its next sample.
+
+    Seam
+    The main head wraps at loopEnd = length - fadeLength and fades in from the start of the
+    data, while a tail head carries on through the last fadeLength samples and fades out.
+    With a crossfade of 0 ms (or one too short to span a single source sample) there is no
+    tail region: the loop is a plain splice and the first sample after the wrap plays at full
+    level; muting it would put a one-sample dropout, an audible tick, on every loop.
+
+    Failure rules: a missing file keeps the previous sound (the previous reader is read
+    again); an unreadable, damaged, empty or absurdly large file leaves the layer silent until
+    the next request. Nothing is reported.
+*/
+class Playback : public juce::Thread
+{
+public:
+    Playback();
+
+    /** Stops a running loader (up to 1000 ms, then JUCE kills it) before anything is freed. */
+    ~Playback() override;
+
+    //==============================================================================
+    // Audio thread
+
+    /** Drives the load hand-over, then returns the next output sample of channel 0 or 1.
+        Call it for channel 0 and then channel 1 once per output sample; the gain ramp and
+        any pending crossfade change advance on the channel-0 call. */
+    float getNextSample (int channel) noexcept;
+
+    /** Asks for a new file. Silences the layer at once (no fade); the loader starts on the
+        next getNextSample(). The new sound starts at a random position. */
+    void requestLoad (const juce::File& fileToLoad) noexcept;
+
+    /** Host sample rate: re-derives the speed, re-times the crossfade and the 10 ms gain ramp.
+        A rate that is not a positive number is ignored. */
+    void prepare (double newHostRate) noexcept;
+
+    /** Pitch as a frequency ratio; speed = fileRate / hostRate x ratio, at least minimumSpeed.
+        Re-times the crossfade only when the ratio changed or force is set. */
+    void setPitchRatio (double ratio, bool force) noexcept;
+
+    /** 1.0 plays, 0.0 mutes; changes ramp over 10 ms. */
+    void setGainTarget (float target) noexcept;
+
+    /** Both heads back to the start of the data (the trigger's restart option). */
+    void restart() noexcept;
+
+    //==============================================================================
+    // Any thread
+
+    /** Loop crossfade in milliseconds (negative counts as 0). Safe from any thread: the
+        audio thread applies it on its next sample, cutting a running seam crossfade. */
+    void setCrossfadeTime (double milliseconds) noexcept;
+
+    //==============================================================================
+    // Read-only views for the editor and the tests. The play-head values are only
+    // meaningful on the audio thread (or while it is not running).
+    bool isPlaying() const noexcept         { return playing.load (std::memory_order_relaxed); }
+    bool isLoaded() const noexcept          { return loaded.load (std::memory_order_relaxed); }
+    int getLoadState() const noexcept       { return loadState.load (std::memory_order_relaxed); }
+    int getNumChannels() const noexcept     { return numChannels.load (std::memory_order_relaxed); }
+    int getLength() const noexcept          { return length.load (std::memory_order_relaxed); }
+    int getFadeLength() const noexcept      { return fadeLength.load (std::memory_order_relaxed); }
+    int getLoopEnd() const noexcept         { return loopEnd.load (std::memory_order_relaxed); }
+    float getFadeStep() const noexcept      { return fadeStep.load (std::memory_order_relaxed); }
+    double getSpeed() const noexcept        { return speed.load (std::memory_order_relaxed); }
+    double getPitchRatio() const noexcept   { return pitchRatio.load (std::memory_order_relaxed); }
+    double getHostRate() const noexcept     { return hostRate.load (std::memory_order_relaxed); }
+    double getFileRate() const noexcept     { return fileRate.load (std::memory_order_relaxed); }
+    double getCrossfadeTime() const noexcept { return crossfadeMs.load (std::memory_order_relaxed); }
+    double getPosition (int channel) const noexcept     { return heads[channel & 1].position; }
+    double getTailPosition (int channel) const noexcept { return heads[channel & 1].tailPosition; }
+    float getGain() const noexcept          { return gain.getCurrent(); }
+
+    /** Makes the random start positions repeatable (tests); call while nothing loads. */
+    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
+
+    static constexpr double minimumSpeed = 0.001;
+
+    /** Upper bound on speed: keeps the play heads finite whatever rate a file claims. */
+    static constexpr double maximumSpeed = 65536.0;
+
+    /** Files longer than this (samples per channel, about 46 minutes at 48 kHz) are refused
+        rather than allocated; so are files claiming a rate outside (0, maximumFileRate]. */
+    static constexpr juce::int64 maximumLength = juce::int64 (1) << 27;
+    static constexpr double maximumFileRate = 1536000.0;
+
+    /** The value of appliedPitchRatio that means "speed not computed yet". */
+    static constexpr double pitchNotApplied = 0.0123456;
+
+private:
+    /** One output channel's view of the loop: main head, tail head and their seam fades. */
+    struct Heads
+    {
+        double position = 0.0;
+        double tailPosition = 0.0;   // 0: no tail running
+        float fadeInValue = 1.0f;
+        float fadeOutValue = 1.0f;
+    };
+
+    void run() override;
+    void loadIntoBuffer (bool playNow);
+    void readWholeFile();
+
+    void driveLoadHandOver() noexcept;
+    void takeOverLoad() noexcept;
+
+    /** Fade length, loop end and fade step from crossfadeMs, speed, hostRate and length. */
+    void computeCrossfade() noexcept;
+
+    /** Audio-thread re-time: new crossfade and a cut of any running seam crossfade. */
+    void retimeCrossfade() noexcept;
+
+    /** Re-times now when the audio thread owns the heads (playing), else leaves it to the
+        take-over, which always re-times. */
+    void retimeIfPlaying() noexcept;
+
+    static double limitSpeed (double s) noexcept;
+    float readChannel (int channel) noexcept;
+
+    // Play heads: audio thread only.
+    Heads heads[2];
+    bool randomStart = false;
+    juce::Random random;
+    LinearRamp gain { 44100.0, 1.0f, 1.0f, 441 };
+    float gainValue = 1.0f;   // the gain of the current output sample, for both channels
+
+    // Shared scalars.
+    std::atomic<double> speed { 1.0 };
+    std::atomic<double> pitchRatio { 1.0 };
+    std::atomic<double> appliedPitchRatio { pitchNotApplied };
+    std::atomic<double> hostRate { 44100.0 };
+    std::atomic<double> fileRate { 44100.0 };
+    std::atomic<double> rateRatio { 1.0 };
+    std::atomic<int> numChannels { 0 };
+    std::atomic<int> length { 0 };
+    std::atomic<int> loadState { -1 };   // -1 never requested, 1 requested, 2 loader started, 0 idle
+    std::atomic<double> crossfadeMs { 0.0 };
+    std::atomic<int> fadeLength { 1 };
+    std::atomic<int> loopEnd { 1 };
+    std::atomic<float> fadeStep { 0.01f };
+    std::atomic<bool> crossfadeChanged { false };
+    std::atomic<bool> playing { false };
+    std::atomic<bool> loaded { false };
+
+    // Loader side: written by the loader while it runs, read by the audio thread only after
+    // it has seen the loader end and only while playing.
+    juce::AudioBuffer<float> buffer;
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::AudioFormatManager formatManager;
+
+    FixedPath requestedPath;   // audio thread
+    FixedPath loaderPath;      // written by the audio thread only while no loader runs
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Playback)
+};
+
+} // namespace orrin

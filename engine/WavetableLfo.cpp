@@ -1,0 +1,57 @@
+#include "engine/WavetableLfo.h"
+
+#include <cmath>
+
+namespace orrin
+{
+
+WavetableLfo::WavetableLfo()
+    : generator (juce::Time::currentTimeMillis())
+{
+    const float twoPi = 2.0f * 3.14159265358979323846f;
+
+    sineTable[0] = 0.0f;
+
+    for (int k = 1; k <= tableSize; ++k)
+        sineTable[k] = std::sin ((float) k / (float) tableSize * twoPi);
+
+    fillRandomTable();
+}
+
+void WavetableLfo::prepare (double newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    increment = tableLength * rateHz / (float) sampleRate;
+    amount.reset (sampleRate, 0.01);
+    smootherPole = std::exp (-2.0 * 3.14159265358979323846 * 100.0 / sampleRate);
+    smootherInput = 1.0 - smootherPole;
+}
+
+void WavetableLfo::setRate (float hz) noexcept
+{
+    if (hz == rateHz)
+        return;
+
+    rateHz = hz > 0.01f ? hz : 0.01f;
+    increment = tableLength * rateHz / (float) sampleRate;
+}
+
+void WavetableLfo::setSeed (juce::int64 seed) noexcept
+{
+    generator.setSeed (seed);
+    fillRandomTable();
+}
+
+void WavetableLfo::fillRandomTable() noexcept
+{
+    const float first = 2.0f * generator.nextFloat() - 1.0f;
+    const float second = 2.0f * generator.nextFloat() - 1.0f;
+
+    for (int k = 0; k < tableSize / 2; ++k)
+        randomTable[k] = first;
+
+    for (int k = tableSize / 2; k <= tableSize; ++k)
+        randomTable[k] = second;
+}
+
+} // namespace orrin

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "processor/LinearRamp.h"
+
+#include <juce_core/juce_core.h>
+
+namespace orrin
+{
+
+/** A table-reading LFO with a 100 Hz one-pole smoother and a ramped output amount.
+
+    Mode 0 reads a 1024-point sine with linear interpolation; mode 4 reads a two-level
+    random table (one level for each half cycle) that is redrawn every time the phase wraps,
+    so at 1 Hz a new level arrives every half second and the smoother softens the steps.
+    Other modes give 0. The rate never goes below 0.01 Hz. The random table comes from a
+    generator seeded with the time in milliseconds, so two oscillators built in the same
+    millisecond wander alike; setSeed() makes a run reproducible.
+*/
+class WavetableLfo
+{
+public:
+    enum Mode
+    {
+        sine   = 0,
+        random = 4
+    };
+
+    static constexpr int tableSize = 1024;
+
+    /** Builds the sine table and draws the first random table. */
+    WavetableLfo();
+
+    /** Stores the rate, re-times the amount ramp to 10 ms and tunes the smoother to 100 Hz. */
+    void prepare (double newSampleRate) noexcept;
+
+    /** Table cycles per second, at least 0.01; the present rate again changes nothing. */
+    void setRate (float hz) noexcept;
+    float getRate() const noexcept              { return rateHz; }
+
+    /** Glides the output scale to a new value over the amount ramp. */
+    void setAmount (float newAmount) noexcept   { amount.setTarget (newAmount); }
+    float getAmount() const noexcept            { return amount.getTarget(); }
+
+    /** Reseeds the generator and redraws the random table. */
+    void setSeed (juce::int64 seed) noexcept;
+
+    float getIncrement() const noexcept         { return increment; }
+    float getPhase() const noexcept             { return phase; }
+    double getSmootherPole() const noexcept     { return smootherPole; }
+    double getSmootherInput() const noexcept    { return smootherInput; }
+    double getSampleRate() const noexcept       { return sampleRate; }
+    float getSineEntry (int index) const noexcept   { return sineTable[index]; }
+    float getRandomEntry (int index) const noexcept { return randomTable[index]; }
+
+    /** One sample in -amount..amount. */
+    float nextBipolarValue (int mode) noexcept  { return (float) smooth (mode) * amount.next(); }
+
+    /** One sample in 0..amount. */
+    float nextUnipolarValue (int mode) noexcept { return ((float) smooth (mode) + 1.0f) * 0.5f * amount.next(); }
+
+private:
+    double smooth (int mode) noexcept
+    {
+        float position = phase;
+
+        if (position >= tableLength)
+        {
+            position -= tableLength;
+
+            // 1024 itself would read the guard point's neighbour past the end.
+            if (position >= tableLength)
+                position = 0.0f;
+
+            phase = position;
+
+            if (mode == random)
+                fillRandomTable();
+        }
+
+        if (! (position >= 0.0f))   // a NaN phase from a broken rate: start over
+            position = 0.0f;
+
+        const int index = (int) position;
+        const float frac = position - (float) index;
+        phase = position + increment;
+
+        float value = 0.0f;
+
+        if (mode == sine)
+            value = sineTable[index] * (1.0f - frac) + sineTable[index + 1] * frac;
+        else if (mode == random)
+            value = randomTable[index];
+
+        smoothed = smoothed * smootherPole + (double) value * smootherInput;
+        return smoothed;
+    }
+
+    void fillRandomTable() noexcept;
+
+    float tableLength = (float) tableSize;
+    double smootherInput = 0.9408354887059224;     // 1 - pole
+    double smootherPole = 0.059164511294077585;    // exp (-2 pi 100 / rate) once prepared
+    double smoothed = 0.0;
+    float phase = 0.0f;                            // table position, 0..1024
+    float rateHz = 1.0f;
+    double sampleRate = 44100.0;
+    float increment = 1024.0f / 44100.0f;          // table positions per sample
+    LinearRamp amount { 44100.0, 0.01f, 1.0f, 441 };
+    float sineTable[tableSize + 1];
+    float randomTable[tableSize + 1];
+    juce::Random generator;
+};
+
+} // namespace orrin

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace orrin
+{
+
+/** Reading XML that comes from outside (host blobs, preset files, settings files, the
+    clipboard) without letting its size or shape hurt the instrument.
+
+    The framework's XML parser recurses once per nesting level, so a document made of a few
+    hundred thousand nested tags would run the host out of stack; and a file that is really a
+    pipe, or gigabytes long, would block or exhaust memory. Everything the instrument reads is
+    one flat element, so these limits never touch a real state.
+*/
+struct BoundedXml
+{
+    /** The largest XML text accepted; a real state with ten snapshots is well below 100 kB. */
+    static constexpr int maxTextBytes = 4 * 1024 * 1024;
+
+    /** The deepest element nesting accepted. */
+    static constexpr int maxNestingDepth = 64;
+
+    /** Parses a document and returns its top element, or null when the text is too long, nested
+        too deeply, cut short or not well-formed. */
+    static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+
+    /** True when the path names a regular file, following links (a dangling link, a folder or
+        a pipe is not one). */
+    static bool isRegularFile (const juce::File& file);
+
+    /** Reads at most maxBytes from the start of a regular file; empty when unreadable. */
+    static juce::MemoryBlock readHead (const juce::File& file, size_t maxBytes);
+
+    /** Reads a regular file of at most maxBytes as UTF-8 text; false when it is not a regular
+        file, is larger, or cannot be read. */
+    static bool readText (const juce::File& file, int maxBytes, juce::String& text);
+
+    /** True when the elements of the text nest no deeper than maxNestingDepth. Comments and
+        other markup may be over-counted, never under-counted. */
+    static bool nestingWithinLimit (const juce::String& text);
+};
+
+} // namespace orrin

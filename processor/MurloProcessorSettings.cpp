@@ -1,0 +1,46 @@
+#include "processor/MurloProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+    // A hand-edited file may hold "nan" or "1e999", which the framework reads as such; a
+    // non-finite scale or bend range would break the editor and the pitch maths, so those
+    // read as the key's default.
+    double finiteOr (double value, double fallback)
+    {
+        return std::isfinite (value) ? value : fallback;
+    }
+}
+
+void MurloProcessor::loadSettings()
+{
+    settings.loadGlobalSettings (true);
+    leftHandedMouse = settings.getGlobalBool ("KX-LHMouse", false);
+    accelerateGui = settings.getGlobalBool ("KX-AccelerateGUI", false);
+
+    settings.loadProductSettings (true);
+
+    windowSize = juce::jlimit (0.5, 2.0, finiteOr (settings.getDouble ("WindowSize", 1.0), 1.0));
+    brightness = (float) juce::jlimit (-0.5, 0.5, finiteOr (settings.getDouble ("Brightness", 0.0), 0.0));
+    contrast = (float) juce::jlimit (-0.5, 0.5, finiteOr (settings.getDouble ("Contrast", 0.0), 0.0));
+
+    if (brightness != 0.0f || contrast != 0.0f)
+        renderImagesForStoredAppearance();
+
+    pitchUnit = juce::jlimit (0, 1, settings.getInt ("PitchUnit", 1));
+    midiToPitch = settings.getBool ("MIDItoPitch", true);
+    midiToCutoff = settings.getBool ("MIDItoCutoff", false);
+    midiToSelector = settings.getBool ("MIDItoSelector", false);
+    pitchBendAmount = finiteOr (settings.getDouble ("PitchBendAmount", 2.0), 2.0);
+    restartSampleOnTrigger = settings.getBool ("RestartSampleOnTrigger", false);
+
+    // Read as stored: getSamplesFolder() has already cut any "||" list before this runs.
+    customSamplesPath = settings.getString ("CustomSamplesPath", {});
+}
+
+void MurloProcessor::renderImagesForStoredAppearance()
+{
+    // The shared image store arrives with the interface toolkit; it will take brightness and
+    // contrast here and re-render synchronously, without a completion callback.
+}

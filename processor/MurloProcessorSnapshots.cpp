@@ -1,0 +1,67 @@
+#include "processor/MurloProcessor.h"
+
+#include "processor/BoundedXml.h"
+#include "processor/StateLists.h"
+
+namespace
+{
+    const juce::String emptySlot ("0");
+
+    juce::String decodeBase64Text (const juce::String& base64)
+    {
+        juce::MemoryOutputStream decoded;
+
+        if (! juce::Base64::convertFromBase64 (decoded, base64))
+            return {};
+
+        return decoded.toUTF8();
+    }
+}
+
+//==============================================================================
+void MurloProcessor::copyStateToClipboard()
+{
+    juce::SystemClipboard::copyTextToClipboard (createStateXml()->toString());
+}
+
+void MurloProcessor::pasteStateFromClipboard()
+{
+    const auto xml = orrin::BoundedXml::parse (juce::SystemClipboard::getTextFromClipboard());
+    applyStateXml (xml.get(), false);
+}
+
+//==============================================================================
+void MurloProcessor::storeSnapshot (int slot)
+{
+    if (slot < 0)
+        return;
+
+    const juce::ScopedLock sl (stateLock);
+
+    const auto text = createStateXml()->toString();
+    const auto base64 = juce::Base64::toBase64 (text.toRawUTF8(), text.getNumBytesAsUTF8());
+
+    snapshots.set (slot, base64);   // a slot past the end appends
+    orrin::StateLists::fillSnapshotSlots (snapshots);
+    snapshotsText = orrin::StateLists::join (snapshots);
+}
+
+void MurloProcessor::recallSnapshot (int slot)
+{
+    if (! orrin::DeferredSnapshotRecall::canRecallHere())
+    {
+        deferredSnapshotRecall.post (slot);
+        return;
+    }
+
+    const juce::ScopedLock sl (stateLock);
+
+    const auto stored = snapshots[slot];   // empty for a slot outside the list
+
+    if (stored == emptySlot)
+        return;
+
+    const auto xml = orrin::BoundedXml::parse (decodeBase64Text (stored));
+    applyStateXml (xml.get(), false);
+    currentSnapshot = slot;
+}

@@ -1,0 +1,216 @@
+#include "engine/ModulatedDelay.h"
+#include "DspTestSignals.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using orrin::ModulatedDelay;
+using orrin::test::pi;
+
+// The delay as the processor sets it up: depth 0.05, rate 1 Hz, mix fading in to 1.
+void setUpAsInstrument (ModulatedDelay& delay, double rate)
+{
+    delay.setDepth (0.05f);
+    delay.setRate (1.0f);
+    delay.setMix (1.0f);
+    delay.prepare (rate);
+    delay.getWander().prepare (rate);
+    delay.getMixRamp().reset (rate, 0.01);
+}
+
+TEST (ModulatedDelay, WithoutSweepAnImpulseLeavesExactlyThreeSamplesLater)
+{
+    // Below 500 Hz two milliseconds are less than one sample, so the sweep has no depth at all.
+    ModulatedDelay delay;
+    delay.prepare (400.0);
+    ASSERT_EQ (delay.getDelayScale(), 0);
+
+    orrin::test::Noise noise;
+    std::vector<float> in (1300);
+    for (auto& x : in)
+        x = noise.next();
+    in[10] = 1.0f;
+
+    for (size_t n = 0; n < in.size(); ++n)
+    {
+        float left = in[n], right = -in[n];
+        delay.processSample (left, right);
+        const float expected = n >= 3 ? in[n - 3] : 0.0f;   // runs across three ring wraps
+        ASSERT_EQ (left, expected) << n;
+        ASSERT_EQ (right, -expected) << n;
+        ASSERT_EQ (delay.getDelaySamples(), 3.0f);
+    }
+}
+
+TEST (ModulatedDelay, TwoMillisecondsInSamples)
+{
+    struct Case { double rate; int samples; };
+
+    for (const auto c : { Case { 44100.0, 88 }, Case { 48000.0, 96 }, Case { 96000.0, 192 }, Case { 22050.0, 44 } })
+    {
+        ModulatedDelay delay;
+        delay.prepare (c.rate);
+        EXPECT_EQ (delay.getDelayScale(), c.samples) << c.rate;
+    }
+}
+
+// A cubic through four points reproduces straight lines exactly, so a ramp input reveals the
+// delay that was used for each sample: out = in (n - delay).
+TEST (ModulatedDelay, CubicReadReturnsARampAtTheSweptDelay)
+{
+    ModulatedDelay delay;
+    setUpAsInstrument (delay, 44100.0);
+
+    float lowest = 100.0f, highest = 0.0f;
+
+    for (int n = 0; n < 44100; ++n)
+    {
+        const float x = 1.0f + 1.0e-4f * (float) (n % 20000);   // restarts twice; each ramp spans many ring wraps
+        float left = x, right = 2.0f * x;
+        delay.processSample (left, right);
+
+        const float d = delay.getDelaySamples();
+        lowest = std::min (lowest, d);
+        highest = std::max (highest, d);
+
+        const int age = n % 20000;
+        if (age < 12)
+            continue;   // the read still reaches back into the previous ramp
+
+        const double expected = 1.0 + 1.0e-4 * ((double) age - d);
+        ASSERT_NEAR (left, expected, 2.0e-6) << n;
+        ASSERT_NEAR (right, 2.0 * expected, 4.0e-6) << n;
+    }
+
+    // 3 samples plus up to 88 x 0.05 = 4.4 samples of sweep at 44.1 kHz.
+    EXPECT_GE (lowest, 3.0f);
+    EXPECT_LE (highest, 7.4f + 1.0e-5f);
+    EXPECT_GT (highest - lowest, 2.0f);
+}
+
+TEST (ModulatedDelay, CubicReadIsExactForParabolas)
+{
+    ModulatedDelay delay;
+    setUpAsInstrument (delay, 48000.0);
+
+    for (int n = 0; n < 3000; ++n)
+    {
+        const auto curve = [] (double t) { return 1.0e-6 * (t - 1500.0) * (t - 1500.0); };
+        float left = (float) curve (n), right = 0.0f;
+        delay.processSample (left, right);
+
+        if (n >= 12)
+        {
+            ASSERT_NEAR (left, curve (n - delay.getDelaySamples()), 3.0e-6) << n;
+        }
+    }
+}
+
+TEST (ModulatedDelay, SineRateWandersBetweenAFifthAndOneAndAFifthHertz)
+{
+    ModulatedDelay delay;
+    setUpAsInstrument (delay, 48000.0);
+
+    float low = 100.0f, high = 0.0f;
+    for (int n = 0; n < 20 * 48000; ++n)
+    {
+        float l = 0.0f, r = 0.0f;
+        delay.processSample (l, r);
+
+        if (n > 4800)
+        {
+            low = std::min (low, delay.getSine().getFrequency());
+            high = std::max (high, delay.getSine().getFrequency());
+        }
+    }
+
+    EXPECT_GE (low, 0.2f - 1.0e-4f);
+    EXPECT_LE (high, 1.2f + 1.0e-4f);
+    EXPECT_GT (high - low, 0.3f);   // it does wander
+}
+
+TEST (ModulatedDelay, MixOfZeroPassesAudioWhileTheSineTurns)
+{
+    ModulatedDelay delay;
+    delay.getMixRamp().setCurrentAndTarget (0.0f);
+    delay.prepare (48000.0);
+
+    orrin::test::Noise noise;
+    float firstLfo = -1.0f;
+
+    for (int n = 0; n < 5000; ++n)
+    {
+        const float x = noise.next();
+        float left = x, right = 0.5f * x;
+        delay.processSample (left, right);
+        ASSERT_EQ (left, x);
+        ASSERT_EQ (right, 0.5f * x);
+
+        if (n == 0)
+            firstLfo = delay.getLastLfo();
+    }
+
+    EXPECT_NE (delay.getLastLfo(), firstLfo);
+
+    // Switching the mix on reads what the rings kept filling all along.
+    delay.getMixRamp().setCurrentAndTarget (1.0f);
+    float left = 0.0f, right = 0.0f;
+    delay.processSample (left, right);
+    EXPECT_NE (left, 0.0f);
+}
+
+TEST (ModulatedDelay, NewRateKeepsTheBufferAndTheSinePhase)
+{
+    ModulatedDelay delay;
+    setUpAsInstrument (delay, 44100.0);
+
+    int n = 0;
+    auto ramp = [] (int i) { return 1.0e-4f * (float) i; };
+
+    // Run until the sine is far from its starting value, so a restarted phase would show.
+    while (delay.getLastLfo() < 0.9f && n < 10 * 44100)
+    {
+        float l = ramp (n), r = 0.0f;
+        delay.processSample (l, r);
+        ++n;
+    }
+    ASSERT_GE (delay.getLastLfo(), 0.9f);
+    const float lfoBefore = delay.getLastLfo();
+
+    setUpAsInstrument (delay, 48000.0);
+    float l = ramp (n), r = 0.0f;
+    delay.processSample (l, r);
+
+    EXPECT_NEAR (delay.getLastLfo(), lfoBefore, 0.01f);
+    EXPECT_NEAR (l, ramp (n) - 1.0e-4f * delay.getDelaySamples(), 1.0e-5f);
+}
+
+TEST (ModulatedDelay, HugeMixKeepsTheReadInsideTheRing)
+{
+    // The mix scales the depth; far beyond 1 the sweep would ask for more than the ring holds.
+    ModulatedDelay delay;
+    delay.setMix (1000.0f);
+    delay.prepare (192000.0);
+    delay.getMixRamp().reset (192000.0, 0.01);
+
+    float longest = 0.0f;
+    for (int n = 0; n < 4000; ++n)
+    {
+        float l = 1.0e-4f * (float) n, r = 0.0f;
+        delay.processSample (l, r);
+        longest = std::max (longest, delay.getDelaySamples());
+        ASSERT_LE (delay.getDelaySamples(), (float) (ModulatedDelay::ringSize - 1));
+        ASSERT_GE (delay.getDelaySamples(), 3.0f);
+
+        if (n > ModulatedDelay::ringSize + 4)
+        {
+            ASSERT_NEAR (l, 1.0e-4 * (n - delay.getDelaySamples()), 1.0e-4) << n;
+        }
+    }
+
+    EXPECT_EQ (longest, (float) (ModulatedDelay::ringSize - 1));
+}
+
+} // namespace

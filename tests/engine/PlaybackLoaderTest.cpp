@@ -1,0 +1,185 @@
+// The load hand-over between the audio thread and the layer's loader thread.
+#include "SampleFileFixture.h"
+
+#include "engine/KxwFormat.h"
+
+namespace
+{
+constexpr double rate = 48000.0;
+
+class PlaybackLoader : public SampleFileFixture
+{
+protected:
+    void SetUp() override
+    {
+        SampleFileFixture::SetUp();
+        layer.prepare (rate);
+    }
+
+    bool isSilentFor (int numSamples)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            if (layer.getNextSample (0) != 0.0f || layer.getNextSample (1) != 0.0f)
+                return false;
+
+        return true;
+    }
+
+    orrin::Playback layer;
+};
+
+TEST_F (PlaybackLoader, LoadsOnItsOwnNamedThreadAndPlays)
+{
+    layer.requestLoad (writeWav ("a.wav", 2, 1000, rate, [] (int, int) { return 0.5f; }));
+    EXPECT_EQ (layer.getLoadState(), 1);
+    EXPECT_FALSE (layer.isThreadRunning());   // nothing starts before the audio thread pulls
+
+    EXPECT_EQ (layer.getNextSample (0), 0.0f);
+    EXPECT_EQ (layer.getThreadName(), "FilePlaybackThread");
+    pumpUntilTakenOver (layer);
+
+    EXPECT_TRUE (layer.isPlaying());
+    EXPECT_EQ (layer.getLength(), 1000);
+    EXPECT_EQ (layer.getNumChannels(), 2);
+    EXPECT_FLOAT_EQ (layer.getNextSample (0), 0.5f);
+}
+
+TEST_F (PlaybackLoader, UnreadableOrEmptyFilesLeaveTheLayerSilent)
+{
+    juce::MemoryBlock garbage;
+    garbage.append ("RIFF this is not audio at all", 29);
+
+    const juce::File files[] = {
+        writeFile ("garbage.wav", garbage),
+        writeFile ("unknown.xyz", garbage),
+        writeWav ("empty.wav", 2, 0, rate, [] (int, int) { return 0.5f; }),
+    };
+
+    for (const auto& file : files)
+    {
+        orrin::Playback fresh;
+        fresh.prepare (rate);
+        fresh.requestLoad (file);
+        pumpUntilTakenOver (fresh);
+        EXPECT_FALSE (fresh.isPlaying()) << file.getFileName();
+
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ (fresh.getNextSample (0), 0.0f) << file.getFileName();
+    }
+}
+
+TEST_F (PlaybackLoader, MissingFileKeepsThePreviousSound)
+{
+    layer.requestLoad (writeWav ("a.wav", 1, 1000, rate, [] (int, int) { return 0.25f; }));
+    pumpUntilTakenOver (layer);
+    ASSERT_TRUE (layer.isPlaying());
+
+    layer.requestLoad (folder.getChildFile ("gone.wav"));
+    EXPECT_EQ (layer.getNextSample (0), 0.0f);   // a request silences at once
+    pumpUntilTakenOver (layer);
+
+    EXPECT_TRUE (layer.isPlaying());
+    EXPECT_EQ (layer.getLength(), 1000);
+    EXPECT_FLOAT_EQ (layer.getNextSample (0), 0.25f);
+
+    layer.requestLoad (juce::File());   // a bank with fewer samples than layers
+    pumpUntilTakenOver (layer);
+    EXPECT_FLOAT_EQ (layer.getNextSample (0), 0.25f);
+}
+
+TEST_F (PlaybackLoader, MissingFileWithoutEarlierSoundStaysSilent)
+{
+    layer.requestLoad (folder.getChildFile ("gone.wav"));
+    pumpUntilTakenOver (layer);
+    EXPECT_FALSE (layer.isPlaying());
+    EXPECT_TRUE (isSilentFor (100));
+}
+
+TEST_F (PlaybackLoader, FailedLoadAfterAGoodOneIsSilentAndDropsTheOldSound)
+{
+    layer.requestLoad (writeWav ("a.wav", 1, 1000, rate, [] (int, int) { return 0.25f; }));
+    pumpUntilTakenOver (layer);
+
+    juce::MemoryBlock garbage ("not audio", 9);
+    layer.requestLoad (writeFile ("bad.wav", garbage));
+    pumpUntilTakenOver (layer);
+    EXPECT_TRUE (isSilentFor (100));
+
+    layer.requestLoad (folder.getChildFile ("gone.wav"));
+    pumpUntilTakenOver (layer);
+    EXPECT_TRUE (isSilentFor (100));
+}
+
+TEST_F (PlaybackLoader, RequestWhileLoadingWaitsAndTheEarlierDataIsNeverPlayed)
+{
+    // A long first file keeps its loader busy while the second request arrives.
+    const auto first = writeWav ("first.wav", 2, 480000, rate, [] (int, int) { return 0.5f; });
+    const auto second = writeWav ("second.wav", 2, 777, rate, [] (int, int) { return -0.25f; });
+
+    layer.requestLoad (first);
+    layer.getNextSample (0);             // starts the first loader
+    layer.getNextSample (1);
+    layer.requestLoad (second);
+
+    for (int i = 0; i < 200000 && layer.getLoadState() != 0; ++i)
+    {
+        const auto s = layer.getNextSample (0);
+        ASSERT_TRUE (s == 0.0f || s == -0.25f) << "the first file's data was played";
+        layer.getNextSample (1);
+
+        if (layer.isThreadRunning())
+            juce::Thread::sleep (1);
+    }
+
+    ASSERT_EQ (layer.getLoadState(), 0);
+    EXPECT_EQ (layer.getLength(), 777);
+    EXPECT_FLOAT_EQ (layer.getNextSample (0), -0.25f);
+}
+
+TEST_F (PlaybackLoader, KxwContainerPlaysItsFlacPayload)
+{
+    const auto signal = makeSignal (2, 5000, [] (int c, int) { return c == 0 ? 0.5f : -0.5f; });
+    const auto flac = encodeAudio (signal, rate, true);
+    const auto image = orrin::kxw::encode (flac.getData(), flac.getSize(), orrin::kxw::PayloadKind::flac);
+
+    layer.requestLoad (writeFile ("layer.kxw", image));
+    pumpUntilTakenOver (layer);
+
+    ASSERT_TRUE (layer.isPlaying());
+    EXPECT_EQ (layer.getLength(), 5000);
+    EXPECT_NEAR (layer.getNextSample (0), 0.5f, 1.0e-4f);
+    EXPECT_NEAR (layer.getNextSample (1), -0.5f, 1.0e-4f);
+
+    // The extension test is exact: the same bytes under ".KXW" are not our container.
+    layer.requestLoad (writeFile ("upper.KXW", image));
+    pumpUntilTakenOver (layer);
+    EXPECT_FALSE (layer.isPlaying());
+}
+
+TEST_F (PlaybackLoader, DamagedKxwIsSilent)
+{
+    const auto signal = makeSignal (1, 3000, [] (int, int) { return 0.5f; });
+    const auto wav = encodeAudio (signal, rate, false);
+    auto image = orrin::kxw::encode (wav.getData(), wav.getSize(), orrin::kxw::PayloadKind::wav);
+    static_cast<char*> (image.getData())[image.getSize() / 2] ^= 0x01;
+
+    layer.requestLoad (writeFile ("bad.kxw", image));
+    pumpUntilTakenOver (layer);
+    EXPECT_FALSE (layer.isPlaying());
+    EXPECT_TRUE (isSilentFor (100));
+}
+
+TEST_F (PlaybackLoader, DestroyingDuringALoadEndsCleanly)
+{
+    const auto big = writeWav ("big.wav", 2, 480000, rate, [] (int, int) { return 0.5f; });
+
+    for (int i = 0; i < 5; ++i)
+    {
+        auto doomed = std::make_unique<orrin::Playback>();
+        doomed->requestLoad (big);
+        doomed->getNextSample (0);
+        doomed.reset();
+    }
+}
+
+} // namespace

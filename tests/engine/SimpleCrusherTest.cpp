@@ -1,0 +1,189 @@
+#include "engine/SimpleCrusher.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+namespace
+{
+
+using orrin::SimpleCrusher;
+
+SimpleCrusher settled (float bits, float downsample)
+{
+    SimpleCrusher crusher;
+    crusher.setBitsTarget (bits);
+    crusher.setDownsampleTarget (downsample);
+    crusher.prepare (44100.0);
+    return crusher;
+}
+
+struct BitsCase
+{
+    float control;
+    int bits;
+};
+
+class CrusherBits : public ::testing::TestWithParam<BitsCase> {};
+
+TEST_P (CrusherBits, ControlMapsToBitDepthWithinTwoAndTwentyFour)
+{
+    const auto c = GetParam();
+    const auto crusher = settled (c.control, 0.0f);
+    EXPECT_EQ (crusher.getBits(), c.bits) << c.control;
+    EXPECT_EQ (crusher.getLevels(), (1 << c.bits) - 1) << c.control;
+
+    // The same through the ramp instead of prepare.
+    SimpleCrusher ramped;
+    ramped.prepare (44100.0);
+    ramped.setBitsTarget (c.control);
+    for (int n = 0; n < 441; ++n)
+    {
+        float l = 0.1f, r = 0.1f;
+        ramped.process (l, r);
+        ASSERT_GE (ramped.getBits(), 2);
+        ASSERT_LE (ramped.getBits(), 24);
+    }
+    EXPECT_EQ (ramped.getBits(), c.bits) << c.control;
+}
+
+INSTANTIATE_TEST_SUITE_P (Controls, CrusherBits, ::testing::Values (
+    BitsCase { 0.0f, 24 },
+    BitsCase { 0.01f, 23 },    // 23.78 truncated
+    BitsCase { 0.5f, 13 },
+    BitsCase { 0.9f, 4 },      // 4.2
+    BitsCase { 1.0f, 2 },
+    BitsCase { -1.0f, 24 },    // 46 before the limit
+    BitsCase { 2.0f, 2 },      // -20 before the limit
+    BitsCase { std::numeric_limits<float>::quiet_NaN(), 24 }));
+
+struct LevelCase
+{
+    float in, out;
+};
+
+class CrusherTwoBits : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P (CrusherTwoBits, QuantisesOntoThreeSteps)
+{
+    const auto c = GetParam();
+    auto crusher = settled (1.0f, 0.0f);
+    ASSERT_EQ (crusher.getLevels(), 3);
+
+    float l = c.in, r = -c.in;
+    crusher.process (l, r);
+    EXPECT_FLOAT_EQ (l, c.out) << c.in;
+
+    // Mirror image: (x + 1) x 3 for -x; halves round away from zero on the (x + 1) scale.
+    float l2 = -c.in, r2 = 0.0f;
+    crusher.process (l2, r2);
+    EXPECT_FLOAT_EQ (r, l2);
+}
+
+// Grid points -1, -1/3, 1/3, 1 (levels 0..3 of (x + 1) x 3).
+INSTANTIATE_TEST_SUITE_P (Levels, CrusherTwoBits, ::testing::Values (
+    LevelCase { 0.2f, 1.0f / 3.0f },
+    LevelCase { 0.0f, 0.0f },
+    LevelCase { -1.0f, -1.0f },
+    LevelCase { 1.0f, 1.0f },
+    LevelCase { 0.9f, 1.0f },
+    LevelCase { -0.2f, -1.0f / 3.0f }));
+
+TEST (SimpleCrusher, ZeroAndMinusOnePassExactlyAtEveryDepth)
+{
+    for (int bits = 2; bits <= 24; ++bits)
+    {
+        auto crusher = settled ((24.0f - (float) bits) / 22.0f - 1.0e-6f, 0.0f);
+        ASSERT_EQ (crusher.getBits(), bits);
+
+        float l = 0.0f, r = -1.0f;
+        crusher.process (l, r);
+        EXPECT_EQ (l, 0.0f) << bits;
+        EXPECT_EQ (r, -1.0f) << bits;
+
+        // Any input lands within half a step of itself.
+        float a = 0.3141f, b = -0.777f;
+        crusher.process (a, b);
+        const float halfStep = 1.0f / (float) crusher.getLevels();
+        EXPECT_NEAR (a, 0.3141f, halfStep * 1.01f + 1.0e-6f) << bits;
+        EXPECT_NEAR (b, -0.777f, halfStep * 1.01f + 1.0e-6f) << bits;
+    }
+}
+
+struct HoldCase
+{
+    float control;
+    float hold;
+};
+
+class CrusherHold : public ::testing::TestWithParam<HoldCase> {};
+
+TEST_P (CrusherHold, TakesANewValueEveryHoldSamples)
+{
+    const auto c = GetParam();
+    auto crusher = settled (0.0f, c.control);
+    ASSERT_EQ (crusher.getHoldSamples(), c.hold);
+
+    // 24 bits keep the test values apart; after prepare the first new value arrives on sample hold.
+    const int hold = (int) std::max (1.0f, c.hold);
+    for (int n = 1; n <= 5 * hold; ++n)
+    {
+        float l = 0.001f * (float) n, r = -0.001f * (float) n;
+        crusher.process (l, r);
+
+        const int lastTaken = (n / hold) * hold;
+        const float expected = lastTaken == 0 ? 0.0f : 0.001f * (float) lastTaken;
+        ASSERT_NEAR (l, expected, 1.0e-6f) << "sample " << n;
+        ASSERT_NEAR (r, -expected, 1.0e-6f) << "sample " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Holds, CrusherHold, ::testing::Values (
+    HoldCase { 0.0f, 1.0f },
+    HoldCase { 1.5f / 49.0f, 2.0f },
+    HoldCase { 0.5f, 25.0f },
+    HoldCase { 1.0f, 50.0f },
+    HoldCase { -0.5f, 0.0f },     // negative control: every sample passes
+    HoldCase { 3.0f, 50.0f },     // held to the longest hold
+    HoldCase { std::numeric_limits<float>::quiet_NaN(), 50.0f }));
+
+TEST (SimpleCrusher, BitsGlideThroughTheRamp)
+{
+    SimpleCrusher crusher;
+    crusher.prepare (48000.0);   // 10 ms: 480 samples
+    EXPECT_EQ (crusher.getBits(), 23);
+
+    crusher.setBitsTarget (1.0f);
+    int previous = crusher.getBits();
+    int changes = 0;
+    for (int n = 1; n <= 480; ++n)
+    {
+        float l = 0.0f, r = 0.0f;
+        crusher.process (l, r);
+
+        // Linear glide of b from 0.01: bits = trunc (24 - 22 b).
+        const float b = 0.01f + (1.0f - 0.01f) * (float) n / 480.0f;
+        ASSERT_NEAR (crusher.getBits(), std::max (2, (int) (24.0f - 22.0f * b)), 1) << n;
+        changes += crusher.getBits() != previous ? 1 : 0;
+        previous = crusher.getBits();
+    }
+
+    EXPECT_EQ (crusher.getBits(), 2);
+    EXPECT_GE (changes, 20);
+}
+
+TEST (SimpleCrusher, OutputGainAndBaseClassCalls)
+{
+    std::unique_ptr<orrin::EffectProcessor> effect = std::make_unique<SimpleCrusher>();
+    static_cast<SimpleCrusher&> (*effect).setBitsTarget (1.0f);
+    static_cast<SimpleCrusher&> (*effect).setOutputGain (0.5f);
+    effect->prepare (44100.0);
+
+    float l = 0.2f, r = 1.0f;
+    effect->process (l, r);
+    EXPECT_FLOAT_EQ (l, 0.5f / 3.0f);
+    EXPECT_FLOAT_EQ (r, 0.5f);
+}
+
+} // namespace

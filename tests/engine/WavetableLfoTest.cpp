@@ -1,0 +1,206 @@
+#include "engine/WavetableLfo.h"
+#include "DspTestSignals.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using orrin::WavetableLfo;
+using orrin::test::pi;
+
+constexpr double rate = 48000.0;
+
+TEST (WavetableLfo, SmootherIsTunedTo100HzByPrepare)
+{
+    WavetableLfo lfo;
+    EXPECT_DOUBLE_EQ (lfo.getSmootherPole() + lfo.getSmootherInput(), 1.0);
+
+    for (const double r : { 44100.0, 48000.0, 192000.0 })
+    {
+        lfo.prepare (r);
+        EXPECT_DOUBLE_EQ (lfo.getSmootherPole(), std::exp (-2.0 * pi * 100.0 / r));
+        EXPECT_DOUBLE_EQ (lfo.getSmootherInput(), 1.0 - std::exp (-2.0 * pi * 100.0 / r));
+    }
+}
+
+TEST (WavetableLfo, RandomLevelsAreStepsSoftenedByTheSmoother)
+{
+    constexpr juce::int64 seed = 4242;
+    juce::Random draws (seed);
+    const double a = 2.0 * draws.nextFloat() - 1.0;
+    const double b = 2.0 * draws.nextFloat() - 1.0;
+    const double c = 2.0 * draws.nextFloat() - 1.0;   // the table drawn at the first wrap
+
+    WavetableLfo lfo;
+    lfo.setSeed (seed);
+    lfo.prepare (rate);   // 1 Hz: level a for 24000 samples, then b, then a new table
+
+    // A one-pole step response: y(n) = level x (1 - e^(-2 pi 100 (n + 1) / rate)).
+    auto settle = [] (double from, double to, int samplesIn)
+    {
+        return to + (from - to) * std::exp (-2.0 * pi * 100.0 * (samplesIn + 1) / rate);
+    };
+
+    // The table position advances in single precision, so the level edges fall where the float
+    // sum of increments crosses 512 and 1024, a few samples off the ideal 24000 and 48000.
+    const float increment = 1024.0f * 1.0f / (float) rate;
+    int half = -1, wrap = -1;
+    float position = 0.0f;
+    for (int n = 0; wrap < 0; ++n)
+    {
+        if (position >= 1024.0f)
+            wrap = n;
+        else if (half < 0 && position >= 512.0f)
+            half = n;
+        position += increment;
+    }
+    ASSERT_NEAR (half, 24000, 50);
+    ASSERT_NEAR (wrap, 48000, 100);
+
+    std::vector<double> out;
+    for (int n = 0; n < wrap + 2000; ++n)
+        out.push_back (lfo.nextBipolarValue (WavetableLfo::random));
+
+    for (const int n : { 0, 1, 10, 100, 1000, half - 1 })
+        EXPECT_NEAR (out[(size_t) n], settle (0.0, a, n), 1.0e-6) << n;
+
+    const double atHalf = out[(size_t) half - 1];
+    for (const int n : { 0, 5, 50, 500, wrap - half - 1 })
+        EXPECT_NEAR (out[(size_t) (half + n)], settle (atHalf, b, n), 1.0e-6) << n;
+
+    const double atWrap = out[(size_t) wrap - 1];
+    for (const int n : { 0, 50, 1999 })
+        EXPECT_NEAR (out[(size_t) (wrap + n)], settle (atWrap, c, n), 1.0e-6) << n;
+}
+
+TEST (WavetableLfo, UnipolarMapsIntoZeroToAmount)
+{
+    WavetableLfo lfo;
+    lfo.setRate (7.0f);
+    lfo.setAmount (0.5f);
+    lfo.prepare (rate);   // settles the amount at its target
+
+    for (int n = 0; n < 5 * (int) rate; ++n)
+    {
+        const float v = lfo.nextUnipolarValue (WavetableLfo::random);
+        ASSERT_GE (v, 0.0f);
+        ASSERT_LT (v, 0.5f);
+    }
+}
+
+TEST (WavetableLfo, SineTableReadsAnInterpolatedSine)
+{
+    WavetableLfo lfo;
+    lfo.prepare (rate);
+    lfo.setRate (3.0f);
+
+    // The ideal sine through the same 100 Hz one-pole: differences are the table's interpolation error.
+    const double pole = std::exp (-2.0 * pi * 100.0 / rate);
+    double ideal = 0.0;
+    float position = 0.0f;   // the table position is kept in single precision
+    const float increment = 1024.0f * 3.0f / (float) rate;
+
+    for (int n = 0; n < 48000; ++n)
+    {
+        if (position >= 1024.0f)
+            position -= 1024.0f;
+        ideal = ideal * pole + std::sin (2.0 * pi * position / 1024.0) * (1.0 - pole);
+        position += increment;
+        ASSERT_NEAR (lfo.nextBipolarValue (WavetableLfo::sine), ideal, 2.0e-5) << n;
+    }
+}
+
+TEST (WavetableLfo, RateHasAFloorOf10Millihertz)
+{
+    WavetableLfo lfo;
+    lfo.prepare (rate);
+
+    for (const float hz : { 0.0f, 0.0f, -4.0f, 0.005f, std::nanf ("") })
+    {
+        lfo.setRate (hz);
+        EXPECT_EQ (lfo.getRate(), 0.01f) << hz;
+        EXPECT_FLOAT_EQ (lfo.getIncrement(), 1024.0f * 0.01f / 48000.0f) << hz;
+    }
+
+    lfo.setRate (2.5f);
+    EXPECT_EQ (lfo.getRate(), 2.5f);
+    EXPECT_FLOAT_EQ (lfo.getIncrement(), 1024.0f * 2.5f / 48000.0f);
+
+    lfo.prepare (96000.0);   // the rate is kept, the increment follows the sample rate
+    EXPECT_FLOAT_EQ (lfo.getIncrement(), 1024.0f * 2.5f / 96000.0f);
+}
+
+TEST (WavetableLfo, AmountGlidesOverTenMilliseconds)
+{
+    WavetableLfo lfo;
+    lfo.setSeed (7);
+    lfo.prepare (rate);
+
+    // Hold the smoother on a steady level first, then compare against that level times the amount.
+    for (int n = 0; n < 2000; ++n)
+        lfo.nextBipolarValue (WavetableLfo::random);
+
+    const float level = lfo.nextBipolarValue (WavetableLfo::random);
+    lfo.setAmount (0.25f);
+
+    for (int n = 1; n <= 480; ++n)
+    {
+        const float expectedAmount = 1.0f + (0.25f - 1.0f) * (float) n / 480.0f;
+        ASSERT_NEAR (lfo.nextBipolarValue (WavetableLfo::random), level * expectedAmount, 1.0e-5f) << n;
+    }
+
+    EXPECT_NEAR (lfo.nextBipolarValue (WavetableLfo::random), level * 0.25f, 1.0e-6f);
+}
+
+TEST (WavetableLfo, ReadsNeverLeaveTheTable)
+{
+    // At a rate of 1024 Hz the table advances by its own size per sample: every read after the
+    // first lands exactly on the end and must start over at 0 (sine 0), not past the guard point.
+    WavetableLfo lfo;
+    lfo.prepare (1024.0);
+    lfo.setRate (2048.0f);
+    ASSERT_EQ (lfo.getIncrement(), 2048.0f);
+
+    for (int n = 0; n < 100; ++n)
+    {
+        EXPECT_EQ (lfo.nextBipolarValue (WavetableLfo::sine), 0.0f) << n;
+        EXPECT_LT (lfo.getPhase(), 4096.0f);
+    }
+}
+
+TEST (WavetableLfo, TablesHoldTheirShapes)
+{
+    WavetableLfo lfo;
+    lfo.setSeed (99);
+    juce::Random draws (99);
+    const float a = 2.0f * draws.nextFloat() - 1.0f;
+    const float b = 2.0f * draws.nextFloat() - 1.0f;
+
+    for (int k = 0; k <= 1024; ++k)
+    {
+        EXPECT_NEAR (lfo.getSineEntry (k), std::sin (2.0 * pi * k / 1024.0), 1.0e-6) << k;
+        EXPECT_EQ (lfo.getRandomEntry (k), k < 512 ? a : b) << k;
+    }
+}
+
+TEST (WavetableLfo, SameMillisecondGivesSameLevels)
+{
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        const auto before = juce::Time::currentTimeMillis();
+        WavetableLfo first, second;
+        const auto after = juce::Time::currentTimeMillis();
+
+        if (before != after)
+            continue;
+
+        for (int k = 0; k <= 1024; ++k)
+            ASSERT_EQ (first.getRandomEntry (k), second.getRandomEntry (k));
+        return;
+    }
+
+    FAIL() << "never built two oscillators within one millisecond";
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "processor/BoundedXml.h"
+#include "support/ScratchHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using orrin::BoundedXml;
+
+const juce::String completeState = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> "
+                                   "<Murlo_SETTINGS Level=\"0.5\" Pitch=\"0.25\" CrossFadeMs=\"5000\"/>";
+
+TEST (BoundedXml, EveryCutOfACompleteStateIsRefused)
+{
+    ASSERT_NE (BoundedXml::parse (completeState), nullptr);
+
+    for (int length = 0; length < completeState.length(); ++length)
+        EXPECT_EQ (BoundedXml::parse (completeState.substring (0, length)), nullptr) << length;
+}
+
+TEST (BoundedXml, DeepNestingIsRefusedWithoutRecursingIntoIt)
+{
+    const auto deep = juce::String::repeatedString ("<a>", 500000) + juce::String::repeatedString ("</a>", 500000);
+    EXPECT_EQ (BoundedXml::parse (deep), nullptr);
+
+    const auto shallow = juce::String::repeatedString ("<a>", 10) + juce::String::repeatedString ("</a>", 10);
+    EXPECT_NE (BoundedXml::parse (shallow), nullptr);
+}
+
+TEST (BoundedXml, ClosingMarksInsideQuotesDoNotHideNesting)
+{
+    const auto disguised = juce::String::repeatedString ("<a x=\"/>/>\">", 1000);
+    EXPECT_FALSE (BoundedXml::nestingWithinLimit (disguised));
+}
+
+TEST (BoundedXml, OversizedTextIsRefused)
+{
+    const auto huge = "<a b=\"" + juce::String::repeatedString ("x", BoundedXml::maxTextBytes) + "\"/>";
+    EXPECT_EQ (BoundedXml::parse (huge), nullptr);
+}
+
+TEST (BoundedXml, FoldersAndDanglingLinksAreNotRegularFiles)
+{
+    murlo::test::ScratchHome scratch;
+    const auto link = scratch.home().getChildFile ("dangling");
+    ASSERT_TRUE (scratch.home().getChildFile ("gone").createSymbolicLink (link, true));
+
+    EXPECT_FALSE (BoundedXml::isRegularFile (scratch.home()));
+    EXPECT_FALSE (BoundedXml::isRegularFile (link));
+    EXPECT_EQ (BoundedXml::readHead (link, 4096).getSize(), 0u);
+
+    juce::String text;
+    EXPECT_FALSE (BoundedXml::readText (scratch.home(), 100, text));
+}
+
+TEST (BoundedXml, ReadHeadStopsAtTheLimit)
+{
+    murlo::test::ScratchHome scratch;
+    const auto file = scratch.home().getChildFile ("big.kxp");
+    ASSERT_TRUE (file.replaceWithText (juce::String::repeatedString ("y", 10000)));
+
+    EXPECT_EQ (BoundedXml::readHead (file, 4096).getSize(), 4096u);
+
+    juce::String text;
+    EXPECT_FALSE (BoundedXml::readText (file, 9999, text));
+    EXPECT_TRUE (BoundedXml::readText (file, 10000, text));
+    EXPECT_EQ (text.length(), 10000);
+}
+
+} // namespace

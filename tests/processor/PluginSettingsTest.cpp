@@ -1,0 +1,272 @@
+#include "processor/MurloProcessor.h"
+#include "processor/PluginSettings.h"
+#include "support/ScratchHome.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+
+using murlo::test::ScratchHome;
+
+class PluginSettingsTest : public ::testing::Test
+{
+protected:
+    juce::File productFile() const { return juce::File (settings.getProductSettingsFile()); }
+
+    void writeProductFile (const juce::String& text) const
+    {
+        ASSERT_TRUE (productFile().replaceWithText (text));
+    }
+
+    /** Attribute names of the product file as they stand on disk, in order. */
+    juce::StringArray namesOnDisk() const
+    {
+        juce::StringArray names;
+
+        if (auto xml = juce::parseXML (productFile()))
+            for (int i = 0; i < xml->getNumAttributes(); ++i)
+                names.add (xml->getAttributeName (i));
+
+        return names;
+    }
+
+    ScratchHome scratch;
+    orrin::PluginSettings settings { "Murlo", "Korvex" };
+};
+
+TEST_F (PluginSettingsTest, FirstUseCreatesAnEmptyFileAndGivesDefaults)
+{
+    EXPECT_EQ (settings.getDouble ("WindowSize", 1.0), 1.0);
+    EXPECT_TRUE (productFile().existsAsFile());
+    EXPECT_EQ (productFile().getSize(), 0);
+}
+
+TEST_F (PluginSettingsTest, AttributesAreHeldAndSavedInCaseInsensitiveOrder)
+{
+    writeProductFile ("<Murlo_GLOBAL_SETTINGS b=\"2\" A=\"1\" c=\"3\"/>");
+
+    settings.loadProductSettings (true);
+    ASSERT_TRUE (settings.saveProductSettings());
+
+    EXPECT_EQ (namesOnDisk(), juce::StringArray ({ "A", "b", "c" }));
+}
+
+TEST_F (PluginSettingsTest, SavedFileUsesTheDefaultTextFormatAndLeavesNoTemporaryFile)
+{
+    settings.setDouble ("WindowSize", 1.5, false);
+    settings.setInt ("PitchUnit", 0, false);
+    ASSERT_TRUE (settings.saveProductSettings());
+
+    const auto text = productFile().loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_TRUE (text.contains ("<Murlo_GLOBAL_SETTINGS"));
+    EXPECT_EQ (productFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST_F (PluginSettingsTest, ForeignRootNameIsKeptAndItsAttributesRead)
+{
+    writeProductFile ("<SomethingElse WindowSize=\"1.25\"/>");
+
+    EXPECT_EQ (settings.getDouble ("WindowSize", 1.0), 1.25);
+    ASSERT_TRUE (settings.saveProductSettings());
+    EXPECT_EQ (juce::parseXML (productFile())->getTagName(), "SomethingElse");
+}
+
+TEST_F (PluginSettingsTest, SetterAppendsNewKeyAfterSortedOnes)
+{
+    writeProductFile ("<Murlo_GLOBAL_SETTINGS b=\"2\" a=\"1\"/>");
+    settings.setString ("A0", "x", true);
+
+    EXPECT_EQ (namesOnDisk(), juce::StringArray ({ "a", "b", "A0" }));
+}
+
+TEST_F (PluginSettingsTest, StoreSeesAnotherStoresWritesOnlyAfterReloading)
+{
+    settings.setDouble ("Brightness", 0.1, true);
+
+    orrin::PluginSettings other { "Murlo", "Korvex" };
+    other.setDouble ("Brightness", 0.3, true);
+
+    EXPECT_EQ (settings.getDouble ("Brightness", 0.0), 0.1);
+    settings.loadProductSettings (true);
+    EXPECT_EQ (settings.getDouble ("Brightness", 0.0), 0.3);
+}
+
+struct BoolCase { const char* text; bool expected; };
+
+class BoolWords : public PluginSettingsTest, public ::testing::WithParamInterface<BoolCase> {};
+
+TEST_P (BoolWords, ReadLikeTheFrameworkReadsThem)
+{
+    writeProductFile (juce::String ("<Murlo_GLOBAL_SETTINGS MIDItoCutoff=\"") + GetParam().text + "\"/>");
+    EXPECT_EQ (settings.getBool ("MIDItoCutoff", ! GetParam().expected), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (Texts, BoolWords, ::testing::Values (
+    BoolCase { "yes", true }, BoolCase { "True", true }, BoolCase { " 1", true }, BoolCase { "t", true },
+    BoolCase { "no", false }, BoolCase { "false", false }, BoolCase { "0", false }, BoolCase { "", false }));
+
+TEST_F (PluginSettingsTest, DoubleBarCutsTheCustomPathAndRewritesTheFileAtOnce)
+{
+    writeProductFile ("<Murlo_GLOBAL_SETTINGS CustomSamplesPath=\"/banks/mine||/old||/older\"/>");
+
+    EXPECT_EQ (settings.getCustomSamplesPath(), "/banks/mine");
+    EXPECT_EQ (juce::parseXML (productFile())->getStringAttribute ("CustomSamplesPath"), "/banks/mine");
+}
+
+TEST_F (PluginSettingsTest, MissingCustomFolderIsReturnedButNotCreated)
+{
+    const auto custom = scratch.home().getChildFile ("not-there");
+    settings.setString ("CustomSamplesPath", custom.getFullPathName(), true);
+
+    EXPECT_EQ (settings.getSamplesFolder(), custom);
+    EXPECT_FALSE (custom.exists());
+}
+
+TEST_F (PluginSettingsTest, WithoutCustomPathTheDefaultBanksFolderIsCreated)
+{
+    const auto folder = settings.getSamplesFolder();
+
+    EXPECT_EQ (folder.getFullPathName(), settings.getDefaultSamplesFolder());
+    EXPECT_TRUE (folder.isDirectory());
+}
+
+TEST_F (PluginSettingsTest, UnreadableFilesGiveDefaultsAndStayUntilTheNextSave)
+{
+    const juce::StringArray brokenFiles { "<Murlo_GLOBAL_SETTINGS WindowSize=\"1.5\"", "not xml at all",
+                                          juce::String::repeatedString ("<a>", 100000) };
+
+    for (const auto& broken : brokenFiles)
+    {
+        writeProductFile (broken);
+        settings.loadProductSettings (true);
+
+        EXPECT_EQ (settings.getDouble ("WindowSize", 1.0), 1.0);
+        EXPECT_EQ (productFile().loadFileAsString(), broken);
+    }
+}
+
+TEST_F (PluginSettingsTest, SettingsPathThatIsAFolderGivesDefaultsAndKeepsItsContents)
+{
+    productFile().deleteFile();
+    const auto inside = productFile().getChildFile ("keep.txt");
+    ASSERT_TRUE (inside.create());
+
+    EXPECT_EQ (settings.getInt ("PitchUnit", 1), 1);
+    EXPECT_FALSE (settings.saveProductSettings());
+    EXPECT_TRUE (inside.existsAsFile());
+}
+
+TEST_F (PluginSettingsTest, MakerWideFileHasItsOwnRootAndKeys)
+{
+    settings.setGlobalInt ("KX-LHMouse", 1, true);
+
+    const auto xml = juce::parseXML (juce::File (settings.getGlobalSettingsFile()));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "KORVEX_GLOBAL_SETTINGS");
+    EXPECT_TRUE (xml->getBoolAttribute ("KX-LHMouse"));
+    EXPECT_TRUE (settings.getGlobalBool ("KX-pn1", true));
+}
+
+TEST_F (PluginSettingsTest, RescanAndMessageThreadMayUseOneStoreAtOnce)
+{
+    std::thread rescan ([this]
+    {
+        for (int i = 0; i < 200; ++i)
+        {
+            settings.getSamplesFolder();
+            settings.loadProductSettings (true);
+        }
+    });
+
+    for (int i = 0; i < 200; ++i)
+    {
+        settings.setDouble ("WindowSize", 1.0 + (i % 10) * 0.1, false);
+        settings.setString ("CustomSamplesPath", {}, false);
+        settings.saveProductSettings();
+    }
+
+    rescan.join();
+
+    const auto xml = juce::parseXML (productFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Murlo_GLOBAL_SETTINGS");
+}
+
+//==============================================================================
+class LoadSettingsTest : public PluginSettingsTest
+{
+protected:
+    void loadInto (const juce::String& productAttributes)
+    {
+        writeProductFile ("<Murlo_GLOBAL_SETTINGS " + productAttributes + "/>");
+        processor.loadSettings();
+    }
+
+    MurloProcessor processor;
+};
+
+TEST_F (LoadSettingsTest, OutOfRangeValuesAreLimitedOnRead)
+{
+    loadInto ("WindowSize=\"3\" PitchUnit=\"-4\" Brightness=\"0.9\" Contrast=\"-2\" PitchBendAmount=\"48\"");
+
+    EXPECT_EQ (processor.windowSize, 2.0);
+    EXPECT_EQ (processor.pitchUnit.load(), 0);
+    EXPECT_EQ (processor.brightness, 0.5f);
+    EXPECT_EQ (processor.contrast, -0.5f);
+    EXPECT_EQ (processor.pitchBendAmount, 48.0);
+}
+
+TEST_F (LoadSettingsTest, EmptyFileGivesTheKeyDefaults)
+{
+    writeProductFile ({});
+    processor.pitchUnit.store (0);
+    processor.windowSize = 0.7;
+    processor.midiToPitch = false;
+    processor.restartSampleOnTrigger = true;
+    processor.loadSettings();
+
+    EXPECT_EQ (processor.windowSize, 1.0);
+    EXPECT_EQ (processor.brightness, 0.0f);
+    EXPECT_EQ (processor.pitchUnit.load(), 1);
+    EXPECT_TRUE (processor.midiToPitch);
+    EXPECT_FALSE (processor.midiToCutoff);
+    EXPECT_FALSE (processor.midiToSelector);
+    EXPECT_FALSE (processor.restartSampleOnTrigger);
+    EXPECT_EQ (processor.pitchBendAmount, 2.0);
+    EXPECT_TRUE (processor.customSamplesPath.isEmpty());
+    EXPECT_FALSE (processor.leftHandedMouse);
+    EXPECT_FALSE (processor.accelerateGui);
+}
+
+TEST_F (LoadSettingsTest, NonFiniteNumbersReadAsTheirDefaults)
+{
+    loadInto ("WindowSize=\"nan\" Brightness=\"inf\" PitchBendAmount=\"-inf\"");
+
+    EXPECT_EQ (processor.windowSize, 1.0);
+    EXPECT_EQ (processor.brightness, 0.0f);
+    EXPECT_EQ (processor.pitchBendAmount, 2.0);
+}
+
+TEST_F (LoadSettingsTest, CopiesEveryKeyAndTheMakerWideSwitches)
+{
+    juce::File (processor.settings.getGlobalSettingsFile())
+        .replaceWithText ("<KORVEX_GLOBAL_SETTINGS KX-LHMouse=\"1\" KX-AccelerateGUI=\"1\"/>");
+    loadInto ("WindowSize=\"0.75\" MIDItoPitch=\"0\" MIDItoCutoff=\"1\" MIDItoSelector=\"1\" "
+              "RestartSampleOnTrigger=\"1\" CustomSamplesPath=\"/a||/b\" PitchUnit=\"1\"");
+
+    EXPECT_EQ (processor.windowSize, 0.75);
+    EXPECT_FALSE (processor.midiToPitch);
+    EXPECT_TRUE (processor.midiToCutoff);
+    EXPECT_TRUE (processor.midiToSelector);
+    EXPECT_TRUE (processor.restartSampleOnTrigger);
+    EXPECT_EQ (processor.pitchUnit.load(), 1);
+    EXPECT_EQ (processor.customSamplesPath, "/a||/b");   // the cut belongs to getCustomSamplesPath
+    EXPECT_TRUE (processor.leftHandedMouse);
+    EXPECT_TRUE (processor.accelerateGui);
+}
+
+} // namespace

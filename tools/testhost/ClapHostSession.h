@@ -1,0 +1,135 @@
+#pragma once
+
+#include "clap/abi/clap.h"
+#include "tools/testhost/HostEvents.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace murlo::testhost
+{
+
+/** Which host extensions the session offers; tests switch some off to play a sparse host. */
+struct HostFeatures
+{
+    bool timerSupport = true;
+    bool posixFdSupport = true;
+    bool threadCheck = true;
+    bool params = true;
+    bool state = true;
+};
+
+struct AudioPort { clap_id id; std::string name; uint32_t flags; uint32_t channels; std::string type; };
+struct NotePort { clap_id id; std::string name; uint32_t supportedDialects; uint32_t preferredDialect; };
+struct ParamInfo { clap_id id; std::string name; uint32_t flags; double minValue; double maxValue; double defaultValue; };
+
+struct NoteToPlay { double startSeconds; int key; double velocity; double lengthSeconds; int channel = 0; };
+struct PitchBendToPlay { double timeSeconds; int value; int channel = 0; };   // value 0..16383, centre 8192
+struct TransportSettings { double bpm = 120.0; int numerator = 4; int denominator = 4; bool playing = true; };
+
+struct RenderSettings
+{
+    double sampleRate = 48000.0;
+    uint32_t blockSize = 256;
+    uint32_t maxBlockSize = 256;    // what the plug-in is activated with
+    double seconds = 1.0;
+    std::vector<NoteToPlay> notes;
+    std::vector<PitchBendToPlay> pitchBends;
+    std::optional<TransportSettings> transport;
+};
+
+struct Rendering
+{
+    uint32_t channels = 0;
+    double sampleRate = 0.0;
+    std::vector<float> interleaved;
+    std::vector<AnyEvent> outputEvents;
+    int processErrors = 0;
+};
+
+/** One plug-in instance inside our host: the host side of CLAP (its extensions, its main
+    thread services) plus the calls a DAW makes. Everything runs on the caller's thread,
+    which plays the host's main thread and, while processing, its audio thread. */
+class ClapHostSession
+{
+public:
+    explicit ClapHostSession (HostFeatures features = {});
+    ~ClapHostSession();
+
+    ClapHostSession (const ClapHostSession&) = delete;
+    ClapHostSession& operator= (const ClapHostSession&) = delete;
+
+    /** Creates and initialises the plug-in with this id (the first one when empty). */
+    bool create (const clap_plugin_factory_t& factory, const std::string& pluginId, std::string& error);
+    void destroy();
+
+    const clap_plugin_t* plugin() const noexcept { return instance; }
+    const void* extension (const char* id) const;
+
+    //==============================================================================
+    std::vector<AudioPort> audioPorts (bool input) const;
+    std::vector<NotePort> notePorts (bool input) const;
+    /** Chooses the audio-ports configuration whose main output has this many channels. */
+    bool selectOutputChannels (uint32_t channels);
+
+    std::vector<ParamInfo> params() const;
+    std::optional<ParamInfo> findParam (const std::string& name) const;
+    std::optional<double> paramValue (clap_id id) const;
+    std::optional<std::string> valueToText (clap_id id, double value) const;
+    std::optional<double> textToValue (clap_id id, const std::string& text) const;
+    /** Sends one value through params.flush, as a host does while not processing. */
+    std::vector<AnyEvent> setParam (clap_id id, double value);
+    std::vector<AnyEvent> flush (const InputEventList& in);
+
+    //==============================================================================
+    bool activate (double sampleRate, uint32_t minFrames, uint32_t maxFrames);
+    void deactivate();
+    bool startProcessing();
+    void stopProcessing();
+    bool isActive() const noexcept { return active; }
+
+    /** One process call on planar buffers of the main output's channel count. */
+    clap_process_status process (uint32_t frames, const InputEventList& in, std::vector<std::vector<float>>& audio,
+                                 OutputEventList& out, const clap_event_transport_t* transport = nullptr);
+
+    /** Activates, renders the whole settings block by block, deactivates. */
+    bool render (const RenderSettings& settings, Rendering& result, std::string& error);
+
+    //==============================================================================
+    /** Saves through streams that take at most chunk bytes per write. */
+    bool saveState (std::vector<uint8_t>& data, size_t chunk = SIZE_MAX);
+    /** Loads through streams that give at most chunk bytes per read, failing after failAfter bytes. */
+    bool loadState (const std::vector<uint8_t>& data, size_t chunk = SIZE_MAX, std::optional<size_t> failAfter = {});
+
+    //==============================================================================
+    /** Plays one round of the host's main-thread loop: requested callbacks, every registered
+        timer once, and every registered descriptor that is ready. */
+    void runMainThread();
+
+    // What the plug-in asked of the host.
+    std::vector<clap_id> timers;
+    std::vector<int> fds;
+    int flushRequests = 0;
+    int callbackRequests = 0;
+    int restartRequests = 0;
+    std::vector<uint32_t> paramRescans;
+    int dirtyMarks = 0;
+
+private:
+    static const void* CLAP_ABI hostGetExtension (const clap_host_t* host, const char* id);
+    static ClapHostSession& of (const clap_host_t* host) { return *static_cast<ClapHostSession*> (host->host_data); }
+
+    HostFeatures features;
+    clap_host_t host {};
+    const clap_plugin_t* instance = nullptr;
+    bool active = false;
+    bool processing = false;
+    bool callbackPending = false;
+    clap_id nextTimerId = 1;
+    int64_t steadyTime = 0;
+    uint32_t outputChannels = 2;
+};
+
+} // namespace murlo::testhost
