@@ -68,6 +68,9 @@ target_link_libraries(murlo_core
         pthread)
 
 target_compile_definitions(murlo_core PUBLIC ${MURLO_JUCE_DEFINITIONS} JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1)
+# JUCE refuses to link debug and release compile units together: every consumer must see the
+# same choice as the module sources compiled here.
+target_compile_definitions(murlo_core PUBLIC $<IF:$<CONFIG:Debug>,DEBUG=1 _DEBUG=1,NDEBUG=1 _NDEBUG=1>)
 foreach(module IN LISTS MURLO_JUCE_MODULES)
     string(REPLACE "juce::" "" module_name "${module}")
     target_compile_definitions(murlo_core PUBLIC JUCE_MODULE_AVAILABLE_${module_name}=1)

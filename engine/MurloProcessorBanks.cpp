@@ -4,41 +4,6 @@
 
 namespace
 {
-// TEMPORARY until the settings store lands on main: the banks folder and the settings
-// reload are the store's job (settings.getSamplesFolder(), loadSettings()). This stand-in
-// follows the same data-folder and "CustomSamplesPath" rules so the bank code can be
-// built and tested now; it is replaced by the real calls when the store is merged.
-juce::File temporaryDataFolder()
-{
-    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}).trim();
-    if (xdg.isNotEmpty())
-        return juce::File (xdg + "/Korvex");
-
-    const auto home = juce::SystemStats::getEnvironmentVariable ("HOME", {}).trim();
-    if (home.isNotEmpty())
-        return juce::File (home + "/.local/share/Korvex");
-
-    return juce::File ("~/.local/share/Korvex");
-}
-
-juce::File temporaryBanksFolder()
-{
-    const auto settingsFile = temporaryDataFolder().getChildFile ("Settings/Murlo.kxs");
-    juce::String customPath;
-    if (const auto xml = juce::parseXML (settingsFile))
-        customPath = xml->getStringAttribute ("CustomSamplesPath").upToFirstOccurrenceOf ("||", false, false);
-
-    if (customPath.isNotEmpty())
-        return juce::File (customPath).getLinkedTarget();
-
-    auto folder = juce::File (temporaryDataFolder().getFullPathName() + "/Banks/Murlo").getLinkedTarget();
-    folder.createDirectory();
-    return folder;
-}
-
-void temporaryReloadSettings() {}
-// END TEMPORARY
-
 void publishBankList (MurloProcessor& processor, std::unique_ptr<BankList> list)
 {
     const auto count = list->bankCount;
@@ -58,8 +23,8 @@ void MurloProcessor::rescanSampleBanks (bool notify)
 {
     scanProgress = 0.0;
 
-    const auto folder = temporaryBanksFolder();
-    temporaryReloadSettings();
+    const auto folder = settings.getSamplesFolder();
+    loadSettings();
 
     // The new list is built aside; readers keep the previous one until it is published.
     auto list = std::make_unique<BankList> (
@@ -80,8 +45,8 @@ void MurloProcessor::rescanSampleBanks (bool notify)
 
 void MurloProcessor::loadSampleBankDatabase()
 {
-    const auto folder = temporaryBanksFolder();
-    temporaryReloadSettings();
+    const auto folder = settings.getSamplesFolder();
+    loadSettings();
 
     auto stored = BankDatabase::read (folder);
     if (! stored)

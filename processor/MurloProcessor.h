@@ -146,7 +146,6 @@ public:
     //==============================================================================
     // State fields (processor/)
     int crossFadeMs = 5000;               // loop crossfade time of the layers
-    bool noBanks = false;                 // written by the bank scan: no bank was found
 
     /** Re-times every layer's loop crossfade to crossFadeMs after a state changed it. */
     void applyCrossFadeTimeToLayers();

@@ -30,6 +30,15 @@ namespace
     {
         return parameterName.removeCharacters (" ");
     }
+
+    // Exact, case-sensitive, like the choice parameter's own parse.
+    bool namesOneOfItsChoices (const juce::AudioProcessorParameter& parameter, const juce::String& text)
+    {
+        if (const auto* choice = dynamic_cast<const orrin::OrrinParameterChoice*> (&parameter))
+            return choice->getChoices().contains (text);
+
+        return false;
+    }
 }
 
 //==============================================================================
@@ -162,13 +171,18 @@ double MurloProcessor::stateValueFor (const juce::AudioProcessorParameter& param
             return parameter.getValueForText (xml.getStringAttribute (attributeName (name)));
         }
 
-        // Bank positions differ between machines and "Filter Type" is not kept across
-        // sessions: a session or pasted state starts on the factory bank and the first type.
+        // A session, a pasted state or a snapshot must sound as it did when it was saved, so
+        // a choice comes back by its stored text. Bank positions differ between machines:
+        // a bank this machine doesn't have falls back to the factory bank (or the first).
+        const auto storedText = xml.getStringAttribute (attributeName (name));
+        if (namesOneOfItsChoices (parameter, storedText))
+            return parameter.getValueForText (storedText);
+
         if (name == noiseName)
             return parameter.getValueForText (juce::String (murloFactory::factoryBankName.data(),
                                                             murloFactory::factoryBankName.size()));
 
-        return 0.0;
+        return parameter.getDefaultValue();
     }
 
     const auto attribute = attributeName (name);

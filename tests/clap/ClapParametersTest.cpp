@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/ScratchHome.h"
 #include "tools/testhost/ClapHostSession.h"
 #include "tools/testhost/ClapModule.h"
 
@@ -17,6 +18,14 @@ class ClapParameters : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The instance reads the settings when it is created; the pitch texts below are the
+        // factor form ("PitchUnit" 0), while a missing setting means semitones.
+        juce::XmlElement settings ("Murlo_GLOBAL_SETTINGS");
+        settings.setAttribute ("PitchUnit", 0);
+        const auto file = home.makerFolder().getChildFile ("Settings/Murlo.kxs");
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (settings.writeTo (file));
+
         std::string error;
         ASSERT_TRUE (module.open (MURLO_CLAP_PATH, error)) << error;
         ASSERT_TRUE (session.create (*module.factory(), "", error)) << error;
@@ -46,6 +55,7 @@ protected:
         return session.textToValue (named (name).id, text).value_or (-1.0);
     }
 
+    murlo::test::ScratchHome home;
     ClapModule module;
     ClapHostSession session;
     std::vector<ParamInfo> params;

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <initializer_list>
+#include "support/UniqueTempFolder.h"
 
 namespace testing_support
 {
@@ -13,8 +14,7 @@ class TempBanksFolder
 {
 public:
     TempBanksFolder()
-        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("murlo-banks", {}, false))
+        : root (murlo::test::createUniqueTempFolder ("murlo-banks"))
     {
         root.createDirectory();
     }

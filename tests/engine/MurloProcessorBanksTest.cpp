@@ -3,8 +3,8 @@
 #include "engine/BankDatabase.h"
 #include "engine/BankTestFolders.h"
 #include "processor/MurloProcessor.h"
+#include "support/ScratchHome.h"
 
-#include <cstdlib>
 #include <thread>
 
 using testing_support::TempBanksFolder;
@@ -19,21 +19,14 @@ class ProcessorBanksTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        previousXdg = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-        ::setenv ("XDG_DATA_HOME", dataHome.folder().getFullPathName().toRawUTF8(), 1);
         pointSettingsAt (banks.folder());
-    }
-
-    void TearDown() override
-    {
-        ::setenv ("XDG_DATA_HOME", previousXdg.toRawUTF8(), 1);
     }
 
     void pointSettingsAt (const juce::File& banksFolder) const
     {
         juce::XmlElement settings ("Murlo_GLOBAL_SETTINGS");
         settings.setAttribute ("CustomSamplesPath", banksFolder.getFullPathName());
-        const auto file = dataHome.folder().getChildFile ("Korvex/Settings/Murlo.kxs");
+        const auto file = home.makerFolder().getChildFile ("Settings/Murlo.kxs");
         file.getParentDirectory().createDirectory();
         ASSERT_TRUE (settings.writeTo (file));
     }
@@ -54,9 +47,8 @@ protected:
         processor.rescanThread.waitForThreadToExit (-1);
     }
 
-    TempBanksFolder dataHome;
+    murlo::test::ScratchHome home;
     TempBanksFolder banks;
-    juce::String previousXdg;
 };
 } // namespace
 

@@ -12,6 +12,8 @@ using murlo::test::StateFixture;
 class StateBlobTest : public StateFixture
 {
 protected:
+    // A fresh instance as installed, with banks: "Noise" is saved only when there are some.
+    const bool bankInstalled = installBank ("Rain");
     std::unique_ptr<MurloProcessor> processor = makeProcessor();
 };
 
@@ -24,8 +26,11 @@ TEST_F (StateBlobTest, FreshInstanceSavesTheDocumentedElement)
     // One attribute per parameter in host order, "Snapshot" left out, then the five extras.
     juce::StringArray expected;
 
+    // "Noise" is left out while no bank was found, as it is in this scratch home.
+    const bool noBanks = processor->noBanks;
+
     for (auto* p : processor->getParameters())
-        if (p->getName (50) != "Snapshot")
+        if (p->getName (50) != "Snapshot" && ! (noBanks && p->getName (50) == "Noise"))
             expected.add (p->getName (50).removeCharacters (" "));
 
     expected.addArray ({ "CrossFadeMs", "Version", "Preset", "ParameterLock", "Snapshot" });
@@ -35,7 +40,7 @@ TEST_F (StateBlobTest, FreshInstanceSavesTheDocumentedElement)
     for (int i = 0; i < xml->getNumAttributes(); ++i)
         actual.add (xml->getAttributeName (i));
 
-    EXPECT_EQ (expected.size(), 57);
+    EXPECT_EQ (expected.size(), noBanks ? 56 : 57);
     EXPECT_EQ (actual, expected);
     EXPECT_EQ (xml->getStringAttribute ("CrossFadeMs"), "5000");
     EXPECT_EQ (xml->getStringAttribute ("Version"), "1.2.2");
@@ -88,33 +93,62 @@ TEST_F (StateBlobTest, EveryFloatAndSwitchComesBackBitForBit)
     EXPECT_EQ (save (*fresh), blob);
 }
 
-TEST_F (StateBlobTest, SessionLoadPutsFilterTypeFirstAndNoiseOnTheFactoryBank)
+// A session must come back as it was saved: choices return by their stored text; only a
+// bank this machine doesn't have falls back, to the factory bank when there is one.
+struct ChoiceRestoreCase
 {
+    const char* what;
+    const char* savedNoise;      // the "Noise" text written into the saved state
+    bool factoryBankPresent;
+    int expectedNoise;
+};
+
+class SessionChoices : public StateBlobTest, public ::testing::WithParamInterface<ChoiceRestoreCase> {};
+
+TEST_P (SessionChoices, ComeBackByTheirStoredText)
+{
+    const auto& c = GetParam();
+    auto& noise = processor->choiceParameter (ParameterIndex::noise);
+    auto& filterType = processor->choiceParameter (ParameterIndex::filterType);
+
     juce::StringArray banks;
 
-    for (int i = 0; i < processor->choiceParameter (ParameterIndex::noise).getNumChoices(); ++i)
+    for (int i = 0; i < noise.getNumChoices(); ++i)
         banks.add ("Bank " + juce::String (i));
 
-    banks.set (3, juce::String (murloFactory::factoryBankName.data(), murloFactory::factoryBankName.size()));
-    processor->choiceParameter (ParameterIndex::noise).setChoices (banks);
+    if (c.factoryBankPresent)
+        banks.set (3, juce::String (murloFactory::factoryBankName.data(), murloFactory::factoryBankName.size()));
 
-    processor->choiceParameter (ParameterIndex::filterType).setValueNotifyingHost (4.0f / 7.0f);
-    set (*processor, ParameterIndex::noise, processor->choiceParameter (ParameterIndex::noise).getValueForText ("Bank 7"));
-    ASSERT_EQ (processor->choiceParameter (ParameterIndex::filterType).getIndex(), 4);
-    ASSERT_EQ (processor->choiceParameter (ParameterIndex::noise).getIndex(), 7);
+    noise.setChoices (banks);
+    set (*processor, ParameterIndex::filterType, 6.0f / 7.0f);
+    ASSERT_EQ (filterType.getIndex(), 6);
 
-    load (*processor, save (*processor));
+    auto xml = processor->createStateXml();
+    ASSERT_NE (xml, nullptr);
+    xml->setAttribute ("Noise", c.savedNoise);
 
-    EXPECT_EQ (processor->choiceParameter (ParameterIndex::filterType).getIndex(), 0);
-    EXPECT_EQ (processor->choiceParameter (ParameterIndex::noise).getIndex(), 3);
+    set (*processor, ParameterIndex::filterType, 0.0f);
+    processor->applyStateXml (xml.get(), false);
+
+    EXPECT_EQ (filterType.getIndex(), 6) << c.what;
+    EXPECT_EQ (noise.getIndex(), c.expectedNoise) << c.what;
 }
 
-TEST_F (StateBlobTest, WithoutTheFactoryBankNoiseGetsTheFirstEntry)
-{
-    set (*processor, ParameterIndex::noise, 0.5f);
-    load (*processor, save (*processor));
+INSTANTIATE_TEST_SUITE_P (StateBlobTest, SessionChoices, ::testing::Values (
+    ChoiceRestoreCase { "bank present", "Bank 7", true, 7 },
+    ChoiceRestoreCase { "bank gone, factory bank present", "Gone Bank", true, 3 },
+    ChoiceRestoreCase { "bank gone, no factory bank", "Gone Bank", false, 0 },
+    ChoiceRestoreCase { "wrong case is another bank", "bank 7", true, 3 }));
 
-    EXPECT_EQ (processor->choiceParameter (ParameterIndex::noise).getIndex(), 0);
+TEST_F (StateBlobTest, MissingFilterTypeTakesItsDefault)
+{
+    set (*processor, ParameterIndex::filterType, 5.0f / 7.0f);
+    auto xml = processor->createStateXml();
+    xml->removeAttribute ("FilterType");
+
+    processor->applyStateXml (xml.get(), false);
+
+    EXPECT_EQ (processor->choiceParameter (ParameterIndex::filterType).getIndex(), 0);
 }
 
 //==============================================================================

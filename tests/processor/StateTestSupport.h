@@ -18,6 +18,14 @@ class StateFixture : public ::testing::Test
 public:
     std::unique_ptr<MurloProcessor> makeProcessor() const { return std::make_unique<MurloProcessor>(); }
 
+    /** Puts an (empty) bank folder into the default banks folder, as an installation has,
+        so that processors made afterwards are not in the no-bank state. */
+    static bool installBank (const juce::String& name)
+    {
+        orrin::PluginSettings store ("Murlo", "Korvex");
+        return store.getSamplesFolder().getChildFile (name).createDirectory().wasOk();
+    }
+
     static juce::RangedAudioParameter& parameter (MurloProcessor& p, int index)
     {
         return *p.parameters[(size_t) index];

@@ -2,6 +2,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include "UniqueTempFolder.h"
 
 namespace
 {
@@ -14,8 +15,7 @@ class ScratchHomeEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("murlo-test-home", {}, false);
+        home = murlo::test::createUniqueTempFolder ("murlo-test-home");
         home.getChildFile (".local/share").createDirectory();
 
         ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);

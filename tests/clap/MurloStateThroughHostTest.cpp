@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "support/ScratchHome.h"
+#include "tools/testhost/ClapHostSession.h"
+#include "tools/testhost/ClapModule.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+
+// Sessions as a DAW keeps them: state saved and loaded through the plug-in file in odd
+// chunk sizes, checked from the host's side of the ABI.
+
+using namespace murlo::testhost;
+
+namespace
+{
+ClapModule& murloModule()
+{
+    static ClapModule module;
+    static const bool opened = []
+    {
+        std::string error;
+        const auto ok = module.open (MURLO_CLAP_PATH, error);
+        EXPECT_TRUE (ok) << error;
+        return ok;
+    }();
+    EXPECT_TRUE (opened);
+    return module;
+}
+
+std::unique_ptr<ClapHostSession> createMurlo()
+{
+    auto session = std::make_unique<ClapHostSession>();
+    std::string error;
+    EXPECT_TRUE (session->create (*murloModule().factory(), "com.Korvex.Murlo", error)) << error;
+    return session;
+}
+
+std::map<std::string, double> hostValues (const ClapHostSession& session)
+{
+    std::map<std::string, double> values;
+
+    for (const auto& info : session.params())
+        values[info.name] = session.paramValue (info.id).value_or (-1.0);
+
+    return values;
+}
+
+/** The element inside a state blob, after checking the blob's layout byte by byte. */
+std::unique_ptr<juce::XmlElement> elementOf (const std::vector<uint8_t>& blob)
+{
+    EXPECT_GE (blob.size(), 9u);
+    if (blob.size() < 9)
+        return {};
+
+    EXPECT_EQ (std::memcmp (blob.data(), "VC2!", 4), 0);
+    const uint32_t length = (uint32_t) blob[4] | ((uint32_t) blob[5] << 8) | ((uint32_t) blob[6] << 16) | ((uint32_t) blob[7] << 24);
+    EXPECT_EQ ((size_t) length + 9, blob.size()) << "magic, length, text, one zero byte";
+    EXPECT_EQ (blob.back(), 0);
+
+    return juce::parseXML (juce::String::fromUTF8 ((const char*) blob.data() + 8, (int) length));
+}
+
+class MurloStateThroughHost : public ::testing::Test
+{
+protected:
+    murlo::test::ScratchHome home;   // before any instance: settings, presets and banks live here
+
+    juce::File presetsFolder() const { return home.makerFolder().getChildFile ("Presets/Murlo"); }
+};
+} // namespace
+
+TEST_F (MurloStateThroughHost, NewInstanceSavesTheDocumentedElement)
+{
+    auto session = createMurlo();
+    std::vector<uint8_t> blob;
+    ASSERT_TRUE (session->saveState (blob, 7));
+
+    const auto xml = elementOf (blob);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Murlo_SETTINGS");
+
+    // Every parameter but "Snapshot" ("Noise" too, unless no bank was found), then the extras.
+    const int parameterAttributes = xml->getNumAttributes() - 5;
+    EXPECT_EQ (parameterAttributes, xml->hasAttribute ("Noise") ? 52 : 51);
+    EXPECT_EQ (xml->getStringAttribute ("CrossFadeMs"), "5000");
+    EXPECT_EQ (xml->getStringAttribute ("Version"), "1.2.2");
+    EXPECT_TRUE (xml->hasAttribute ("ParameterLock"));
+    EXPECT_EQ (xml->getStringAttribute ("ParameterLock"), "");
+    EXPECT_TRUE (xml->hasAttribute ("Snapshot"));
+    EXPECT_EQ (xml->getStringAttribute ("Snapshot"), "");
+}
+
+TEST_F (MurloStateThroughHost, AnyStateComesBackExactlyInAFreshInstance)
+{
+    auto original = createMurlo();
+    std::mt19937 random (1234);
+    std::uniform_real_distribution<double> unit (0.0, 1.0);
+
+    for (const auto& info : original->params())
+    {
+        if (info.name == "Snapshot" || info.name == "Noise")
+            continue;
+
+        // Stepped parameters take whole indexes; the rest any value in their range.
+        const auto span = info.maxValue - info.minValue;
+        const auto value = (info.flags & CLAP_PARAM_IS_STEPPED) != 0 ? std::floor (unit (random) * (span + 1.0)) : unit (random) * span;
+        original->setParam (info.id, info.minValue + std::min (value, span));
+    }
+
+    std::vector<uint8_t> saved;
+    ASSERT_TRUE (original->saveState (saved, 13));
+    const auto expected = hostValues (*original);
+
+    for (const size_t chunk : { (size_t) 1, (size_t) 3, (size_t) 4096, (size_t) 4097 })
+    {
+        auto fresh = createMurlo();
+        ASSERT_TRUE (fresh->loadState (saved, chunk)) << "chunk " << chunk;
+        fresh->runMainThread();
+
+        EXPECT_EQ (hostValues (*fresh), expected) << "chunk " << chunk;
+
+        std::vector<uint8_t> again;
+        ASSERT_TRUE (fresh->saveState (again, 5));
+        EXPECT_EQ (again, saved) << "chunk " << chunk;
+    }
+}
+
+TEST_F (MurloStateThroughHost, GarbageChangesNothing)
+{
+    auto session = createMurlo();
+    const auto level = session->findParam ("Level");
+    ASSERT_TRUE (level.has_value());
+    session->setParam (level->id, 0.3);
+    const auto before = hostValues (*session);
+
+    std::vector<uint8_t> valid;
+    ASSERT_TRUE (session->saveState (valid));
+
+    std::vector<std::vector<uint8_t>> garbage {
+        {},
+        { 'V', 'C', '2', '!' },
+        std::vector<uint8_t> (valid.begin(), valid.begin() + (long) valid.size() / 2),   // cut short
+        std::vector<uint8_t> (100000, 0xff),
+    };
+
+    std::mt19937 random (99);
+    std::vector<uint8_t> noise (3000);
+    for (auto& b : noise)
+        b = (uint8_t) random();
+    garbage.push_back (noise);
+
+    for (const auto& blob : garbage)
+    {
+        session->loadState (blob, 4096);
+        session->runMainThread();
+        EXPECT_EQ (hostValues (*session), before) << "blob of " << blob.size() << " bytes";
+    }
+}
+
+TEST_F (MurloStateThroughHost, InitPresetSetsTheDefaultsTheHostSees)
+{
+    ASSERT_TRUE (presetsFolder().createDirectory().wasOk());
+    ASSERT_TRUE (presetsFolder().getChildFile ("Init.kxp").replaceWithText (
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--Murlo: init -->\n"
+        "<Murlo_SETTINGS Level=\"0.75\" FilterType=\"Notch 2-pole\" Bypass=\"0.0\"/>\n"));
+
+    auto session = createMurlo();
+
+    const auto level = session->findParam ("Level");
+    const auto filterType = session->findParam ("Filter Type");
+    const auto bypass = session->findParam ("Bypass");
+    const auto cutoff = session->findParam ("Filter Cutoff");
+    ASSERT_TRUE (level && filterType && bypass && cutoff);
+
+    EXPECT_DOUBLE_EQ (level->defaultValue, 0.75);
+    EXPECT_DOUBLE_EQ (*session->paramValue (level->id), 0.75);
+    EXPECT_DOUBLE_EQ (filterType->defaultValue, 6.0) << "\"Notch 2-pole\" is the seventh type";
+    EXPECT_DOUBLE_EQ (bypass->defaultValue, 1.0) << "a preset never changes \"Bypass\"";
+    EXPECT_DOUBLE_EQ (cutoff->defaultValue, 1.0) << "attributes the preset lacks keep their built-in default";
+}
