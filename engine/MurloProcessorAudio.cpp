@@ -41,9 +41,7 @@ void MurloProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     allocateBuffers (blockSize);
     bindParameterTables();
 
-    for (int index = 0; index < ParameterIndex::count; ++index)
-        if (auto* ramp = parameterRamps[(size_t) index]; ramp != nullptr && index != murlo::param::snapshot)
-            ramp->reset (sampleRate, parameterRampSeconds);
+    resetParameterRamps (sampleRate);
 
     outputFade.reset (sampleRate, outputFadeSeconds);
     outputFade.setCurrentAndTarget (1.0f);
