@@ -489,3 +489,24 @@ TEST (EngineOutput, NonFiniteSamplesInAFileNeverReachTheOutput)
 
     EXPECT_TRUE (heard);   // the finite samples still play
 }
+
+TEST (EngineGate, RisingEdgeRestartsTheLayersOnlyWhenAsked)
+{
+    for (const bool restart : { false, true })
+    {
+        EngineRig rig;
+        rig.processor->restartSampleOnTrigger = restart;
+        rig.set (P::trigger, 0.0f);
+        rig.process();
+        rig.set (P::trigger, 1.0f);
+        rig.process();   // the edge acts at the start of this block
+
+        for (auto& layer : rig.processor->layers)
+        {
+            if (restart)
+                EXPECT_DOUBLE_EQ (layer.getPosition (0), (double) rig.blockSize);
+            else
+                EXPECT_NE (layer.getPosition (0), (double) rig.blockSize);   // its (seeded) random start, not rewound
+        }
+    }
+}
