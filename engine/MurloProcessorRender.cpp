@@ -96,8 +96,11 @@ void MurloProcessor::renderStereo (juce::AudioBuffer<float>& buffer, int numSamp
             sumRight += layers[k].getNextSample (1) * weight;
         }
 
-        left[i] = sumLeft;
-        right[i] = sumRight;
+        // A damaged float sample file can hold NaN or infinite values; one of them would
+        // lodge in the filter and delay states and silence (or blow up) the instrument for
+        // good, so the chain only ever sees finite input.
+        left[i] = std::isfinite (sumLeft) ? sumLeft : 0.0f;
+        right[i] = std::isfinite (sumRight) ? sumRight : 0.0f;
     }
 
     applyDriftDelayAndLevel (left, right, numSamples);

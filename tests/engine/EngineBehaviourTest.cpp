@@ -4,6 +4,7 @@
 #include "engine/EngineParameters.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -450,3 +451,62 @@ TEST (EngineBanks, ForcedReloadRequestsEveryLayerAgain)
         EXPECT_TRUE (layer.isPlaying());
 }
 
+
+TEST (EngineOutput, NonFiniteSamplesInAFileNeverReachTheOutput)
+{
+    EngineRig rig ({ 400.0 });
+    enableOnly (rig, { 0 });
+
+    // Replace the layer's file with float data holding NaN and infinities, and reload.
+    const auto file = rig.banksFolder.getChildFile ("Sines/layer1.wav");
+    file.deleteFile();
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), rate, 1, 32, {}, 0));
+        juce::AudioBuffer<float> data (1, 4800);
+        for (int i = 0; i < data.getNumSamples(); ++i)
+            data.setSample (0, i, i % 7 == 0 ? std::numeric_limits<float>::quiet_NaN()
+                                  : i % 11 == 0 ? std::numeric_limits<float>::infinity() : 0.25f);
+        writer->writeFromAudioSampleBuffer (data, 0, data.getNumSamples());
+    }
+
+    rig.processor->forceBankReload = true;
+    rig.processor->parametersChanged = true;
+    rig.process ({}, 1);
+    rig.waitForLoaders();
+
+    bool heard = false;
+    for (int block = 0; block < 100; ++block)
+    {
+        auto& b = rig.process();
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+            {
+                ASSERT_TRUE (std::isfinite (b.getSample (ch, i))) << "block " << block;
+                heard = heard || std::abs (b.getSample (ch, i)) > 0.01f;
+            }
+    }
+
+    EXPECT_TRUE (heard);   // the finite samples still play
+}
+
+TEST (EngineGate, RisingEdgeRestartsTheLayersOnlyWhenAsked)
+{
+    for (const bool restart : { false, true })
+    {
+        EngineRig rig;
+        rig.processor->restartSampleOnTrigger = restart;
+        rig.set (P::trigger, 0.0f);
+        rig.process();
+        rig.set (P::trigger, 1.0f);
+        rig.process();   // the edge acts at the start of this block
+
+        for (auto& layer : rig.processor->layers)
+        {
+            if (restart)
+                EXPECT_DOUBLE_EQ (layer.getPosition (0), (double) rig.blockSize);
+            else
+                EXPECT_NE (layer.getPosition (0), (double) rig.blockSize);   // its (seeded) random start, not rewound
+        }
+    }
+}
