@@ -7,6 +7,7 @@ MurloProcessor::MurloProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       OrrinProcessor ("Murlo", "Korvex")
 {
+    initialiseEngine();
     presetPath = juce::String (murloFactory::initialPresetPath.data(), murloFactory::initialPresetPath.size());
     orrin::StateLists::fillSnapshotSlots (snapshots);
     outputFade.setCurrentAndTarget (1.0f);

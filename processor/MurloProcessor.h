@@ -6,6 +6,17 @@
 #include "engine/MurloThread.h"
 #include "engine/PublishedBankList.h"
 
+#include "engine/KeyboardState.h"
+#include "engine/ModulatedDelay.h"
+#include "engine/MultiModeFilter.h"
+#include "engine/Lfo.h"
+#include "engine/WavetableLfo.h"
+#include "engine/SimpleCrusher.h"
+#include "engine/Playback.h"
+#include "engine/SelectorLaw.h"
+
+#include <array>
+
 /** The Murlo instrument: one per plug-in instance, created by createPluginFilter().
 
     The engine, the editor and the rescan thread read and write these fields directly.
@@ -28,6 +39,47 @@ public:
     void releaseResources() override;
     void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    /** Gives the engine members the settings they start with (constructor). */
+    void initialiseEngine();
+
+    /** Sizes the render buffers for blocks of up to @p maximumBlockSize samples. */
+    void allocateBuffers (int maximumBlockSize);
+
+    /** Carries the parameter values into the engine; runs once per block at most. */
+    void updateEngineFromParameters();
+
+    /** Renders channels 0 and 1 of @p buffer, at most blockSize samples. */
+    void renderStereo (juce::AudioBuffer<float>& buffer, int numSamples);
+
+    /** The selector law: crossfades the enabled layers' gains for a position 0..1. */
+    void updateLayerGains (double position);
+
+    /** The selector law with the layer switches already read (once per block while "Trip"
+        moves the selector every sample). */
+    void updateLayerGains (double position, const std::array<bool, murlo::numLayers>& layerSwitchedOn);
+
+    /** The filter stage, in place; follows "Trip" when it modulates cutoff or resonance. */
+    void processFilter (float* left, float* right, int numSamples);
+
+    /** The crusher stage, in place, mixed with the dry signal by "Crusher Mix". */
+    void processCrusher (float* left, float* right, int numSamples);
+
+    /** Fills parameterRamps and parameterValues from the parameter table. */
+    void bindParameterTables();
+
+    /** A parameter's stored plain value (a choice's index, a switch's normalised value). */
+    float parameterValue (int index) const noexcept
+    {
+        const auto* word = parameterValues[(size_t) index];
+        return word != nullptr ? word->load (std::memory_order_relaxed) : 0.0f;
+    }
+
+    /** A parameter's normalised value 0..1. */
+    float parameterNormalised (int index) const noexcept;
+
+    /** True when the switch or choice at @p index is at least half way on. */
+    bool parameterIsOn (int index) const noexcept { return parameterValue (index) >= 0.5f; }
 
     //==============================================================================
     // Editor (editor/)
@@ -125,10 +177,41 @@ public:
 
     //==============================================================================
     // Engine fields (engine/)
+    murlo::KeyboardState keyboardState;
+    orrin::ModulatedDelay modulatedDelay;
+    juce::Random driftRandom;
+    orrin::WavetableLfo driftLfoLeft, driftLfoRight;
+    orrin::LinearRamp driftGainLeft { 44100.0, 0.01f, 1.0f, 441 };
+    orrin::LinearRamp driftGainRight { 44100.0, 0.01f, 1.0f, 441 };
+    orrin::LinearRamp driftAmount { 44100.0, 0.01f, 1.0f, 441 };
+    std::atomic<int> enabledLayerCount { 8 };     // read by the editor's layer lights
+    std::array<bool, murlo::numLayers> soloSavedEnables {};
+    std::array<orrin::Playback, murlo::numLayers> layers;
+    std::array<orrin::LinearRamp, murlo::numLayers> layerGains;
+    orrin::SimpleCrusher crusher;
+    std::array<orrin::MultiModeFilter, 2> filterStages;
+    bool fourPole = false;
+    orrin::Lfo tripLfo;
+    orrin::WavetableLfo fuzzLfo, fuzzRateLfo;
+    juce::AudioBuffer<float> modulationBuffer;
+    juce::ADSR envelope;
+    std::atomic<int> gateState { -1 };            // -1 not yet evaluated, 0 closed, 1 open
+    bool triggerOn = true, noteHeld = false, hostPlaying = false;
+    std::atomic<float> selectorDisplay { 0.12345679f };
+    std::array<int, murlo::numLayers> enabledLayers { 0, 1, 2, 3, 4, 5, 6, 7 };
+    double pitchBend = 0.0, lastNote = 0.0;
+    std::array<int, murlo::numLayers> selectorKeys { 0, 2, 4, 5, 7, 9, 11, 12 };
 
     /** "PitchUnit" setting: 0 factor, else semitones. It lives in the parameters' text
         context, so the pitch texts read it at every call from any thread. */
     std::atomic<int>& pitchUnit = parameterTexts->pitchUnit;
+    /** The ramps of the float and switch parameters by table index (null for choices),
+        so the per-sample path reaches them without a cast or a lookup.
+    */
+    std::array<orrin::LinearRamp*, ParameterIndex::count> parameterRamps {};
+
+    /** The value words of all parameters by table index, for the per-block reads. */
+    std::array<const std::atomic<float>*, ParameterIndex::count> parameterValues {};
 
     //==============================================================================
     // Bank fields (engine/)
@@ -167,5 +250,16 @@ public:
 
 
 private:
+    //==============================================================================
+    // Block steps (engine/)
+    void applyMidiMappings (const juce::MidiBuffer& midi);
+    bool readHostPosition();
+    void updateGate (bool hasPlayHead);
+    void syncTripToHost();
+    void renderOutput (juce::AudioBuffer<float>& buffer, int numSamples);
+    void applyDriftDelayAndLevel (float* left, float* right, int numSamples);
+    void applyOutputStage (float* left, float* right, int numSamples);
+    std::array<bool, murlo::numLayers> readLayerSwitches() const noexcept;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MurloProcessor)
 };

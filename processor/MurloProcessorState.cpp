@@ -197,5 +197,7 @@ double MurloProcessor::stateValueFor (const juce::AudioProcessorParameter& param
 
 void MurloProcessor::applyCrossFadeTimeToLayers()
 {
-    // The playback layers take the new time here once they exist (setCrossfadeTime on each).
+    // Safe from this thread: each layer hands the new time to the audio thread itself.
+    for (auto& layer : layers)
+        layer.setCrossfadeTime ((double) crossFadeMs);
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/testhost/ClapHostSession.h"
-#include "tools/testhost/ClapModule.h"
+#include "MurloPlugInFile.h"
 
 #include <cmath>
 #include <cstring>
@@ -11,31 +10,11 @@
 // Murlo.clap as a DAW sees it: loaded with dlopen through clap_entry, driven by our host.
 
 using namespace murlo::testhost;
+using murlo::test::createMurlo;
+using murlo::test::murloModule;
 
 namespace
 {
-ClapModule& murloModule()
-{
-    static ClapModule module;
-    static const bool opened = []
-    {
-        std::string error;
-        const auto ok = module.open (MURLO_CLAP_PATH, error);
-        EXPECT_TRUE (ok) << error;
-        return ok;
-    }();
-    EXPECT_TRUE (opened);
-    return module;
-}
-
-std::unique_ptr<ClapHostSession> createMurlo (HostFeatures features = {})
-{
-    auto session = std::make_unique<ClapHostSession> (features);
-    std::string error;
-    EXPECT_TRUE (session->create (*murloModule().factory(), "com.Korvex.Murlo", error)) << error;
-    return session;
-}
-
 size_t heapInUse()
 {
     const auto info = mallinfo2();

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ScratchHome.h"
-#include "tools/testhost/ClapHostSession.h"
-#include "tools/testhost/ClapModule.h"
+#include "MurloPlugInFile.h"
 
 #include <juce_core/juce_core.h>
 
@@ -14,31 +13,10 @@
 // chunk sizes, checked from the host's side of the ABI.
 
 using namespace murlo::testhost;
+using murlo::test::createMurlo;
 
 namespace
 {
-ClapModule& murloModule()
-{
-    static ClapModule module;
-    static const bool opened = []
-    {
-        std::string error;
-        const auto ok = module.open (MURLO_CLAP_PATH, error);
-        EXPECT_TRUE (ok) << error;
-        return ok;
-    }();
-    EXPECT_TRUE (opened);
-    return module;
-}
-
-std::unique_ptr<ClapHostSession> createMurlo()
-{
-    auto session = std::make_unique<ClapHostSession>();
-    std::string error;
-    EXPECT_TRUE (session->create (*murloModule().factory(), "com.Korvex.Murlo", error)) << error;
-    return session;
-}
-
 std::map<std::string, double> hostValues (const ClapHostSession& session)
 {
     std::map<std::string, double> values;

@@ -18,7 +18,9 @@ struct WriteOptions
     double loopSeconds = 30.0;
     double seamSeconds = 2.0;
     int jobs = 2;                 // layers rendered in parallel
-    bool wavPayload = false;      // WAV instead of FLAC: 40 % larger, about 4x faster to load
+    // WAV rather than FLAC: 40 % larger on disk, but a bank of eight loads about four times
+    // faster, which keeps a bank switch under 100 ms on a two-core machine.
+    bool wavPayload = true;
 };
 
 enum class BankOutcome

@@ -1,6 +1,6 @@
 // murlo_bankgen: writes the factory banks.
 //
-//   murlo_bankgen <banks folder> [--seconds S] [--jobs N] [--only "<bank name>"] [--wav]
+//   murlo_bankgen <banks folder> [--seconds S] [--jobs N] [--only "<bank name>"] [--flac]
 //   murlo_bankgen --list
 //
 // Banks already written by this version with the same options are skipped, and a folder of
@@ -14,7 +14,7 @@ namespace
 {
 int usage()
 {
-    std::cerr << "usage: murlo_bankgen <banks folder> [--seconds S] [--jobs N] [--only NAME] [--wav]\n"
+    std::cerr << "usage: murlo_bankgen <banks folder> [--seconds S] [--jobs N] [--only NAME] [--flac]\n"
                  "       murlo_bankgen --list\n";
     return 2;
 }
@@ -49,8 +49,8 @@ int main (int argc, char** argv)
             options.loopSeconds = juce::jlimit (1.0, 120.0, args[++i].getDoubleValue());
         else if (a == "--jobs" && hasValue)
             options.jobs = juce::jlimit (1, 16, args[++i].getIntValue());
-        else if (a == "--wav")
-            options.wavPayload = true;
+        else if (a == "--flac")
+            options.wavPayload = false;
         else if (a == "--only" && hasValue)
             only = args[++i];
         else if (a.startsWith ("--") || outputPath.isNotEmpty())

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <poll.h>
+#include <thread>
 #include <utility>
 
 namespace murlo::testhost
@@ -390,6 +391,23 @@ bool ClapHostSession::render (const RenderSettings& settings, Rendering& result,
     {
         error = "the plug-in refused to activate";
         return false;
+    }
+
+    // A DAW calls the plug-in in real time, so its sample loaders have wall-clock time to
+    // finish; a pre-roll gives them the same before the recorded part starts.
+    if (settings.prerollSeconds > 0.0)
+    {
+        std::vector<std::vector<float>> discarded;
+        const auto blockTime = std::chrono::duration<double> ((double) settings.blockSize / settings.sampleRate);
+        const auto prerollFrames = (uint64_t) std::llround (settings.prerollSeconds * settings.sampleRate);
+
+        for (uint64_t frame = 0; frame < prerollFrames; frame += settings.blockSize)
+        {
+            OutputEventList ignored;
+            process (settings.blockSize, InputEventList {}, discarded, ignored, nullptr);
+            runMainThread();
+            std::this_thread::sleep_for (blockTime);
+        }
     }
 
     const auto totalFrames = (uint64_t) std::llround (settings.seconds * settings.sampleRate);

@@ -35,6 +35,7 @@ struct RenderSettings
     uint32_t blockSize = 256;
     uint32_t maxBlockSize = 256;    // what the plug-in is activated with
     double seconds = 1.0;
+    double prerollSeconds = 0.0;    // silent blocks paced in real time first, not recorded
     std::vector<NoteToPlay> notes;
     std::vector<PitchBendToPlay> pitchBends;
     std::optional<TransportSettings> transport;

@@ -65,6 +65,7 @@ const char* usageText()
         "  --set-value NAME=NUMBER    set a parameter to a host value (0..1, or a choice index)\n"
         "  --render OUT.wav           render into a 32-bit float WAV file\n"
         "  --seconds S                length of the render (default 1)\n"
+        "  --preroll S                first run S seconds of silent blocks in real time (samples load)\n"
         "  --rate HZ                  sample rate (default 48000)\n"
         "  --block N                  frames per process call (default 256)\n"
         "  --max-block N              maximum block the plug-in is activated with (default 256)\n"
@@ -139,14 +140,15 @@ bool parseCommandLine (const std::vector<std::string>& args, CommandLine& result
             if (! next (value)) return false;
             result.renderPath = value;
         }
-        else if (option == "--seconds" || option == "--rate")
+        else if (option == "--seconds" || option == "--rate" || option == "--preroll")
         {
             if (! next (value) || ! toDouble (value, number) || number < 0.0 || (option == "--rate" && number <= 0.0))
             {
                 error = option + " needs a positive number";
                 return false;
             }
-            (option == "--seconds" ? result.render.seconds : result.render.sampleRate) = number;
+            (option == "--seconds" ? result.render.seconds
+                                   : option == "--rate" ? result.render.sampleRate : result.render.prerollSeconds) = number;
         }
         else if (option == "--block" || option == "--max-block" || option == "--chunk" || option == "--pump")
         {
