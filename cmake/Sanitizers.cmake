@@ -1,7 +1,8 @@
 # MURLO_SANITIZE=address,undefined or MURLO_SANITIZE=thread builds everything instrumented.
 set(MURLO_SANITIZE "" CACHE STRING "Comma separated sanitizers (address,undefined or thread)")
 if(MURLO_SANITIZE)
-    add_compile_options(-fsanitize=${MURLO_SANITIZE} -fno-omit-frame-pointer -g)
+    # Line tables (-g1) are all a sanitizer report needs, at a fraction of full debug info's cost.
+    add_compile_options(-fsanitize=${MURLO_SANITIZE} -fno-omit-frame-pointer -g1)
     add_link_options(-fsanitize=${MURLO_SANITIZE})
     # Undefined behaviour must fail the test that hits it, not scroll past in the log.
     if(MURLO_SANITIZE MATCHES "undefined")

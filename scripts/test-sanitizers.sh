@@ -20,7 +20,10 @@ for suite in $suites; do
         *) echo "unknown sanitizer suite: $suite" >&2; exit 2 ;;
     esac
     if [ ! -f "$dir/CMakeCache.txt" ]; then
+        # -O1: sanitizer builds spend their time compiling JUCE; -O1 halves that and still
+        # inlines enough for the real-time paths to run at speed in the threaded tests.
         cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMURLO_SANITIZE="$sanitize" \
+            -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" \
             -DMURLO_BUILD_BENCHMARKS=OFF
     fi
     # murlo_tests pulls in what the tests load (the plug-in module, the test host).
