@@ -91,6 +91,12 @@ bool BoundedXml::nestingWithinLimit (const juce::String& text)
                         --depth;
                         where = Where::markup;
                     }
+                    else if (next == '?' && depth > 0)
+                    {
+                        // The framework's parser loops forever on a processing instruction
+                        // followed by text inside an element; we never write one there.
+                        return false;
+                    }
                     else if (next == '?' || next == '!')
                     {
                         where = Where::markup;
@@ -114,6 +120,12 @@ bool BoundedXml::nestingWithinLimit (const juce::String& text)
                 else if (c == '"' || c == '\'')
                 {
                     quote = c;
+                }
+                else if (c == '<')
+                {
+                    // Never well-formed, and the framework's parser treats a "<?" or "<!--"
+                    // here as markup to skip, then loops forever on what follows.
+                    return false;
                 }
                 else if (c == '/' && *(p + 1) == '>')
                 {
