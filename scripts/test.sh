@@ -4,6 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
+
+# Paths relative to the checkout in the compiler cache, so a fresh clone (CI) still hits it;
+# this matters most for the sanitizer builds below, which compile JUCE twice more.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 ./scripts/build.sh
 
 display=":$((90 + RANDOM % 100))"
