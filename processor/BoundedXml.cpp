@@ -91,10 +91,11 @@ bool BoundedXml::nestingWithinLimit (const juce::String& text)
                         --depth;
                         where = Where::markup;
                     }
-                    else if (next == '?' && depth > 0)
+                    else if ((next == '?' || next == '!') && depth > 0)
                     {
-                        // The framework's parser loops forever on a processing instruction
-                        // followed by text inside an element; we never write one there.
+                        // The framework's parser loops forever on a processing instruction or
+                        // a comment followed by text inside an element; we never write either
+                        // there (the preset marker comment stands before the root element).
                         return false;
                     }
                     else if (next == '?' || next == '!')

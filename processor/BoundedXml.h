@@ -39,8 +39,8 @@ struct BoundedXml
     static bool readText (const juce::File& file, int maxBytes, juce::String& text);
 
     /** True when the elements of the text nest no deeper than maxNestingDepth and no
-        processing instruction ("<?...?>") stands inside an element, where the framework's
-        parser never returns. Comments and other markup may be over-counted, never
+        processing instruction ("<?...?>") or comment stands inside an element, where the
+        framework's parser may never return. Comments and other markup may be over-counted, never
         under-counted. */
     static bool nestingWithinLimit (const juce::String& text);
 };

@@ -78,6 +78,7 @@ TEST (BoundedXml, ProcessingInstructionsInsideElementsAreRefused)
         { "<?xml version=\"1.0\"?><!-- MurloPatch --><a/>", true },
         { "<a><?pi x?>text</a>", false },                                  // hung the framework's parser
         { "<a><b/><?pi?>M</a>", false },
+        { "<a><!-- c -->text</a>", false },
         { "<a c=\"<?\"/>", true },                                         // inside quotes it is text
         { "<a><b d\x05<?x?>M/></a>", false },                               // inside a start tag
     };
