@@ -7,6 +7,21 @@
 #include <cstdlib>
 #include <new>
 
+// Under AddressSanitizer or ThreadSanitizer the sanitizer runtime owns malloc and operator new:
+// replacing them would blind it to every heap error (ASan) or crash it before main (TSan), so
+// the hooks and the tests that need them are left out of those builds only.
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+ #define MURLO_ALLOCATOR_OWNED_BY_SANITIZER 1
+#elif defined (__has_feature)
+ #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
+  #define MURLO_ALLOCATOR_OWNED_BY_SANITIZER 1
+ #endif
+#endif
+#ifndef MURLO_ALLOCATOR_OWNED_BY_SANITIZER
+ #define MURLO_ALLOCATOR_OWNED_BY_SANITIZER 0
+#endif
+
+#if ! MURLO_ALLOCATOR_OWNED_BY_SANITIZER
 // Counts heap allocations made by this thread while a flag is set. Every allocation path
 // ends in malloc, calloc, realloc or an operator new, so these replacements see them all.
 // They forward to glibc's own entry points and do nothing else, so they are safe to leave
@@ -64,6 +79,17 @@ void operator delete (void* p, std::align_val_t) noexcept                 { __li
 void operator delete[] (void* p, std::align_val_t) noexcept               { __libc_free (p); }
 void operator delete (void* p, size_t, std::align_val_t) noexcept         { __libc_free (p); }
 void operator delete[] (void* p, size_t, std::align_val_t) noexcept       { __libc_free (p); }
+#else
+namespace
+{
+thread_local bool countingAllocations = false;
+std::atomic<int> allocationCount { 0 };
+} // namespace
+#endif
+
+#define MURLO_SKIP_WHEN_SANITIZER_OWNS_ALLOCATOR()                                   \
+    if (MURLO_ALLOCATOR_OWNED_BY_SANITIZER)                                         \
+        GTEST_SKIP() << "the sanitizer runtime owns the allocator in this build"
 
 namespace
 {
@@ -82,6 +108,7 @@ int allocationsDuring (murlo::test::EngineRig& rig, juce::MidiBuffer& midi)
 
 TEST (RealTimeSafety, AllocationHooksSeeAllocations)
 {
+    MURLO_SKIP_WHEN_SANITIZER_OWNS_ALLOCATOR();
     allocationCount = 0;
     countingAllocations = true;
     auto* p = new int (3);
@@ -94,6 +121,7 @@ TEST (RealTimeSafety, AllocationHooksSeeAllocations)
 
 TEST (RealTimeSafety, ProcessBlockAllocatesNothing)
 {
+    MURLO_SKIP_WHEN_SANITIZER_OWNS_ALLOCATOR();
     murlo::test::EngineRig rig;
     murlo::test::TestPlayHead playHead;
     playHead.info.setBpm (128.0);
