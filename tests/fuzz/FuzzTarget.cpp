@@ -1,6 +1,8 @@
 #include "fuzz/FuzzTarget.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -29,11 +31,19 @@ void fail (const char* what, const char* file, int line)
 
 namespace
 {
+// The standard library, not juce::File: the bank folder target leaves names that are not
+// UTF-8, which the framework's directory iterator cannot walk.
+void removeAll (const juce::File& folder)
+{
+    std::error_code error;
+    std::filesystem::remove_all (folder.getFullPathName().toStdString(), error);
+}
+
 // One folder per process, removed when the process ends normally, so parallel fuzzers and
 // test processes never see each other's files.
 struct ProcessScratch
 {
-    ~ProcessScratch() { folder.deleteRecursively(); }
+    ~ProcessScratch() { removeAll (folder); }
 
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getChildFile ("murlo-fuzz-" + juce::String ((int) getpid()));
@@ -44,7 +54,7 @@ juce::File freshScratchFolder (const juce::String& name)
 {
     static ProcessScratch scratch;
     auto base = scratch.folder.getChildFile (name);
-    base.deleteRecursively();
+    removeAll (base);
     base.createDirectory();
     return base;
 }

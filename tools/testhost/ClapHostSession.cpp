@@ -539,7 +539,8 @@ bool ClapHostSession::loadState (const std::vector<uint8_t>& data, size_t chunk,
         if (c.failAfter)
             n = std::min (n, *c.failAfter - c.position);
 
-        std::memcpy (buffer, c.in->data() + c.position, n);
+        if (n > 0)   // an empty state has no data() to copy from
+            std::memcpy (buffer, c.in->data() + c.position, n);
         c.position += n;
         return (int64_t) n;
     };
