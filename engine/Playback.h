@@ -150,11 +150,11 @@ private:
     static double limitSpeed (double s) noexcept;
     float readChannel (int channel) noexcept;
 
-    // Play heads: audio thread only.
+    // Play heads and gain: audio thread only (prepare() runs while no block does).
     Heads heads[2];
     bool randomStart = false;
     juce::Random random;
-    LinearRamp gain { 44100.0, 1.0f, 1.0f, 441 };
+    PlainLinearRamp gain { 44100.0, 1.0f, 1.0f, 441 };
     float gainValue = 1.0f;   // the gain of the current output sample, for both channels
 
     // Shared scalars.
