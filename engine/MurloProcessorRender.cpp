@@ -3,7 +3,6 @@
 #include "engine/EngineParameters.h"
 #include "engine/SoftClip.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace
@@ -66,72 +65,7 @@ void MurloProcessor::renderStereo (juce::AudioBuffer<float>& buffer, int numSamp
     auto* right = buffer.getWritePointer (1);
     auto* modulation = modulationBuffer.getWritePointer (0);
 
-    const auto tripOn = parameterIsOn (param::tripEnable);
-    const auto layerSwitches = readLayerSwitches();
-
-    std::array<orrin::LinearRamp*, numLayers> levelRamps {}, switchRamps {};
-    for (int k = 0; k < numLayers; ++k)
-    {
-        levelRamps[(size_t) k] = parameterRamps[(size_t) param::layerLevelOf (k)];
-        switchRamps[(size_t) k] = parameterRamps[(size_t) param::layerEnableOf (k)];
-    }
-
-    // The layer sum runs in chunks whose scratch fits on the stack (and in the first-level
-    // cache): first the per-sample crossfade gains, then one layer at a time over the chunk.
-    // Each sample still adds the layers in layer order, so the sums are the same.
-    constexpr int chunkSize = 64;
-    float crossfadeGains[numLayers][chunkSize];
-    float layerLeft[chunkSize], layerRight[chunkSize];
-
-    for (int start = 0; start < numSamples; start += chunkSize)
-    {
-        const auto n = std::min (chunkSize, numSamples - start);
-        auto* sumLeft = left + start;
-        auto* sumRight = right + start;
-
-        for (int i = 0; i < n; ++i)
-        {
-            if (tripOn)
-            {
-                fuzzLfo.setRate (2.0f * fuzzRateLfo.nextBipolarValue (orrin::WavetableLfo::random) + 3.0f);
-                const auto position = 0.5f * tripLfo.nextValue() + 0.5f + fuzzLfo.nextBipolarValue (orrin::WavetableLfo::sine);
-                modulation[start + i] = position;
-                updateLayerGains ((double) position, layerSwitches);
-            }
-
-            for (size_t k = 0; k < (size_t) numLayers; ++k)
-                crossfadeGains[k][i] = layerGains[k].next();
-        }
-
-        std::fill (sumLeft, sumLeft + n, 0.0f);
-        std::fill (sumRight, sumRight + n, 0.0f);
-
-        for (size_t k = 0; k < (size_t) numLayers; ++k)
-        {
-            layers[k].renderStereo (layerLeft, layerRight, n);
-
-            auto& levelRamp = *levelRamps[k];
-            auto& switchRamp = *switchRamps[k];
-            const auto* crossfade = crossfadeGains[k];
-
-            for (int i = 0; i < n; ++i)
-            {
-                const auto level = levelRamp.next();
-                const auto weight = crossfade[i] * level * level * switchRamp.next();
-                sumLeft[i] += layerLeft[i] * weight;
-                sumRight[i] += layerRight[i] * weight;
-            }
-        }
-
-        // A damaged float sample file can hold NaN or infinite values; one of them would
-        // lodge in the filter and delay states and silence (or blow up) the instrument for
-        // good, so the chain only ever sees finite input.
-        for (int i = 0; i < n; ++i)
-        {
-            if (! std::isfinite (sumLeft[i]))  sumLeft[i] = 0.0f;
-            if (! std::isfinite (sumRight[i])) sumRight[i] = 0.0f;
-        }
-    }
+    sumLayers (left, right, modulation, numSamples);
 
     applyDriftDelayAndLevel (left, right, numSamples);
 

@@ -257,6 +257,7 @@ private:
     void updateGate (bool hasPlayHead);
     void syncTripToHost();
     void renderOutput (juce::AudioBuffer<float>& buffer, int numSamples);
+    void sumLayers (float* left, float* right, float* modulation, int numSamples);
     void applyDriftDelayAndLevel (float* left, float* right, int numSamples);
     void applyOutputStage (float* left, float* right, int numSamples);
     std::array<bool, murlo::numLayers> readLayerSwitches() const noexcept;
