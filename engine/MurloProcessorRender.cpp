@@ -154,20 +154,35 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
         const auto baseCutoff = parameterNormalised (param::filterCutoff);
         const auto baseResonance = resonanceScale * parameterNormalised (param::filterResonance);
 
+        // Both stages get every target below, so when their controls match now they compute
+        // the same coefficients all block: the second borrows the first's (one tangent per
+        // frame instead of two) and takes its ramps over at the end.
+        const auto shared = fourPole && second.controlsMatch (first);
+
+        auto secondStage = [&] (float x, int channel)
+        {
+            return shared ? second.processSampleWithCoefficientsOf (first, x, channel)
+                          : second.processSample (x, channel);
+        };
+
         for (int i = 0; i < numSamples; ++i)
         {
             if (const auto depth = cutoffDepth.next(); depth != 0.0f)
             {
                 const auto hz = cutoffForPosition (depth / 100.0f * modulation[i] + baseCutoff);
                 first.setCutoff (hz);
-                second.setCutoff (hz);
+
+                if (! shared)
+                    second.setCutoff (hz);
             }
 
             if (const auto depth = resonanceDepth.next(); depth != 0.0f)
             {
                 const auto resonance = depth / 100.0f * modulation[i] + baseResonance;
                 first.setResonance (resonance);
-                second.setResonance (resonance);
+
+                if (! shared)
+                    second.setResonance (resonance);
             }
 
             auto l = left[i], r = right[i];
@@ -179,8 +194,8 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
 
                 if (fourPole)
                 {
-                    l = second.processSample (l, leftChannel);
-                    r = second.processSample (r, rightChannel);
+                    l = secondStage (l, leftChannel);
+                    r = secondStage (r, rightChannel);
                 }
             }
             else
@@ -191,14 +206,17 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
 
                 if (fourPole)
                 {
-                    l = blend (second.processSample (l, leftChannel), l, e);
-                    r = blend (second.processSample (r, rightChannel), r, e);
+                    l = blend (secondStage (l, leftChannel), l, e);
+                    r = blend (secondStage (r, rightChannel), r, e);
                 }
             }
 
             left[i] = l;
             right[i] = r;
         }
+
+        if (shared)
+            second.copyControlsFrom (first);
 
         return;
     }
