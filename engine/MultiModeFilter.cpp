@@ -80,8 +80,7 @@ void MultiModeFilter::processStereo (float* left, float* right, int numSamples) 
 {
     for (int i = 0; i < numSamples; ++i)
     {
-        if (cutoffRamp.isRamping() || resonanceRamp.isRamping())
-            updateCoefficients();
+        advanceControls();
 
         left[i] = filter (left[i], g, r, s1[0], s2[0]);
         right[i] = filter (right[i], g, r, s1[1], s2[1]);

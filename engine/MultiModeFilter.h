@@ -65,12 +65,26 @@ public:
     /** Filters one sample of channel 0 or 1 (any other channel uses channel 1's states). */
     float processSample (float input, int channel) noexcept
     {
-        const int ch = channel == 0 ? 0 : 1;
+        if (channel == 0)
+            advanceControls();
 
-        if (ch == 0 && (cutoffRamp.isRamping() || resonanceRamp.isRamping()))
+        return filterSample (input, channel, g, r);
+    }
+
+    /** The two halves of processSample, for callers that compute a run of coefficients
+        before filtering it (so the tangent calls stay out of the filter loop):
+        advanceControls() is channel 0's part, one frame of the ramps and the coefficients
+        they give; filterSample() filters with the given integrator gain and damping. */
+    void advanceControls() noexcept
+    {
+        if (cutoffRamp.isRamping() || resonanceRamp.isRamping())
             updateCoefficients();
+    }
 
-        return filter (input, g, r, s1[ch], s2[ch]);
+    float filterSample (float input, int channel, float gain, float damping) noexcept
+    {
+        const int ch = channel == 0 ? 0 : 1;
+        return filter (input, gain, damping, s1[ch], s2[ch]);
     }
 
     /** Filters a stereo block in place; nothing happens for numSamples of 0 or less. */
@@ -85,17 +99,11 @@ public:
         use, and ramps that move alike (the same bits wherever they can matter). */
     bool controlsMatch (const MultiModeFilter& other) const noexcept;
 
-    /** Filters one sample of channel 0 or 1 with other's coefficients (other has already
-        processed this frame's channel 0) and this stage's output and states; for a stage
-        whose controls matched other's and that got the same targets since. Its own ramps
-        stand still: copyControlsFrom() brings them to where they would be. */
-    float processSampleWithCoefficientsOf (const MultiModeFilter& other, float input, int channel) noexcept
-    {
-        const int ch = channel == 0 ? 0 : 1;
-        return filter (input, other.g, other.r, s1[ch], s2[ch]);
-    }
+    // A stage whose controls matched other's and got the same targets since can filter with
+    // other's coefficients (filterSample with other.getG() and other.getR()) while its own
+    // ramps stand still; copyControlsFrom() then brings them to where they would be.
 
-    /** Takes over other's ramps and coefficients after a run of processSampleWithCoefficientsOf(). */
+    /** Takes over other's ramps and coefficients after a run on other's coefficients. */
     void copyControlsFrom (const MultiModeFilter& other) noexcept;
 
 private:

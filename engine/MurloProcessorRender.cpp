@@ -3,6 +3,7 @@
 #include "engine/EngineParameters.h"
 #include "engine/SoftClip.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -158,61 +159,88 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
         // the same coefficients all block: the second borrows the first's (one tangent per
         // frame instead of two) and takes its ramps over at the end.
         const auto shared = fourPole && second.controlsMatch (first);
+        const auto ownSecond = fourPole && ! shared;
 
-        auto secondStage = [&] (float x, int channel)
+        // Per chunk, first each frame's targets and the coefficients they give, then the
+        // filter over the chunk with those coefficients: the same arithmetic per frame, with
+        // the library calls (exp, tan) kept out of the filter loop.
+        constexpr int chunkSize = 64;
+        float gains[2][chunkSize], dampings[2][chunkSize];
+
+        for (int start = 0; start < numSamples; start += chunkSize)
         {
-            return shared ? second.processSampleWithCoefficientsOf (first, x, channel)
-                          : second.processSample (x, channel);
-        };
+            const auto n = std::min (chunkSize, numSamples - start);
 
-        for (int i = 0; i < numSamples; ++i)
-        {
-            if (const auto depth = cutoffDepth.next(); depth != 0.0f)
+            for (int i = 0; i < n; ++i)
             {
-                const auto hz = cutoffForPosition (depth / 100.0f * modulation[i] + baseCutoff);
-                first.setCutoff (hz);
+                const auto m = modulation[start + i];
 
-                if (! shared)
-                    second.setCutoff (hz);
-            }
-
-            if (const auto depth = resonanceDepth.next(); depth != 0.0f)
-            {
-                const auto resonance = depth / 100.0f * modulation[i] + baseResonance;
-                first.setResonance (resonance);
-
-                if (! shared)
-                    second.setResonance (resonance);
-            }
-
-            auto l = left[i], r = right[i];
-
-            if (! enableRamp.isRamping())
-            {
-                l = first.processSample (l, leftChannel);
-                r = first.processSample (r, rightChannel);
-
-                if (fourPole)
+                if (const auto depth = cutoffDepth.next(); depth != 0.0f)
                 {
-                    l = secondStage (l, leftChannel);
-                    r = secondStage (r, rightChannel);
+                    const auto hz = cutoffForPosition (depth / 100.0f * m + baseCutoff);
+                    first.setCutoff (hz);
+
+                    if (! shared)
+                        second.setCutoff (hz);
                 }
-            }
-            else
-            {
-                const auto e = enableRamp.next();
-                l = blend (first.processSample (l, leftChannel), l, e);
-                r = blend (first.processSample (r, rightChannel), r, e);
 
-                if (fourPole)
+                if (const auto depth = resonanceDepth.next(); depth != 0.0f)
                 {
-                    l = blend (secondStage (l, leftChannel), l, e);
-                    r = blend (secondStage (r, rightChannel), r, e);
+                    const auto resonance = depth / 100.0f * m + baseResonance;
+                    first.setResonance (resonance);
+
+                    if (! shared)
+                        second.setResonance (resonance);
+                }
+
+                first.advanceControls();
+                gains[0][i] = first.getG();
+                dampings[0][i] = first.getR();
+
+                if (ownSecond)
+                {
+                    second.advanceControls();
+                    gains[1][i] = second.getG();
+                    dampings[1][i] = second.getR();
                 }
             }
 
-            left[i] = l;
-            right[i] = r;
+            const auto* secondGains = shared ? gains[0] : gains[1];
+            const auto* secondDampings = shared ? dampings[0] : dampings[1];
+            auto* l = left + start;
+            auto* r = right + start;
+
+            for (int i = 0; i < n; ++i)
+            {
+                auto x = l[i], y = r[i];
+
+                if (! enableRamp.isRamping())
+                {
+                    x = first.filterSample (x, leftChannel, gains[0][i], dampings[0][i]);
+                    y = first.filterSample (y, rightChannel, gains[0][i], dampings[0][i]);
+
+                    if (fourPole)
+                    {
+                        x = second.filterSample (x, leftChannel, secondGains[i], secondDampings[i]);
+                        y = second.filterSample (y, rightChannel, secondGains[i], secondDampings[i]);
+                    }
+                }
+                else
+                {
+                    const auto e = enableRamp.next();
+                    x = blend (first.filterSample (x, leftChannel, gains[0][i], dampings[0][i]), x, e);
+                    y = blend (first.filterSample (y, rightChannel, gains[0][i], dampings[0][i]), y, e);
+
+                    if (fourPole)
+                    {
+                        x = blend (second.filterSample (x, leftChannel, secondGains[i], secondDampings[i]), x, e);
+                        y = blend (second.filterSample (y, rightChannel, secondGains[i], secondDampings[i]), y, e);
+                    }
+                }
+
+                l[i] = x;
+                r[i] = y;
+            }
         }
 
         if (shared)

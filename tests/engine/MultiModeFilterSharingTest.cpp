@@ -66,8 +66,8 @@ TEST (MultiModeFilterSharing, BorrowedCoefficientsGiveTheSameSamplesAndEndInTheS
 
         auto bl = borrowed.first.processSample (input (frame, 0), 0);
         auto br = borrowed.first.processSample (input (frame, 1), 1);
-        bl = borrowed.second.processSampleWithCoefficientsOf (borrowed.first, bl, 0);
-        br = borrowed.second.processSampleWithCoefficientsOf (borrowed.first, br, 1);
+        bl = borrowed.second.filterSample (bl, 0, borrowed.first.getG(), borrowed.first.getR());
+        br = borrowed.second.filterSample (br, 1, borrowed.first.getG(), borrowed.first.getR());
 
         ASSERT_EQ (bl, l) << frame;
         ASSERT_EQ (br, r) << frame;
