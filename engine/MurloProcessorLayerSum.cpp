@@ -1,33 +1,10 @@
 #include "processor/MurloProcessor.h"
 
 #include "engine/EngineParameters.h"
+#include "engine/RampChunk.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-// Chunks small enough for their scratch to live on the stack and in the first-level cache.
-constexpr int chunkSize = 64;
-
-/** n successive values of a ramp. A ramp idle at the start of the chunk gives its target
-    throughout without being advanced, which is what advancing it would give. For a
-    parameter's ramp, a target that another thread sets meanwhile then starts its ramp with
-    the next chunk: the same as if it had arrived a few samples later, which it may anyway. */
-template <typename Ramp>
-void readRamp (Ramp& ramp, float* values, int n) noexcept
-{
-    if (! ramp.isRamping())
-    {
-        std::fill (values, values + n, ramp.getTarget());
-        return;
-    }
-
-    for (int i = 0; i < n; ++i)
-        values[i] = ramp.next();
-}
-} // namespace
-
 // "Trip" and the selector law, then the eight layers weighted by crossfade gain, level
 // squared and switch. Each sample adds the layers in layer order, starting from 0, so the
 // sums are those of a per-sample loop over the layers.
@@ -44,6 +21,7 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     const auto lawCount = enabledLayerCount.load (std::memory_order_relaxed);
     const auto listed = tripOn && lawCount >= 2 ? listEnabledLayers (lawCount, layerSwitches, enabledLayers) : -1;
 
+    constexpr int chunkSize = renderChunkSize;
     float crossfadeGains[numLayers][chunkSize];
     float layerLeft[chunkSize], layerRight[chunkSize], levels[chunkSize], switches[chunkSize];
 

@@ -1,6 +1,7 @@
 #include "processor/MurloProcessor.h"
 
 #include "engine/EngineParameters.h"
+#include "engine/RampChunk.h"
 #include "engine/SoftClip.h"
 
 #include <algorithm>
@@ -88,24 +89,46 @@ void MurloProcessor::renderStereo (juce::AudioBuffer<float>& buffer, int numSamp
 
 void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int numSamples)
 {
-    auto& levelRamp = *parameterRamps[(size_t) murlo::param::level];
+    // Three passes over the block with each sample's arithmetic unchanged: the drift gains
+    // (random draws in the same order), the delay, then "Level".
+
+    // Only this thread touches the drift ramps: local copies stay in registers through the
+    // loop and are written back after it.
+    auto amountRamp = driftAmount;
+    auto gainLeft = driftGainLeft;
+    auto gainRight = driftGainRight;
 
     for (int i = 0; i < numSamples; ++i)
     {
         // The drift targets move nearly every sample, so each gain ramp behaves like a
         // smoother whose time constant is its (randomised) length.
-        const auto amount = driftAmount.next();
-        driftGainLeft.setTarget (1.0f - (0.0096f * driftRandom.nextFloat() + driftLfoLeft.nextUnipolarValue (orrin::WavetableLfo::random)) * amount);
-        driftGainRight.setTarget (1.0f - (0.0088f * driftRandom.nextFloat() + driftLfoRight.nextUnipolarValue (orrin::WavetableLfo::random)) * amount);
+        const auto amount = amountRamp.next();
+        gainLeft.setTarget (1.0f - (0.0096f * driftRandom.nextFloat() + driftLfoLeft.nextUnipolarValue (orrin::WavetableLfo::random)) * amount);
+        gainRight.setTarget (1.0f - (0.0088f * driftRandom.nextFloat() + driftLfoRight.nextUnipolarValue (orrin::WavetableLfo::random)) * amount);
+        left[i] *= gainLeft.next();
+        right[i] *= gainRight.next();
+    }
 
-        auto l = left[i] * driftGainLeft.next();
-        auto r = right[i] * driftGainRight.next();
+    driftAmount = amountRamp;
+    driftGainLeft = gainLeft;
+    driftGainRight = gainRight;
 
-        modulatedDelay.processSample (l, r);
+    for (int i = 0; i < numSamples; ++i)
+        modulatedDelay.processSample (left[i], right[i]);
 
-        const auto level = levelRamp.next();
-        left[i] = l * level * level;
-        right[i] = r * level * level;
+    auto& levelRamp = *parameterRamps[(size_t) murlo::param::level];
+    float levels[murlo::renderChunkSize];
+
+    for (int start = 0; start < numSamples; start += murlo::renderChunkSize)
+    {
+        const auto n = std::min (murlo::renderChunkSize, numSamples - start);
+        murlo::readRamp (levelRamp, levels, n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            left[start + i] = left[start + i] * levels[i] * levels[i];
+            right[start + i] = right[start + i] * levels[i] * levels[i];
+        }
     }
 }
 
@@ -113,22 +136,32 @@ void MurloProcessor::applyOutputStage (float* left, float* right, int numSamples
 {
     auto& gainRamp = *parameterRamps[(size_t) murlo::param::outGain];
     const auto clip = parameterIsOn (murlo::param::softClip);
+    float gains[murlo::renderChunkSize], fades[murlo::renderChunkSize];
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += murlo::renderChunkSize)
     {
-        const auto gain = gainRamp.next();
-        auto l = left[i] * gain;
-        auto r = right[i] * gain;
+        const auto n = std::min (murlo::renderChunkSize, numSamples - start);
+        auto* l = left + start;
+        auto* r = right + start;
+        murlo::readRamp (gainRamp, gains, n);
+        murlo::readRamp (outputFade, fades, n);
 
         if (clip)
         {
-            l = murlo::softClip (l);
-            r = murlo::softClip (r);
+            for (int i = 0; i < n; ++i)
+            {
+                l[i] = murlo::softClip (l[i] * gains[i]) * fades[i];
+                r[i] = murlo::softClip (r[i] * gains[i]) * fades[i];
+            }
         }
-
-        const auto fade = outputFade.next();
-        left[i] = l * fade;
-        right[i] = r * fade;
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                l[i] = l[i] * gains[i] * fades[i];
+                r[i] = r[i] * gains[i] * fades[i];
+            }
+        }
     }
 }
 
