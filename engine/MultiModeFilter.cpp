@@ -2,9 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace orrin
 {
+namespace
+{
+    // Bits, not values: +0 and -0 (or two NaNs) can lead different ways.
+    template <typename Value>
+    bool sameBits (Value a, Value b) noexcept
+    {
+        return std::memcmp (&a, &b, sizeof (Value)) == 0;
+    }
+
+    // Two ramps that get the same targets and advance together give the same values from
+    // here on. Step and countdown only matter while a ramp runs; an idle one gives its
+    // target, and its current value is where the next ramp starts.
+    bool rampsMoveAlike (const LinearRamp& a, const LinearRamp& b) noexcept
+    {
+        if (a.length.load() != b.length.load() || ! sameBits (a.current.load(), b.current.load())
+            || ! sameBits (a.target.load(), b.target.load()))
+            return false;
+
+        const auto running = a.isRamping();
+
+        if (running != b.isRamping())
+            return false;
+
+        return ! running || (a.countdown.load() == b.countdown.load() && sameBits (a.step.load(), b.step.load()));
+    }
+} // namespace
 
 void MultiModeFilter::prepare (double newSampleRate) noexcept
 {
@@ -56,9 +83,27 @@ void MultiModeFilter::processStereo (float* left, float* right, int numSamples) 
         if (cutoffRamp.isRamping() || resonanceRamp.isRamping())
             updateCoefficients();
 
-        left[i] = filter (left[i], s1[0], s2[0]);
-        right[i] = filter (right[i], s1[1], s2[1]);
+        left[i] = filter (left[i], g, r, s1[0], s2[0]);
+        right[i] = filter (right[i], g, r, s1[1], s2[1]);
     }
+}
+
+bool MultiModeFilter::controlsMatch (const MultiModeFilter& other) const noexcept
+{
+    return sameBits (sampleRate, other.sampleRate) && sameBits (maxCutoffHz, other.maxCutoffHz)
+        && sameBits (cutoffHz, other.cutoffHz) && sameBits (q, other.q) && sameBits (r, other.r)
+        && sameBits (g, other.g)
+        && rampsMoveAlike (cutoffRamp, other.cutoffRamp) && rampsMoveAlike (resonanceRamp, other.resonanceRamp);
+}
+
+void MultiModeFilter::copyControlsFrom (const MultiModeFilter& other) noexcept
+{
+    cutoffHz = other.cutoffHz;
+    q = other.q;
+    r = other.r;
+    g = other.g;
+    cutoffRamp = other.cutoffRamp;
+    resonanceRamp = other.resonanceRamp;
 }
 
 } // namespace orrin

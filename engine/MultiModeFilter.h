@@ -70,11 +70,33 @@ public:
         if (ch == 0 && (cutoffRamp.isRamping() || resonanceRamp.isRamping()))
             updateCoefficients();
 
-        return filter (input, s1[ch], s2[ch]);
+        return filter (input, g, r, s1[ch], s2[ch]);
     }
 
     /** Filters a stereo block in place; nothing happens for numSamples of 0 or less. */
     void processStereo (float* left, float* right, int numSamples) noexcept;
+
+    //==============================================================================
+    // Two stages in series that get the same targets (the 4-pole types) compute the same
+    // coefficients, tangent included; these let the second one borrow them.
+
+    /** True when this stage, given the same targets and frames as other from now on, would
+        compute exactly other's coefficients: same rate and limit, the same coefficients in
+        use, and ramps that move alike (the same bits wherever they can matter). */
+    bool controlsMatch (const MultiModeFilter& other) const noexcept;
+
+    /** Filters one sample of channel 0 or 1 with other's coefficients (other has already
+        processed this frame's channel 0) and this stage's output and states; for a stage
+        whose controls matched other's and that got the same targets since. Its own ramps
+        stand still: copyControlsFrom() brings them to where they would be. */
+    float processSampleWithCoefficientsOf (const MultiModeFilter& other, float input, int channel) noexcept
+    {
+        const int ch = channel == 0 ? 0 : 1;
+        return filter (input, other.g, other.r, s1[ch], s2[ch]);
+    }
+
+    /** Takes over other's ramps and coefficients after a run of processSampleWithCoefficientsOf(). */
+    void copyControlsFrom (const MultiModeFilter& other) noexcept;
 
 private:
     // Advances both ramps one sample and derives q, r and g from them.
@@ -86,7 +108,7 @@ private:
 
     void computeCoefficients (float resonance) noexcept;
 
-    float filter (float x, float& state1, float& state2) const noexcept
+    float filter (float x, float g, float r, float& state1, float& state2) const noexcept
     {
         const float twoR = 2.0f * r;
         const float hp = (x - (twoR + g) * state1 - state2) / (1.0f + twoR * g + g * g);

@@ -65,43 +65,7 @@ void MurloProcessor::renderStereo (juce::AudioBuffer<float>& buffer, int numSamp
     auto* right = buffer.getWritePointer (1);
     auto* modulation = modulationBuffer.getWritePointer (0);
 
-    const auto tripOn = parameterIsOn (param::tripEnable);
-    const auto layerSwitches = readLayerSwitches();
-
-    std::array<orrin::LinearRamp*, numLayers> levelRamps {}, switchRamps {};
-    for (int k = 0; k < numLayers; ++k)
-    {
-        levelRamps[(size_t) k] = parameterRamps[(size_t) param::layerLevelOf (k)];
-        switchRamps[(size_t) k] = parameterRamps[(size_t) param::layerEnableOf (k)];
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (tripOn)
-        {
-            fuzzLfo.setRate (2.0f * fuzzRateLfo.nextBipolarValue (orrin::WavetableLfo::random) + 3.0f);
-            const auto position = 0.5f * tripLfo.nextValue() + 0.5f + fuzzLfo.nextBipolarValue (orrin::WavetableLfo::sine);
-            modulation[i] = position;
-            updateLayerGains ((double) position, layerSwitches);
-        }
-
-        float sumLeft = 0.0f, sumRight = 0.0f;
-
-        for (size_t k = 0; k < (size_t) numLayers; ++k)
-        {
-            const auto level = levelRamps[k]->next();
-            const auto s0 = layers[k].getNextSample (0);
-            const auto weight = layerGains[k].next() * level * level * switchRamps[k]->next();
-            sumLeft += s0 * weight;
-            sumRight += layers[k].getNextSample (1) * weight;
-        }
-
-        // A damaged float sample file can hold NaN or infinite values; one of them would
-        // lodge in the filter and delay states and silence (or blow up) the instrument for
-        // good, so the chain only ever sees finite input.
-        left[i] = std::isfinite (sumLeft) ? sumLeft : 0.0f;
-        right[i] = std::isfinite (sumRight) ? sumRight : 0.0f;
-    }
+    sumLayers (left, right, modulation, numSamples);
 
     applyDriftDelayAndLevel (left, right, numSamples);
 
@@ -190,20 +154,35 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
         const auto baseCutoff = parameterNormalised (param::filterCutoff);
         const auto baseResonance = resonanceScale * parameterNormalised (param::filterResonance);
 
+        // Both stages get every target below, so when their controls match now they compute
+        // the same coefficients all block: the second borrows the first's (one tangent per
+        // frame instead of two) and takes its ramps over at the end.
+        const auto shared = fourPole && second.controlsMatch (first);
+
+        auto secondStage = [&] (float x, int channel)
+        {
+            return shared ? second.processSampleWithCoefficientsOf (first, x, channel)
+                          : second.processSample (x, channel);
+        };
+
         for (int i = 0; i < numSamples; ++i)
         {
             if (const auto depth = cutoffDepth.next(); depth != 0.0f)
             {
                 const auto hz = cutoffForPosition (depth / 100.0f * modulation[i] + baseCutoff);
                 first.setCutoff (hz);
-                second.setCutoff (hz);
+
+                if (! shared)
+                    second.setCutoff (hz);
             }
 
             if (const auto depth = resonanceDepth.next(); depth != 0.0f)
             {
                 const auto resonance = depth / 100.0f * modulation[i] + baseResonance;
                 first.setResonance (resonance);
-                second.setResonance (resonance);
+
+                if (! shared)
+                    second.setResonance (resonance);
             }
 
             auto l = left[i], r = right[i];
@@ -215,8 +194,8 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
 
                 if (fourPole)
                 {
-                    l = second.processSample (l, leftChannel);
-                    r = second.processSample (r, rightChannel);
+                    l = secondStage (l, leftChannel);
+                    r = secondStage (r, rightChannel);
                 }
             }
             else
@@ -227,14 +206,17 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
 
                 if (fourPole)
                 {
-                    l = blend (second.processSample (l, leftChannel), l, e);
-                    r = blend (second.processSample (r, rightChannel), r, e);
+                    l = blend (secondStage (l, leftChannel), l, e);
+                    r = blend (secondStage (r, rightChannel), r, e);
                 }
             }
 
             left[i] = l;
             right[i] = r;
         }
+
+        if (shared)
+            second.copyControlsFrom (first);
 
         return;
     }

@@ -105,7 +105,7 @@ private:
     float rateHz = 1.0f;
     double sampleRate = 44100.0;
     float increment = 1024.0f / 44100.0f;          // table positions per sample
-    LinearRamp amount { 44100.0, 0.01f, 1.0f, 441 };
+    PlainLinearRamp amount { 44100.0, 0.01f, 1.0f, 441 };
     float sineTable[tableSize + 1];
     float randomTable[tableSize + 1];
     juce::Random generator;
