@@ -85,3 +85,12 @@ set_source_files_properties(${MURLO_CORE_SOURCES} PROPERTIES COMPILE_OPTIONS "${
 function(murlo_warnings target)
     target_compile_options(${target} PRIVATE ${MURLO_WARNING_FLAGS})
 endfunction()
+
+# JUCE's FLAC reader scales decoded samples by shifting negative ints left. C++20 defines that
+# as two's-complement arithmetic, which is what every compiler we use does; C++17 calls it
+# undefined, so UBSan stops on the first negative FLAC sample. Exempt that one check in that
+# one JUCE module; our own code and every other check stay strict.
+if(MURLO_FUZZ OR MURLO_SANITIZE MATCHES "undefined")
+    set_property(SOURCE "${JUCE_MODULES_DIR}/juce_audio_formats/juce_audio_formats.cpp"
+                 APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=shift-base)
+endif()

@@ -1,5 +1,7 @@
 #include "engine/BankDatabase.h"
 #include "engine/BankFolderScanner.h"
+#include "processor/BoundedXml.h"
+#include "processor/NumberText.h"
 
 namespace BankDatabase
 {
@@ -39,7 +41,7 @@ namespace
     {
         SampleBank bank;
         bank.name = element.getStringAttribute ("name");
-        bank.id = element.getIntAttribute ("id", 0);
+        bank.id = orrin::numberText::readIntAttribute (element, "id", 0);
 
         const auto description = fileFromAttribute (element, "description", banksFolder);
         const auto photo = fileFromAttribute (element, "photo", banksFolder);
@@ -100,7 +102,14 @@ std::optional<BankList> read (const juce::File& banksFolder)
     if (! file.existsAsFile())
         return std::nullopt;
 
-    const auto root = juce::parseXML (file);
+    // The same bounded reading as every other file we take from the user's folders: a
+    // database nested thousands deep ran the parser out of stack, and bytes that are not
+    // UTF-8 made the framework's strings read past their end.
+    juce::String text;
+    if (! orrin::BoundedXml::readText (file, orrin::BoundedXml::maxTextBytes, text))
+        return std::nullopt;
+
+    const auto root = orrin::BoundedXml::parse (text);
     if (root == nullptr || ! root->hasTagName (rootTag) || root->getNumChildElements() == 0)
         return std::nullopt;
 
@@ -127,7 +136,7 @@ std::optional<BankList> read (const juce::File& banksFolder)
         }
         else if (child->hasTagName (settingsTag))
         {
-            list.foldersFound = child->getIntAttribute ("BanksNum", 0);
+            list.foldersFound = orrin::numberText::readIntAttribute (*child, "BanksNum", 0);
             folderCountMatches = list.foldersFound == presentFolders;
         }
     }

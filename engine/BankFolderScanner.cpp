@@ -1,11 +1,47 @@
 #include "engine/BankFolderScanner.h"
 
+#include "processor/Utf8Text.h"
+
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace BankFolderScanner
 {
 namespace
 {
+    /** A folder's direct sub-folders (directories true) or other entries, links followed,
+        hidden ones included.
+
+        Names are bytes to the file system but UTF-8 to the framework's strings, which read
+        past their end when stepping over a malformed sequence; the framework's own directory
+        iterator makes such a string of every name before anyone can look at it. So the
+        folder is listed with the standard library, and a folder or file whose name is not
+        UTF-8 (a Latin-1 name copied from an old disk, say) is left out of the scan as if it
+        were not there; everything else in the folder is still found.
+    */
+    juce::Array<juce::File> listEntries (const juce::File& folder, bool directories)
+    {
+        juce::Array<juce::File> entries;
+        const auto folderPath = folder.getFullPathName();
+        std::error_code error;
+
+        for (std::filesystem::directory_iterator it (folderPath.toStdString(), error), end;
+             ! error && it != end; it.increment (error))
+        {
+            const auto name = it->path().filename().string();
+
+            if (! orrin::Utf8Text::isWellFormed (name.data(), name.size()))
+                continue;
+
+            std::error_code statusError;   // a dangling link is an entry that is not a folder
+            if (std::filesystem::is_directory (it->path(), statusError) == directories)
+                entries.add (juce::File (folderPath + "/" + juce::String::fromUTF8 (name.data(), (int) name.size())));
+        }
+
+        return entries;
+    }
+
     bool isDotFile (const juce::File& file)
     {
         return file.getFileName().startsWithChar ('.');
@@ -44,7 +80,7 @@ namespace
 
         // Dot-files are skipped: they are hidden copies and resource forks ("._rain.wav")
         // that other systems leave behind, never sounds or pictures of their own.
-        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
+        for (const auto& file : listEntries (folder, false))
             if (! isDotFile (file) && matchesAnyWildcard (file, wildcards))
                 matching.add (file);
 
@@ -74,8 +110,7 @@ bool compareFileNamesNatural (const juce::File& a, const juce::File& b)
 
 juce::Array<juce::File> findBankFolders (const juce::File& banksFolder)
 {
-    auto folders = banksFolder.findChildFiles (juce::File::findDirectories, false, "*",
-                                               juce::File::FollowSymlinks::yes);
+    auto folders = listEntries (banksFolder, true);
     sortNatural (folders);
     return folders;
 }

@@ -522,6 +522,14 @@ void Playback::loadIntoBuffer (bool playNow)
         reader->read (&buffer, start, n, start, true, true);
     }
 
+    // A damaged floating-point file can hold NaN or infinite samples; one of them would
+    // poison the filters and the host's mix for good. They are silence instead. This runs on
+    // the loader thread, never per output sample.
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (auto* sample = buffer.getWritePointer (channel), *end = sample + len; sample != end; ++sample)
+            if (! std::isfinite (*sample))
+                *sample = 0.0f;
+
     const auto ratio = (double) (float) pitchRatio.load (relaxed);
     pitchRatio.store (ratio, relaxed);
     appliedPitchRatio.store (ratio, relaxed);

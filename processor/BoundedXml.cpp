@@ -1,4 +1,5 @@
 #include "processor/BoundedXml.h"
+#include "processor/Utf8Text.h"
 
 #include <filesystem>
 #include <system_error>
@@ -61,7 +62,8 @@ bool BoundedXml::readText (const juce::File& file, int maxBytes, juce::String& t
     if (bytesRead > (size_t) maxBytes)
         return false;
 
-    text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    // The framework reads the byte-order marks; the UTF-8 it takes on trust is checked here.
+    text = Utf8Text::repaired (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
     return true;
 }
 
@@ -89,6 +91,12 @@ bool BoundedXml::nestingWithinLimit (const juce::String& text)
                         --depth;
                         where = Where::markup;
                     }
+                    else if (next == '?' && depth > 0)
+                    {
+                        // The framework's parser loops forever on a processing instruction
+                        // followed by text inside an element; we never write one there.
+                        return false;
+                    }
                     else if (next == '?' || next == '!')
                     {
                         where = Where::markup;
@@ -112,6 +120,12 @@ bool BoundedXml::nestingWithinLimit (const juce::String& text)
                 else if (c == '"' || c == '\'')
                 {
                     quote = c;
+                }
+                else if (c == '<')
+                {
+                    // Never well-formed, and the framework's parser treats a "<?" or "<!--"
+                    // here as markup to skip, then loops forever on what follows.
+                    return false;
                 }
                 else if (c == '/' && *(p + 1) == '>')
                 {

@@ -38,8 +38,10 @@ struct BoundedXml
         file, is larger, or cannot be read. */
     static bool readText (const juce::File& file, int maxBytes, juce::String& text);
 
-    /** True when the elements of the text nest no deeper than maxNestingDepth. Comments and
-        other markup may be over-counted, never under-counted. */
+    /** True when the elements of the text nest no deeper than maxNestingDepth and no
+        processing instruction ("<?...?>") stands inside an element, where the framework's
+        parser never returns. Comments and other markup may be over-counted, never
+        under-counted. */
     static bool nestingWithinLimit (const juce::String& text);
 };
 

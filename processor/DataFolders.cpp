@@ -1,4 +1,5 @@
 #include "processor/DataFolders.h"
+#include "processor/Utf8Text.h"
 
 #include <cstdlib>
 
@@ -31,7 +32,7 @@ namespace
     juce::String environmentValue (const char* name)
     {
         const auto* value = std::getenv (name);
-        return value != nullptr ? juce::String::fromUTF8 (value) : juce::String();
+        return Utf8Text::fromCString (value);
     }
 }
 

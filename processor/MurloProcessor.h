@@ -108,6 +108,9 @@ public:
     void copyStateToClipboard();
     void pasteStateFromClipboard();
 
+    /** Applies a text as pasteStateFromClipboard does with the clipboard's text. */
+    void pasteStateFromText (const juce::String& clipboardText);
+
     void storeSnapshot (int slot);
 
     /** Applies snapshot slot 0..9; off the message thread the recall is deferred to it. */

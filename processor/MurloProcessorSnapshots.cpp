@@ -2,6 +2,7 @@
 
 #include "processor/BoundedXml.h"
 #include "processor/StateLists.h"
+#include "processor/Utf8Text.h"
 
 namespace
 {
@@ -14,7 +15,8 @@ namespace
         if (! juce::Base64::convertFromBase64 (decoded, base64))
             return {};
 
-        return decoded.toUTF8();
+        // A damaged slot may decode to any bytes at all, not only to UTF-8.
+        return orrin::Utf8Text::fromBytes (decoded.getData(), decoded.getDataSize());
     }
 }
 
@@ -26,7 +28,14 @@ void MurloProcessor::copyStateToClipboard()
 
 void MurloProcessor::pasteStateFromClipboard()
 {
-    const auto xml = orrin::BoundedXml::parse (juce::SystemClipboard::getTextFromClipboard());
+    pasteStateFromText (juce::SystemClipboard::getTextFromClipboard());
+}
+
+void MurloProcessor::pasteStateFromText (const juce::String& clipboardText)
+{
+    // Another program may have put any bytes on the clipboard; the framework hands them over
+    // as they are.
+    const auto xml = orrin::BoundedXml::parse (orrin::Utf8Text::repaired (clipboardText));
     applyStateXml (xml.get(), false);
 }
 

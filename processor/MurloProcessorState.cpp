@@ -1,6 +1,7 @@
 #include "processor/MurloProcessor.h"
 
 #include "processor/FactoryNames.h"
+#include "processor/NumberText.h"
 #include "processor/StateBlob.h"
 #include "processor/StateLists.h"
 
@@ -144,7 +145,7 @@ void MurloProcessor::applyStateXml (const juce::XmlElement* xml, bool isPreset)
         }
 
         // A negative time would give the layers a negative fade length; zero is the shortest.
-        const auto newCrossFadeMs = juce::jmax (0, xml->getIntAttribute ("CrossFadeMs", defaultCrossFadeMs));
+        const auto newCrossFadeMs = juce::jmax (0, orrin::numberText::readIntAttribute (*xml, "CrossFadeMs", defaultCrossFadeMs));
 
         if (newCrossFadeMs != crossFadeMs)
         {
@@ -190,7 +191,7 @@ double MurloProcessor::stateValueFor (const juce::AudioProcessorParameter& param
     if (! xml.hasAttribute (attribute))
         return parameter.getDefaultValue();
 
-    const auto value = xml.getDoubleAttribute (attribute);
+    const auto value = orrin::numberText::readDoubleAttribute (xml, attribute, 0.0);
     return std::isfinite (value) ? value : (double) parameter.getDefaultValue();
 }
 

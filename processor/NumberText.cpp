@@ -55,9 +55,46 @@ juce::String fixed (double y, int decimals)
     return text;
 }
 
+double readDouble (const juce::String& text)
+{
+    // Find the exponent of the leading number, if any, the way the framework's reader walks it.
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    const auto numberStart = p;
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    bool sawDigit = false;
+    while (p.isDigit()) { ++p; sawDigit = true; }
+    if (*p == '.')
+        for (++p; p.isDigit(); ++p)
+            sawDigit = true;
+
+    if (! sawDigit || (*p != 'e' && *p != 'E'))
+        return text.getDoubleValue();
+
+    auto exponentDigits = p + 1;
+    if (*exponentDigits == '-' || *exponentDigits == '+')
+        ++exponentDigits;
+    while (*exponentDigits == '0')
+        ++exponentDigits;
+
+    int significantDigits = 0;
+    for (auto d = exponentDigits; d.isDigit(); ++d)
+        ++significantDigits;
+
+    // Up to eight digits the framework's arithmetic is exact; anything longer is far past
+    // the range of a double either way, so eight nines give the same infinity or zero.
+    if (significantDigits <= 8)
+        return text.getDoubleValue();
+
+    const auto mantissaAndSign = juce::String (numberStart, exponentDigits);
+    return (mantissaAndSign + "99999999").getDoubleValue();
+}
+
 float read (const juce::String& text)
 {
-    const double number = text.getDoubleValue();
+    const double number = readDouble (text);
 
     if (std::isnan (number))
         return 0.0f;
@@ -68,7 +105,33 @@ float read (const juce::String& text)
 
 int readInt (const juce::String& text)
 {
-    return text.getIntValue();
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    const bool negative = *p == '-';
+
+    if (negative)
+        ++p;
+
+    // Accumulate the magnitude in 64 bits and stop growing it once it is past the int range.
+    constexpr juce::int64 limit = (juce::int64) std::numeric_limits<int>::max() + 1;
+    juce::int64 magnitude = 0;
+
+    for (; p.isDigit(); ++p)
+        magnitude = juce::jmin (limit, magnitude * 10 + (*p - '0'));
+
+    if (negative)
+        return (int) -magnitude;   // -2^31 at most, which an int holds
+
+    return (int) juce::jmin (magnitude, limit - 1);
+}
+
+double readDoubleAttribute (const juce::XmlElement& xml, const juce::Identifier& name, double defaultValue)
+{
+    return xml.hasAttribute (name.toString()) ? readDouble (xml.getStringAttribute (name)) : defaultValue;
+}
+
+int readIntAttribute (const juce::XmlElement& xml, const juce::Identifier& name, int defaultValue)
+{
+    return xml.hasAttribute (name.toString()) ? readInt (xml.getStringAttribute (name)) : defaultValue;
 }
 
 float limit (float lo, float hi, float x) noexcept

@@ -25,8 +25,22 @@ juce::String fixed (double y, int decimals);
 */
 float read (const juce::String& text);
 
-/** The leading integer of a text as the framework reads it (0 when there is none). */
+/** The number at the start of a text as a double, as the framework reads it ("nan", "inf",
+    blanks, sign, decimals and exponent), except that an exponent too long for the framework's
+    int arithmetic is read as the huge or tiny number it stands for: the framework's own
+    reader overflows on exponents of ten or more digits ("1e99999999999").
+*/
+double readDouble (const juce::String& text);
+
+/** The leading integer of a text as the framework reads it (blanks, an optional minus sign,
+    digits; 0 when there is none), held at the ends of the int range where the framework
+    would wrap around or overflow. */
 int readInt (const juce::String& text);
+
+/** An attribute read with readDouble or readInt; the default when the attribute is absent.
+    Every number the instrument takes from a file or a state goes through these. */
+double readDoubleAttribute (const juce::XmlElement& xml, const juce::Identifier& name, double defaultValue);
+int readIntAttribute (const juce::XmlElement& xml, const juce::Identifier& name, int defaultValue);
 
 /** x limited to lo..hi; NaN gives lo, so no NaN ever reaches a stored value. */
 float limit (float lo, float hi, float x) noexcept;

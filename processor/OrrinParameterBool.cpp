@@ -1,4 +1,5 @@
 #include "processor/OrrinParameterBool.h"
+#include "processor/NumberText.h"
 
 #include <cmath>
 
@@ -62,7 +63,7 @@ bool OrrinParameterBool::textToBool (const juce::String& text) const
     if (lower == offLabel.toLowerCase())
         return false;
 
-    return text.getIntValue() != 0;
+    return numberText::readInt (text) != 0;
 }
 
 } // namespace orrin

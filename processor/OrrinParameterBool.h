@@ -48,7 +48,13 @@ public:
     const juce::String& getStateLabel (bool state) const noexcept { return state ? onLabel : offLabel; }
 
     /** Makes the current value the default (a loaded Init preset sets the defaults). */
-    void adoptCurrentValueAsDefault() noexcept { defaultValue.store (value.load()); }
+    void adoptCurrentValueAsDefault() noexcept
+    {
+        // A switch keeps any value it is set to (a preset may say "5"), but hosts require a
+        // default inside the parameter's range; the state's meaning (on at 0.5 and above)
+        // is the same either way.
+        defaultValue.store (juce::jlimit (0.0f, 1.0f, value.load()));
+    }
 
     //==============================================================================
     /** The normalised value as last set; the audio thread reads it without a lock. */

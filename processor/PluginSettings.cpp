@@ -2,6 +2,7 @@
 
 #include "processor/BoundedXml.h"
 #include "processor/DataFolders.h"
+#include "processor/NumberText.h"
 
 namespace orrin
 {
@@ -154,13 +155,13 @@ bool PluginSettings::getBool (const juce::String& key, bool defaultValue)
 int PluginSettings::getInt (const juce::String& key, int defaultValue)
 {
     const juce::ScopedLock sl (lock);
-    return loaded (productSettings, productFile()).getIntAttribute (key, defaultValue);
+    return numberText::readIntAttribute (loaded (productSettings, productFile()), key, defaultValue);
 }
 
 double PluginSettings::getDouble (const juce::String& key, double defaultValue)
 {
     const juce::ScopedLock sl (lock);
-    return loaded (productSettings, productFile()).getDoubleAttribute (key, defaultValue);
+    return numberText::readDoubleAttribute (loaded (productSettings, productFile()), key, defaultValue);
 }
 
 void PluginSettings::setString (const juce::String& key, const juce::String& value, bool saveNow)
@@ -206,13 +207,13 @@ bool PluginSettings::getGlobalBool (const juce::String& key, bool defaultValue)
 int PluginSettings::getGlobalInt (const juce::String& key, int defaultValue)
 {
     const juce::ScopedLock sl (lock);
-    return loaded (globalSettings, globalFile()).getIntAttribute (key, defaultValue);
+    return numberText::readIntAttribute (loaded (globalSettings, globalFile()), key, defaultValue);
 }
 
 double PluginSettings::getGlobalDouble (const juce::String& key, double defaultValue)
 {
     const juce::ScopedLock sl (lock);
-    return loaded (globalSettings, globalFile()).getDoubleAttribute (key, defaultValue);
+    return numberText::readDoubleAttribute (loaded (globalSettings, globalFile()), key, defaultValue);
 }
 
 void PluginSettings::setGlobalString (const juce::String& key, const juce::String& value, bool saveNow)

@@ -1,6 +1,7 @@
 #include "processor/StateBlob.h"
 
 #include "processor/BoundedXml.h"
+#include "processor/Utf8Text.h"
 
 #include <limits>
 
@@ -31,7 +32,7 @@ std::unique_ptr<juce::XmlElement> StateBlob::read (const void* data, int sizeInB
     if (length == 0 || length > (juce::uint32) BoundedXml::maxTextBytes)
         return {};
 
-    return BoundedXml::parse (juce::String::fromUTF8 (bytes + headerBytes, (int) length));
+    return BoundedXml::parse (Utf8Text::fromBytes (bytes + headerBytes, length));
 }
 
 } // namespace orrin

@@ -1,5 +1,6 @@
 #include "clap/wrapper/ClapExtensions.h"
 #include "clap/wrapper/ClapPluginInstance.h"
+#include "processor/Utf8Text.h"
 
 // Whatever getParameters() holds, in that order, as CLAP parameters.
 
@@ -115,7 +116,7 @@ bool ClapPluginInstance::paramTextToValue (clap_id id, const char* text, double&
     if (index < 0)
         return false;
 
-    const auto normalised = parameters->at (index)->parameter->getValueForText (juce::String::fromUTF8 (text));
+    const auto normalised = parameters->at (index)->parameter->getValueForText (orrin::Utf8Text::fromCString (text));
     value = parameters->toHostValue (index, normalised);
     return true;
 }

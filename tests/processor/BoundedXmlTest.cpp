@@ -69,3 +69,19 @@ TEST (BoundedXml, ReadHeadStopsAtTheLimit)
 }
 
 } // namespace
+
+TEST (BoundedXml, ProcessingInstructionsInsideElementsAreRefused)
+{
+    struct Case { const char* text; bool parses; };
+    const Case cases[] = {
+        { "<?xml version=\"1.0\"?>\n<a b=\"1\"/>", true },                  // the declaration stays fine
+        { "<?xml version=\"1.0\"?><!-- MurloPatch --><a/>", true },
+        { "<a><?pi x?>text</a>", false },                                  // hung the framework's parser
+        { "<a><b/><?pi?>M</a>", false },
+        { "<a c=\"<?\"/>", true },                                         // inside quotes it is text
+        { "<a><b d\x05<?x?>M/></a>", false },                               // inside a start tag
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (orrin::BoundedXml::parse (c.text) != nullptr, c.parses) << c.text;
+}

@@ -83,3 +83,52 @@ TEST (NumberText, LimitSendsNaNToTheLowerEnd)
     EXPECT_EQ (limit (0.0f, 1.0f, -0.2f), 0.0f);
     EXPECT_EQ (limit (-100.0f, 100.0f, 3.0f), 3.0f);
 }
+
+TEST (NumberTextOutsideText, ReadsWhatTheFrameworkReadsWithoutItsOverflows)
+{
+    struct Case { const char* text; double expected; };
+    const Case cases[] = {
+        { "2.5kHz", 2.5 },
+        { "  -12.25 dB", -12.25 },
+        { "1e3", 1000.0 },
+        { "1.5E-2", 0.015 },
+        { "junk", 0.0 },
+        { "1e", 1.0 },
+        { "1e00000000000000000002", 100.0 },                         // leading zeros do not count
+        { "66813366666818E53666366666817z", std::numeric_limits<double>::infinity() },
+        { "-7e999999999999", -std::numeric_limits<double>::infinity() },
+        { "3e-999999999999", 0.0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (orrin::numberText::readDouble (c.text), c.expected) << c.text;
+
+    EXPECT_TRUE (std::isnan (orrin::numberText::readDouble ("nan")));
+}
+
+TEST (NumberTextOutsideText, IntegersStopAtTheEndsOfTheIntRange)
+{
+    struct Case { const char* text; int expected; };
+    const Case cases[] = {
+        { "24Bit", 24 },
+        { "  -3", -3 },
+        { "+5", 0 },                       // the framework's integer reader takes no plus sign
+        { "2147483647", 2147483647 },
+        { "2147483648", 2147483647 },
+        { "-2147483648", std::numeric_limits<int>::min() },
+        { "-99999999999999999999999", std::numeric_limits<int>::min() },
+        { "4294967296", 2147483647 },      // wrapped round to 0 before, which read as "off"
+        { "x", 0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (orrin::numberText::readInt (c.text), c.expected) << c.text;
+
+    juce::XmlElement xml ("X");
+    xml.setAttribute ("CrossFadeMs", "-2147483648");
+    EXPECT_EQ (orrin::numberText::readIntAttribute (xml, "CrossFadeMs", 5000), std::numeric_limits<int>::min());
+    EXPECT_EQ (orrin::numberText::readIntAttribute (xml, "Missing", 5000), 5000);
+    xml.setAttribute ("WindowSize", "1e99999999999");
+    EXPECT_EQ (orrin::numberText::readDoubleAttribute (xml, "WindowSize", 1.0), std::numeric_limits<double>::infinity());
+    EXPECT_EQ (orrin::numberText::readDoubleAttribute (xml, "Missing", 1.0), 1.0);
+}

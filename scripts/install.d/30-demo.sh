@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Renders a short demo through our own test host, the way a DAW would play the installed
+# plug-in for the target user: it proves the plug-in loads, finds its factory banks and sounds.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+build_dir="${MURLO_BUILD_DIR:-build}"
+target_home="${MURLO_TARGET_HOME:-$HOME}"
+target_user="${MURLO_TARGET_USER:-$(id -un)}"
+host="$build_dir/tools/testhost/murlo_testhost"
+demo="$build_dir/murlo-demo.wav"
+
+run_as_target() {
+    if [ "$(id -u)" -eq 0 ] && [ "$target_user" != "root" ]; then
+        runuser -u "$target_user" -- env HOME="$target_home" "$@"
+    else
+        HOME="$target_home" "$@"
+    fi
+}
+
+# A second of real-time pre-roll lets the eight layers load their samples first.
+if run_as_target "$host" "$target_home/.clap/Murlo.clap" --preroll 1 --render "$demo.tmp" --seconds 8 \
+       --set "Selector=20%" --note 0:48:0.8:8 > /dev/null; then
+    mv "$demo.tmp" "$demo"
+    echo "Demo rendered to $demo"
+else
+    rm -f "$demo.tmp"
+    echo "30-demo: the test host could not render a demo" >&2
+    exit 1
+fi

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Sanitizer suites, each in a build directory of its own with only the product and the tests:
+#   build-asan  AddressSanitizer + UndefinedBehaviorSanitizer, the whole test suite
+#   build-tsan  ThreadSanitizer, the threaded tests: every test whose suite name ends in
+#               "Threads" (gtest name Suite...Threads.Case, picked by ctest -R 'Threads\.')
+# scripts/test.sh runs this after the main tests; on its own it needs the dependencies of
+# scripts/install-deps.sh. MURLO_SANITIZERS="asan" or "tsan" runs one suite; "none" skips both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+JOBS="${MURLO_JOBS:-$(nproc)}"
+TEST_JOBS="${MURLO_TEST_JOBS:-2}"
+suites="${MURLO_SANITIZERS:-asan tsan}"
+[ "$suites" = "none" ] && exit 0
+
+for suite in $suites; do
+    case "$suite" in
+        asan) dir=build-asan sanitize="address,undefined" ;;
+        tsan) dir=build-tsan sanitize="thread" ;;
+        *) echo "unknown sanitizer suite: $suite" >&2; exit 2 ;;
+    esac
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        # -O1: sanitizer builds spend their time compiling JUCE; -O1 halves that and still
+        # inlines enough for the real-time paths to run at speed in the threaded tests.
+        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMURLO_SANITIZE="$sanitize" \
+            -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" \
+            -DMURLO_BUILD_BENCHMARKS=OFF
+    fi
+    # murlo_tests pulls in what the tests load (the plug-in module, the test host).
+    cmake --build "$dir" -j "$JOBS" --target murlo_tests
+done
+
+# A virtual display and a scratch home, unless the caller (scripts/test.sh) made them already.
+cleanup=()
+trap 'for c in "${cleanup[@]}"; do eval "$c"; done' EXIT
+if [ -z "${DISPLAY:-}" ]; then
+    display=":$((90 + RANDOM % 100))"
+    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    cleanup+=("kill $! 2>/dev/null || true")
+    export DISPLAY="$display"
+fi
+if [ -z "${MURLO_SCRATCH_HOME:-}" ]; then
+    scratch_home="$(mktemp -d)"
+    cleanup+=("rm -rf '$scratch_home'")
+    export HOME="$scratch_home" XDG_DATA_HOME="$scratch_home/.local/share"
+fi
+
+supp="$PWD/tests/sanitizers"
+for suite in $suites; do
+    case "$suite" in
+        asan)
+            echo "== AddressSanitizer + UndefinedBehaviorSanitizer: all tests"
+            ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1" \
+            LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
+            UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+                ctest --test-dir build-asan --output-on-failure -j "$TEST_JOBS"
+            ;;
+        tsan)
+            echo "== ThreadSanitizer: tests of suites named *Threads"
+            TSAN_OPTIONS="suppressions=$supp/tsan.supp:second_deadlock_stack=1" \
+                ctest --test-dir build-tsan --output-on-failure -j "$TEST_JOBS" -R 'Threads\.'
+            ;;
+    esac
+done

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "engine/BankDatabase.h"
+#include "engine/BankFolderScanner.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+juce::File freshFolder (const juce::String& name)
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getChildFile ("murlo-bank-hardening-" + juce::String ((int) getpid())).getChildFile (name);
+    folder.deleteRecursively();
+    folder.createDirectory();
+    return folder;
+}
+
+void touchRaw (const std::string& path)
+{
+    const auto fd = ::open (path.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE (fd, 0);
+    ::close (fd);
+}
+} // namespace
+
+TEST (BankInputHardening, NamesThatAreNotUtf8AreLeftOutOfTheScan)
+{
+    const auto banks = freshFolder ("names");
+    const auto rain = banks.getChildFile ("Rain");
+    rain.createDirectory();
+    rain.getChildFile ("1.wav").create();
+    touchRaw (rain.getFullPathName().toStdString() + "/caf\xe9.wav");            // Latin-1 name
+    ::mkdir ((banks.getFullPathName().toStdString() + "/Sch\xf6n").c_str(), 0755);  // Latin-1 folder
+
+    const auto list = BankFolderScanner::scanBanksFolder (banks);
+    ASSERT_EQ (list.bankNames.size(), 1);
+    EXPECT_EQ (list.bankNames[0], "Rain");
+    EXPECT_EQ (list.banks.getReference (0).samples[0], rain.getChildFile ("1.wav"));
+    EXPECT_EQ (list.banks.getReference (0).samples[1], juce::File());
+    banks.deleteRecursively();
+}
+
+TEST (BankInputHardening, DatabaseNestedTooDeeplyIsRescannedNotParsed)
+{
+    const auto banks = freshFolder ("nested");
+    for (auto* name : { "A", "B" })
+        banks.getChildFile (name).createDirectory();
+
+    // Valid until the nesting: the old reader recursed once per level and ran out of stack.
+    std::string text ("<?xml version=\"1.0\"?>\n<Murlo_Samples_Database>");
+    for (int i = 0; i < 100000; ++i)
+        text += "<x>";
+    BankDatabase::fileFor (banks).replaceWithData (text.data(), text.size());
+
+    EXPECT_FALSE (BankDatabase::read (banks).has_value());
+    banks.deleteRecursively();
+}
