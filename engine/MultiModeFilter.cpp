@@ -78,6 +78,26 @@ void MultiModeFilter::computeCoefficients (float resonance) noexcept
 
 void MultiModeFilter::processStereo (float* left, float* right, int numSamples) noexcept
 {
+    // Only the audio thread moves the ramps (other threads just read the targets), so ramps
+    // that are idle now stay idle for the block: the coefficients are fixed and the states
+    // can live in locals, which the output stores cannot alias.
+    if (! cutoffRamp.isRamping() && ! resonanceRamp.isRamping())
+    {
+        float leftState1 = s1[0], leftState2 = s2[0], rightState1 = s1[1], rightState2 = s2[1];
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] = filter (left[i], g, r, leftState1, leftState2);
+            right[i] = filter (right[i], g, r, rightState1, rightState2);
+        }
+
+        s1[0] = leftState1;
+        s2[0] = leftState2;
+        s1[1] = rightState1;
+        s2[1] = rightState2;
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         advanceControls();
