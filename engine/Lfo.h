@@ -55,7 +55,7 @@ public:
     double getIncrement() const noexcept     { return incrementRadians; }
     double getSampleRate() const noexcept    { return sampleRate; }
     float getHeldValue() const noexcept      { return held; }
-    const LinearRamp& getFrequencyRamp() const noexcept { return frequencyRamp; }
+    const PlainLinearRamp& getFrequencyRamp() const noexcept { return frequencyRamp; }
 
     /** One output sample in -1..1, then advances the phase. */
     float nextValue() noexcept
@@ -130,11 +130,11 @@ private:
     double phaseRadians = 0.0;                  // 0..2 pi
     float width = 0.5f;
     double inversePi = 1.0 / pi;
-    LinearRamp amount { 44100.0, 1.0f, 1.0f, 441 };
+    PlainLinearRamp amount { 44100.0, 1.0f, 1.0f, 441 };
     int lastEdge = -1;                          // +1 before the width split, -1 after it
     float held = 0.0f;
     juce::Random random;
-    LinearRamp frequencyRamp { 44100.0, 1.0f, 1.0f, 2205 };
+    PlainLinearRamp frequencyRamp { 44100.0, 1.0f, 1.0f, 2205 };
 };
 
 } // namespace orrin

@@ -42,7 +42,7 @@ public:
     float getMix() const noexcept         { return mixRamp.getTarget(); }
 
     /** The mix ramp and the rate wanderer, which the owner prepares with the delay. */
-    LinearRamp& getMixRamp() noexcept     { return mixRamp; }
+    PlainLinearRamp& getMixRamp() noexcept     { return mixRamp; }
     WavetableLfo& getWander() noexcept    { return wander; }
 
     /** The sine's last value (0..1), the delay of the last sample, and 2 ms in samples. */
@@ -136,8 +136,8 @@ private:
 
     SineLfo sine;
     Ring ringLeft, ringRight;
-    LinearRamp rateRamp { 44100.0, 0.01f, 2.0f, 441 };
-    LinearRamp depthRamp { 44100.0, 0.01f, 0.5f, 441 };
+    PlainLinearRamp rateRamp { 44100.0, 0.01f, 2.0f, 441 };
+    PlainLinearRamp depthRamp { 44100.0, 0.01f, 0.5f, 441 };
     double sampleRate = 44100.0;
     int delayScale = 1;            // samples in 2 ms
     float rateHz = 2.0f;
@@ -145,7 +145,7 @@ private:
     float lastLfo = 0.5f;
     float delaySamples = 3.0f;
     WavetableLfo wander;
-    LinearRamp mixRamp { 44100.0, 0.01f, 0.01f, 441 };
+    PlainLinearRamp mixRamp { 44100.0, 0.01f, 0.01f, 441 };
 };
 
 } // namespace orrin

@@ -2,9 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace orrin
 {
+namespace
+{
+    // Bits, not values: +0 and -0 (or two NaNs) can lead different ways.
+    template <typename Value>
+    bool sameBits (Value a, Value b) noexcept
+    {
+        return std::memcmp (&a, &b, sizeof (Value)) == 0;
+    }
+
+    // Two ramps that get the same targets and advance together give the same values from
+    // here on. Step and countdown only matter while a ramp runs; an idle one gives its
+    // target, and its current value is where the next ramp starts.
+    bool rampsMoveAlike (const LinearRamp& a, const LinearRamp& b) noexcept
+    {
+        if (a.length.load() != b.length.load() || ! sameBits (a.current.load(), b.current.load())
+            || ! sameBits (a.target.load(), b.target.load()))
+            return false;
+
+        const auto running = a.isRamping();
+
+        if (running != b.isRamping())
+            return false;
+
+        return ! running || (a.countdown.load() == b.countdown.load() && sameBits (a.step.load(), b.step.load()));
+    }
+} // namespace
 
 void MultiModeFilter::prepare (double newSampleRate) noexcept
 {
@@ -51,14 +78,51 @@ void MultiModeFilter::computeCoefficients (float resonance) noexcept
 
 void MultiModeFilter::processStereo (float* left, float* right, int numSamples) noexcept
 {
+    // Only the audio thread moves the ramps (other threads just read the targets), so ramps
+    // that are idle now stay idle for the block: the coefficients are fixed and the states
+    // can live in locals, which the output stores cannot alias.
+    if (! cutoffRamp.isRamping() && ! resonanceRamp.isRamping())
+    {
+        float leftState1 = s1[0], leftState2 = s2[0], rightState1 = s1[1], rightState2 = s2[1];
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] = filter (left[i], g, r, leftState1, leftState2);
+            right[i] = filter (right[i], g, r, rightState1, rightState2);
+        }
+
+        s1[0] = leftState1;
+        s2[0] = leftState2;
+        s1[1] = rightState1;
+        s2[1] = rightState2;
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
-        if (cutoffRamp.isRamping() || resonanceRamp.isRamping())
-            updateCoefficients();
+        advanceControls();
 
-        left[i] = filter (left[i], s1[0], s2[0]);
-        right[i] = filter (right[i], s1[1], s2[1]);
+        left[i] = filter (left[i], g, r, s1[0], s2[0]);
+        right[i] = filter (right[i], g, r, s1[1], s2[1]);
     }
+}
+
+bool MultiModeFilter::controlsMatch (const MultiModeFilter& other) const noexcept
+{
+    return sameBits (sampleRate, other.sampleRate) && sameBits (maxCutoffHz, other.maxCutoffHz)
+        && sameBits (cutoffHz, other.cutoffHz) && sameBits (q, other.q) && sameBits (r, other.r)
+        && sameBits (g, other.g)
+        && rampsMoveAlike (cutoffRamp, other.cutoffRamp) && rampsMoveAlike (resonanceRamp, other.resonanceRamp);
+}
+
+void MultiModeFilter::copyControlsFrom (const MultiModeFilter& other) noexcept
+{
+    cutoffHz = other.cutoffHz;
+    q = other.q;
+    r = other.r;
+    g = other.g;
+    cutoffRamp = other.cutoffRamp;
+    resonanceRamp = other.resonanceRamp;
 }
 
 } // namespace orrin

@@ -65,16 +65,46 @@ public:
     /** Filters one sample of channel 0 or 1 (any other channel uses channel 1's states). */
     float processSample (float input, int channel) noexcept
     {
-        const int ch = channel == 0 ? 0 : 1;
+        if (channel == 0)
+            advanceControls();
 
-        if (ch == 0 && (cutoffRamp.isRamping() || resonanceRamp.isRamping()))
+        return filterSample (input, channel, g, r);
+    }
+
+    /** The two halves of processSample, for callers that compute a run of coefficients
+        before filtering it (so the tangent calls stay out of the filter loop):
+        advanceControls() is channel 0's part, one frame of the ramps and the coefficients
+        they give; filterSample() filters with the given integrator gain and damping. */
+    void advanceControls() noexcept
+    {
+        if (cutoffRamp.isRamping() || resonanceRamp.isRamping())
             updateCoefficients();
+    }
 
-        return filter (input, s1[ch], s2[ch]);
+    float filterSample (float input, int channel, float gain, float damping) noexcept
+    {
+        const int ch = channel == 0 ? 0 : 1;
+        return filter (input, gain, damping, s1[ch], s2[ch]);
     }
 
     /** Filters a stereo block in place; nothing happens for numSamples of 0 or less. */
     void processStereo (float* left, float* right, int numSamples) noexcept;
+
+    //==============================================================================
+    // Two stages in series that get the same targets (the 4-pole types) compute the same
+    // coefficients, tangent included; these let the second one borrow them.
+
+    /** True when this stage, given the same targets and frames as other from now on, would
+        compute exactly other's coefficients: same rate and limit, the same coefficients in
+        use, and ramps that move alike (the same bits wherever they can matter). */
+    bool controlsMatch (const MultiModeFilter& other) const noexcept;
+
+    // A stage whose controls matched other's and got the same targets since can filter with
+    // other's coefficients (filterSample with other.getG() and other.getR()) while its own
+    // ramps stand still; copyControlsFrom() then brings them to where they would be.
+
+    /** Takes over other's ramps and coefficients after a run on other's coefficients. */
+    void copyControlsFrom (const MultiModeFilter& other) noexcept;
 
 private:
     // Advances both ramps one sample and derives q, r and g from them.
@@ -86,7 +116,7 @@ private:
 
     void computeCoefficients (float resonance) noexcept;
 
-    float filter (float x, float& state1, float& state2) const noexcept
+    float filter (float x, float g, float r, float& state1, float& state2) const noexcept
     {
         const float twoR = 2.0f * r;
         const float hp = (x - (twoR + g) * state1 - state2) / (1.0f + twoR * g + g * g);

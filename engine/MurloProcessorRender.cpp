@@ -1,8 +1,10 @@
 #include "processor/MurloProcessor.h"
 
 #include "engine/EngineParameters.h"
+#include "engine/RampChunk.h"
 #include "engine/SoftClip.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -65,43 +67,7 @@ void MurloProcessor::renderStereo (juce::AudioBuffer<float>& buffer, int numSamp
     auto* right = buffer.getWritePointer (1);
     auto* modulation = modulationBuffer.getWritePointer (0);
 
-    const auto tripOn = parameterIsOn (param::tripEnable);
-    const auto layerSwitches = readLayerSwitches();
-
-    std::array<orrin::LinearRamp*, numLayers> levelRamps {}, switchRamps {};
-    for (int k = 0; k < numLayers; ++k)
-    {
-        levelRamps[(size_t) k] = parameterRamps[(size_t) param::layerLevelOf (k)];
-        switchRamps[(size_t) k] = parameterRamps[(size_t) param::layerEnableOf (k)];
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (tripOn)
-        {
-            fuzzLfo.setRate (2.0f * fuzzRateLfo.nextBipolarValue (orrin::WavetableLfo::random) + 3.0f);
-            const auto position = 0.5f * tripLfo.nextValue() + 0.5f + fuzzLfo.nextBipolarValue (orrin::WavetableLfo::sine);
-            modulation[i] = position;
-            updateLayerGains ((double) position, layerSwitches);
-        }
-
-        float sumLeft = 0.0f, sumRight = 0.0f;
-
-        for (size_t k = 0; k < (size_t) numLayers; ++k)
-        {
-            const auto level = levelRamps[k]->next();
-            const auto s0 = layers[k].getNextSample (0);
-            const auto weight = layerGains[k].next() * level * level * switchRamps[k]->next();
-            sumLeft += s0 * weight;
-            sumRight += layers[k].getNextSample (1) * weight;
-        }
-
-        // A damaged float sample file can hold NaN or infinite values; one of them would
-        // lodge in the filter and delay states and silence (or blow up) the instrument for
-        // good, so the chain only ever sees finite input.
-        left[i] = std::isfinite (sumLeft) ? sumLeft : 0.0f;
-        right[i] = std::isfinite (sumRight) ? sumRight : 0.0f;
-    }
+    sumLayers (left, right, modulation, numSamples);
 
     applyDriftDelayAndLevel (left, right, numSamples);
 
@@ -123,24 +89,46 @@ void MurloProcessor::renderStereo (juce::AudioBuffer<float>& buffer, int numSamp
 
 void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int numSamples)
 {
-    auto& levelRamp = *parameterRamps[(size_t) murlo::param::level];
+    // Three passes over the block with each sample's arithmetic unchanged: the drift gains
+    // (random draws in the same order), the delay, then "Level".
+
+    // Only this thread touches the drift ramps: local copies stay in registers through the
+    // loop and are written back after it.
+    auto amountRamp = driftAmount;
+    auto gainLeft = driftGainLeft;
+    auto gainRight = driftGainRight;
 
     for (int i = 0; i < numSamples; ++i)
     {
         // The drift targets move nearly every sample, so each gain ramp behaves like a
         // smoother whose time constant is its (randomised) length.
-        const auto amount = driftAmount.next();
-        driftGainLeft.setTarget (1.0f - (0.0096f * driftRandom.nextFloat() + driftLfoLeft.nextUnipolarValue (orrin::WavetableLfo::random)) * amount);
-        driftGainRight.setTarget (1.0f - (0.0088f * driftRandom.nextFloat() + driftLfoRight.nextUnipolarValue (orrin::WavetableLfo::random)) * amount);
+        const auto amount = amountRamp.next();
+        gainLeft.setTarget (1.0f - (0.0096f * driftRandom.nextFloat() + driftLfoLeft.nextUnipolarValue (orrin::WavetableLfo::random)) * amount);
+        gainRight.setTarget (1.0f - (0.0088f * driftRandom.nextFloat() + driftLfoRight.nextUnipolarValue (orrin::WavetableLfo::random)) * amount);
+        left[i] *= gainLeft.next();
+        right[i] *= gainRight.next();
+    }
 
-        auto l = left[i] * driftGainLeft.next();
-        auto r = right[i] * driftGainRight.next();
+    driftAmount = amountRamp;
+    driftGainLeft = gainLeft;
+    driftGainRight = gainRight;
 
-        modulatedDelay.processSample (l, r);
+    for (int i = 0; i < numSamples; ++i)
+        modulatedDelay.processSample (left[i], right[i]);
 
-        const auto level = levelRamp.next();
-        left[i] = l * level * level;
-        right[i] = r * level * level;
+    auto& levelRamp = *parameterRamps[(size_t) murlo::param::level];
+    float levels[murlo::renderChunkSize];
+
+    for (int start = 0; start < numSamples; start += murlo::renderChunkSize)
+    {
+        const auto n = std::min (murlo::renderChunkSize, numSamples - start);
+        murlo::readRamp (levelRamp, levels, n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            left[start + i] = left[start + i] * levels[i] * levels[i];
+            right[start + i] = right[start + i] * levels[i] * levels[i];
+        }
     }
 }
 
@@ -148,22 +136,32 @@ void MurloProcessor::applyOutputStage (float* left, float* right, int numSamples
 {
     auto& gainRamp = *parameterRamps[(size_t) murlo::param::outGain];
     const auto clip = parameterIsOn (murlo::param::softClip);
+    float gains[murlo::renderChunkSize], fades[murlo::renderChunkSize];
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += murlo::renderChunkSize)
     {
-        const auto gain = gainRamp.next();
-        auto l = left[i] * gain;
-        auto r = right[i] * gain;
+        const auto n = std::min (murlo::renderChunkSize, numSamples - start);
+        auto* l = left + start;
+        auto* r = right + start;
+        murlo::readRamp (gainRamp, gains, n);
+        murlo::readRamp (outputFade, fades, n);
 
         if (clip)
         {
-            l = murlo::softClip (l);
-            r = murlo::softClip (r);
+            for (int i = 0; i < n; ++i)
+            {
+                l[i] = murlo::softClip (l[i] * gains[i]) * fades[i];
+                r[i] = murlo::softClip (r[i] * gains[i]) * fades[i];
+            }
         }
-
-        const auto fade = outputFade.next();
-        left[i] = l * fade;
-        right[i] = r * fade;
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                l[i] = l[i] * gains[i] * fades[i];
+                r[i] = r[i] * gains[i] * fades[i];
+            }
+        }
     }
 }
 
@@ -190,51 +188,96 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
         const auto baseCutoff = parameterNormalised (param::filterCutoff);
         const auto baseResonance = resonanceScale * parameterNormalised (param::filterResonance);
 
-        for (int i = 0; i < numSamples; ++i)
+        // Both stages get every target below, so when their controls match now they compute
+        // the same coefficients all block: the second borrows the first's (one tangent per
+        // frame instead of two) and takes its ramps over at the end.
+        const auto shared = fourPole && second.controlsMatch (first);
+        const auto ownSecond = fourPole && ! shared;
+
+        // Per chunk, first each frame's targets and the coefficients they give, then the
+        // filter over the chunk with those coefficients: the same arithmetic per frame, with
+        // the library calls (exp, tan) kept out of the filter loop.
+        constexpr int chunkSize = 64;
+        float gains[2][chunkSize], dampings[2][chunkSize];
+
+        for (int start = 0; start < numSamples; start += chunkSize)
         {
-            if (const auto depth = cutoffDepth.next(); depth != 0.0f)
+            const auto n = std::min (chunkSize, numSamples - start);
+
+            for (int i = 0; i < n; ++i)
             {
-                const auto hz = cutoffForPosition (depth / 100.0f * modulation[i] + baseCutoff);
-                first.setCutoff (hz);
-                second.setCutoff (hz);
-            }
+                const auto m = modulation[start + i];
 
-            if (const auto depth = resonanceDepth.next(); depth != 0.0f)
-            {
-                const auto resonance = depth / 100.0f * modulation[i] + baseResonance;
-                first.setResonance (resonance);
-                second.setResonance (resonance);
-            }
-
-            auto l = left[i], r = right[i];
-
-            if (! enableRamp.isRamping())
-            {
-                l = first.processSample (l, leftChannel);
-                r = first.processSample (r, rightChannel);
-
-                if (fourPole)
+                if (const auto depth = cutoffDepth.next(); depth != 0.0f)
                 {
-                    l = second.processSample (l, leftChannel);
-                    r = second.processSample (r, rightChannel);
+                    const auto hz = cutoffForPosition (depth / 100.0f * m + baseCutoff);
+                    first.setCutoff (hz);
+
+                    if (! shared)
+                        second.setCutoff (hz);
                 }
-            }
-            else
-            {
-                const auto e = enableRamp.next();
-                l = blend (first.processSample (l, leftChannel), l, e);
-                r = blend (first.processSample (r, rightChannel), r, e);
 
-                if (fourPole)
+                if (const auto depth = resonanceDepth.next(); depth != 0.0f)
                 {
-                    l = blend (second.processSample (l, leftChannel), l, e);
-                    r = blend (second.processSample (r, rightChannel), r, e);
+                    const auto resonance = depth / 100.0f * m + baseResonance;
+                    first.setResonance (resonance);
+
+                    if (! shared)
+                        second.setResonance (resonance);
+                }
+
+                first.advanceControls();
+                gains[0][i] = first.getG();
+                dampings[0][i] = first.getR();
+
+                if (ownSecond)
+                {
+                    second.advanceControls();
+                    gains[1][i] = second.getG();
+                    dampings[1][i] = second.getR();
                 }
             }
 
-            left[i] = l;
-            right[i] = r;
+            const auto* secondGains = shared ? gains[0] : gains[1];
+            const auto* secondDampings = shared ? dampings[0] : dampings[1];
+            auto* l = left + start;
+            auto* r = right + start;
+
+            for (int i = 0; i < n; ++i)
+            {
+                auto x = l[i], y = r[i];
+
+                if (! enableRamp.isRamping())
+                {
+                    x = first.filterSample (x, leftChannel, gains[0][i], dampings[0][i]);
+                    y = first.filterSample (y, rightChannel, gains[0][i], dampings[0][i]);
+
+                    if (fourPole)
+                    {
+                        x = second.filterSample (x, leftChannel, secondGains[i], secondDampings[i]);
+                        y = second.filterSample (y, rightChannel, secondGains[i], secondDampings[i]);
+                    }
+                }
+                else
+                {
+                    const auto e = enableRamp.next();
+                    x = blend (first.filterSample (x, leftChannel, gains[0][i], dampings[0][i]), x, e);
+                    y = blend (first.filterSample (y, rightChannel, gains[0][i], dampings[0][i]), y, e);
+
+                    if (fourPole)
+                    {
+                        x = blend (second.filterSample (x, leftChannel, secondGains[i], secondDampings[i]), x, e);
+                        y = blend (second.filterSample (y, rightChannel, secondGains[i], secondDampings[i]), y, e);
+                    }
+                }
+
+                l[i] = x;
+                r[i] = y;
+            }
         }
+
+        if (shared)
+            second.copyControlsFrom (first);
 
         return;
     }

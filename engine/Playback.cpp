@@ -2,6 +2,7 @@
 
 #include "engine/KxwFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -113,16 +114,17 @@ void Playback::takeOverLoad() noexcept
     loadState.store (0, relaxed);
 }
 
-float Playback::readChannel (int channel) noexcept
+Playback::Loop Playback::currentLoop() const noexcept
 {
-    auto& h = heads[channel];
+    return { length.load (relaxed), loopEnd.load (relaxed), fadeLength.load (relaxed) > 0,
+             fadeStep.load (relaxed), speed.load (relaxed) };
+}
 
-    // A mono file feeds both outputs; a file with more channels was read as its first two.
-    const float* data = buffer.getReadPointer (buffer.getNumChannels() > 1 ? channel : 0);
-    const auto len = length.load (relaxed);
-    const auto end = loopEnd.load (relaxed);
-    const auto step = fadeStep.load (relaxed);
-    const auto sp = speed.load (relaxed);
+template <int numData>
+forcedinline void Playback::readHeads (Heads& h, const float* const* data, const Loop& loop, float* out) noexcept
+{
+    const auto len = loop.length;
+    const auto end = loop.loopEnd;
 
     // Main head.
     const auto p = h.position;
@@ -133,9 +135,12 @@ float Playback::readChannel (int channel) noexcept
         j -= end;
 
     const auto f = (double) (float) (p - i);
-    auto s = (float) ((double) data[i] * (1.0 - f) + (double) data[j] * f);
+    float s[numData];
 
-    auto next = p + sp;
+    for (int c = 0; c < numData; ++c)
+        s[c] = (float) ((double) data[c][i] * (1.0 - f) + (double) data[c][j] * f);
+
+    auto next = p + loop.speed;
     double t;
 
     if (next >= end)
@@ -150,7 +155,7 @@ float Playback::readChannel (int channel) noexcept
 
         h.position = wrapped;
         // Without a tail region (0 ms crossfade) the splice plays at full level.
-        h.fadeInValue = fadeLength.load (relaxed) > 0 ? 0.0f : 1.0f;
+        h.fadeInValue = loop.hasTail ? 0.0f : 1.0f;
         h.fadeOutValue = 1.0f;
         t = next;
     }
@@ -162,17 +167,19 @@ float Playback::readChannel (int channel) noexcept
 
     if (h.fadeInValue < 1.0f)
     {
-        s *= h.fadeInValue;
-        h.fadeInValue = std::min (1.0f, h.fadeInValue + step);
+        for (int c = 0; c < numData; ++c)
+            s[c] *= h.fadeInValue;
+
+        h.fadeInValue = std::min (1.0f, h.fadeInValue + loop.fadeStep);
     }
 
     // Tail head: carries the end of the data on while the restarted head fades in.
     if (t > 0.0 && t < (double) len)
     {
         const auto w = h.fadeOutValue;
-        h.fadeOutValue = std::max (0.0f, h.fadeOutValue - step);
+        h.fadeOutValue = std::max (0.0f, h.fadeOutValue - loop.fadeStep);
 
-        const auto nextTail = t + sp;
+        const auto nextTail = t + loop.speed;
         h.tailPosition = nextTail >= (double) len ? 0.0 : nextTail;
 
         if (w > 0.0f)
@@ -184,8 +191,9 @@ float Playback::readChannel (int channel) noexcept
                 j2 = (int) h.position;
 
             const auto f2 = (double) (float) (t - i2);
-            const auto u = (float) ((double) data[i2] * (1.0 - f2) + (double) data[j2] * f2);
-            s += w * u;
+
+            for (int c = 0; c < numData; ++c)
+                s[c] += w * (float) ((double) data[c][i2] * (1.0 - f2) + (double) data[c][j2] * f2);
         }
     }
     else if (t >= (double) len)
@@ -193,7 +201,97 @@ float Playback::readChannel (int channel) noexcept
         h.tailPosition = 0.0;
     }
 
+    for (int c = 0; c < numData; ++c)
+        out[c] = s[c];
+}
+
+float Playback::readChannel (int channel) noexcept
+{
+    // A mono file feeds both outputs; a file with more channels was read as its first two.
+    const float* const data = buffer.getReadPointer (buffer.getNumChannels() > 1 ? channel : 0);
+    float s;
+    readHeads<1> (heads[channel], &data, currentLoop(), &s);
     return s;
+}
+
+void Playback::renderStereo (float* left, float* right, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    driveLoadHandOver();
+
+    if (! playing.load (relaxed))
+    {
+        std::fill (left, left + numSamples, 0.0f);
+        std::fill (right, right + numSamples, 0.0f);
+        return;
+    }
+
+    if (crossfadeChanged.load (std::memory_order_acquire))
+        retimeCrossfade();
+
+    // Nothing below can change the loop's shape before the next block: only this thread
+    // writes it while the layer plays.
+    const auto loop = currentLoop();
+    const float* const data[] = { buffer.getReadPointer (0),
+                                  buffer.getReadPointer (buffer.getNumChannels() > 1 ? 1 : 0) };
+
+    // Local copies stay in registers through the loop; they are written back at the end.
+    auto ramp = gain;
+    auto g = gainValue;
+
+    if (heads[0] == heads[1])
+    {
+        // Both channels' heads are set together and move by the same speed, so they stay
+        // equal: one set of heads serves both, reading two source channels at the same
+        // places, or one when the file is mono and both outputs get the same samples.
+        auto h = heads[0];
+
+        if (data[0] == data[1])
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                float s;
+                readHeads<1> (h, data, loop, &s);
+                g = ramp.next();
+                left[i] = right[i] = s * g;
+            }
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                float s[2];
+                readHeads<2> (h, data, loop, s);
+                g = ramp.next();
+                left[i] = s[0] * g;
+                right[i] = s[1] * g;
+            }
+        }
+
+        heads[0] = heads[1] = h;
+    }
+    else
+    {
+        auto h0 = heads[0], h1 = heads[1];
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            float s0, s1;
+            readHeads<1> (h0, data, loop, &s0);
+            readHeads<1> (h1, data + 1, loop, &s1);
+            g = ramp.next();
+            left[i] = s0 * g;
+            right[i] = s1 * g;
+        }
+
+        heads[0] = h0;
+        heads[1] = h1;
+    }
+
+    gain = ramp;
+    gainValue = g;
 }
 
 //==============================================================================

@@ -59,6 +59,12 @@ public:
         any pending crossfade change advance on the channel-0 call. */
     float getNextSample (int channel) noexcept;
 
+    /** Renders the next numSamples output samples of both channels into left and right:
+        the samples that as many getNextSample (0), getNextSample (1) pairs would give. The
+        load hand-over and a pending crossfade change are looked at once, before the first
+        sample, so a loader that ends during the block is taken over with the next block. */
+    void renderStereo (float* left, float* right, int numSamples) noexcept;
+
     /** Asks for a new file. Silences the layer at once (no fade); the loader starts on the
         next getNextSample(). The new sound starts at a random position. */
     void requestLoad (const juce::File& fileToLoad) noexcept;
@@ -128,6 +134,23 @@ private:
         double tailPosition = 0.0;   // 0: no tail running
         float fadeInValue = 1.0f;
         float fadeOutValue = 1.0f;
+
+        bool operator== (const Heads& other) const noexcept
+        {
+            return position == other.position && tailPosition == other.tailPosition
+                && fadeInValue == other.fadeInValue && fadeOutValue == other.fadeOutValue;
+        }
+    };
+
+    /** The loop's shape as one read needs it. While the layer plays only the audio thread
+        writes these, so a copy taken at the start of a block stays true for all of it. */
+    struct Loop
+    {
+        int length;
+        int loopEnd;
+        bool hasTail;   // fadeLength > 0
+        float fadeStep;
+        double speed;
     };
 
     void run() override;
@@ -149,12 +172,17 @@ private:
 
     static double limitSpeed (double s) noexcept;
     float readChannel (int channel) noexcept;
+    Loop currentLoop() const noexcept;
 
-    // Play heads: audio thread only.
+    /** One output sample from one set of heads, read from numData source channels. */
+    template <int numData>
+    static void readHeads (Heads& h, const float* const* data, const Loop& loop, float* out) noexcept;
+
+    // Play heads and gain: audio thread only (prepare() runs while no block does).
     Heads heads[2];
     bool randomStart = false;
     juce::Random random;
-    LinearRamp gain { 44100.0, 1.0f, 1.0f, 441 };
+    PlainLinearRamp gain { 44100.0, 1.0f, 1.0f, 441 };
     float gainValue = 1.0f;   // the gain of the current output sample, for both channels
 
     // Shared scalars.

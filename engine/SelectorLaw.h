@@ -22,4 +22,64 @@ double applySelectorLaw (double position,
                          std::array<int, numLayers>& enabledLayers,
                          std::array<orrin::LinearRamp, numLayers>& layerGains) noexcept;
 
+/** The first half of the law for n = enabledLayerCount of 2 or more: lists the switched-on
+    layers in enabledLayers and returns how many of them the sweep uses (at most n). While
+    "Trip" moves the selector every sample, the render lists once per block and then sweeps.
+*/
+int listEnabledLayers (int enabledLayerCount,
+                       const std::array<bool, numLayers>& layerSwitchedOn,
+                       std::array<int, numLayers>& enabledLayers) noexcept;
+
+/** The second half of the law: sets the targets for a position x already limited to 0..1,
+    over the first count entries of enabledLayers (count of 1 or more). */
+inline void sweepEnabledLayers (double x, int count,
+                                const std::array<int, numLayers>& enabledLayers,
+                                std::array<orrin::LinearRamp, numLayers>& layerGains) noexcept
+{
+    auto gainOf = [&] (int j) -> orrin::LinearRamp& { return layerGains[(size_t) enabledLayers[(size_t) j]]; };
+
+    if (count == 1)
+    {
+        gainOf (0).setTarget (1.0f);
+        return;
+    }
+
+    const auto width = 1.0 / (double) (count - 1);
+
+    if (x == 0.0)
+    {
+        gainOf (0).setTarget (1.0f);
+        for (int j = 1; j < count; ++j)
+            gainOf (j).setTarget (0.0f);
+    }
+    else if (x >= width)
+    {
+        gainOf (0).setTarget (0.0f);
+    }
+
+    for (int k = 1; k < count; ++k)
+    {
+        const auto lo = (double) (k - 1) * width;
+        const auto hi = (double) k * width;
+
+        if (lo <= x && x < hi)
+        {
+            const auto f = (float) ((x - lo) * (double) (count - 1));
+            gainOf (k - 1).setTarget (1.0f - f);
+            gainOf (k).setTarget (f);
+        }
+        else
+        {
+            gainOf (k).setTarget (0.0f);
+        }
+    }
+
+    if (x >= (double) (count - 1) * width)
+    {
+        gainOf (count - 1).setTarget (1.0f);
+        for (int j = 0; j < count - 1; ++j)
+            gainOf (j).setTarget (0.0f);
+    }
+}
+
 } // namespace murlo

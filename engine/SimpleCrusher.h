@@ -98,8 +98,8 @@ private:
     int counter = 0;                 // samples since the last new value
     float heldLeft = 0.0f;
     float heldRight = 0.0f;
-    LinearRamp bitsRamp { 44100.0, 0.01f, 0.01f, 441 };
-    LinearRamp downsampleRamp { 44100.0, 0.01f, 0.01f, 441 };
+    PlainLinearRamp bitsRamp { 44100.0, 0.01f, 0.01f, 441 };
+    PlainLinearRamp downsampleRamp { 44100.0, 0.01f, 0.01f, 441 };
 };
 
 } // namespace orrin

@@ -27,15 +27,6 @@ void WavetableLfo::prepare (double newSampleRate) noexcept
     smootherInput = 1.0 - smootherPole;
 }
 
-void WavetableLfo::setRate (float hz) noexcept
-{
-    if (hz == rateHz)
-        return;
-
-    rateHz = hz > 0.01f ? hz : 0.01f;
-    increment = tableLength * rateHz / (float) sampleRate;
-}
-
 void WavetableLfo::setSeed (juce::int64 seed) noexcept
 {
     generator.setSeed (seed);

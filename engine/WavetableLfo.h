@@ -33,8 +33,16 @@ public:
     /** Stores the rate, re-times the amount ramp to 10 ms and tunes the smoother to 100 Hz. */
     void prepare (double newSampleRate) noexcept;
 
-    /** Table cycles per second, at least 0.01; the present rate again changes nothing. */
-    void setRate (float hz) noexcept;
+    /** Table cycles per second, at least 0.01; the present rate again changes nothing.
+        Inline: "Trip" moves the fuzz oscillator's rate every sample. */
+    void setRate (float hz) noexcept
+    {
+        if (hz == rateHz)
+            return;
+
+        rateHz = hz > 0.01f ? hz : 0.01f;
+        increment = tableLength * rateHz / (float) sampleRate;
+    }
     float getRate() const noexcept              { return rateHz; }
 
     /** Glides the output scale to a new value over the amount ramp. */
@@ -105,7 +113,7 @@ private:
     float rateHz = 1.0f;
     double sampleRate = 44100.0;
     float increment = 1024.0f / 44100.0f;          // table positions per sample
-    LinearRamp amount { 44100.0, 0.01f, 1.0f, 441 };
+    PlainLinearRamp amount { 44100.0, 0.01f, 1.0f, 441 };
     float sineTable[tableSize + 1];
     float randomTable[tableSize + 1];
     juce::Random generator;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/PlainValue.h"
 #include "processor/RelaxedAtomic.h"
 
 #include <cmath>
@@ -14,15 +15,21 @@ namespace orrin
     the target exactly, so no rounding drift accumulates. A length below one sample jumps.
     Setting the same target again does nothing, so callers may set targets every block.
 
-    A parameter's ramp gets its targets from whatever thread sets the parameter while the
-    audio thread advances it, without a lock: every field is a relaxed atomic word, so each
-    is always read whole. A target that lands mid-sample costs at most one sample of an old
-    step; the countdown still ends exactly on the new target.
+    The fields are declared through Field, so the arithmetic exists once for two kinds:
+
+    - LinearRamp: a parameter's ramp gets its targets from whatever thread sets the
+      parameter while the audio thread advances it, without a lock: every field is a relaxed
+      atomic word, so each is always read whole. A target that lands mid-sample costs at
+      most one sample of an old step; the countdown still ends exactly on the new target.
+    - PlainLinearRamp: for ramps that only the audio thread sets, advances and reads (or
+      that other threads touch only while no block runs, like prepare). Plain fields let a
+      per-sample loop keep a local copy in registers and write it back once.
 */
-struct LinearRamp
+template <template <typename> class Field>
+struct BasicLinearRamp
 {
-    LinearRamp() = default;
-    LinearRamp (double rate, float initial, float targetValue, int lengthSamples) noexcept
+    BasicLinearRamp() = default;
+    BasicLinearRamp (double rate, float initial, float targetValue, int lengthSamples) noexcept
         : sampleRate (rate), current (initial), target (initial), length (lengthSamples)
     {
         setTarget (targetValue);
@@ -91,12 +98,15 @@ struct LinearRamp
     float getTarget() const noexcept  { return target; }
     int getLength() const noexcept    { return length; }
 
-    RelaxedAtomic<double> sampleRate { 44100.0 };
-    RelaxedAtomic<float> current { 0.01f };
-    RelaxedAtomic<float> target { 0.01f };
-    RelaxedAtomic<float> step { 0.0f };
-    RelaxedAtomic<int> countdown { -1 };   // samples left; -1 when idle
-    RelaxedAtomic<int> length { 441 };     // samples per ramp
+    Field<double> sampleRate { 44100.0 };
+    Field<float> current { 0.01f };
+    Field<float> target { 0.01f };
+    Field<float> step { 0.0f };
+    Field<int> countdown { -1 };   // samples left; -1 when idle
+    Field<int> length { 441 };     // samples per ramp
 };
+
+using LinearRamp = BasicLinearRamp<RelaxedAtomic>;
+using PlainLinearRamp = BasicLinearRamp<PlainValue>;
 
 } // namespace orrin

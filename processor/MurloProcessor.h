@@ -177,13 +177,16 @@ public:
 
     //==============================================================================
     // Engine fields (engine/)
+    // The DSP blocks' own ramps and the drift ramps are set and advanced by the audio thread
+    // alone (prepareToPlay runs while no block does), so they are plain ramps; layerGains
+    // and the filter stages' ramps stay shared because the editor reads their targets.
     murlo::KeyboardState keyboardState;
     orrin::ModulatedDelay modulatedDelay;
     juce::Random driftRandom;
     orrin::WavetableLfo driftLfoLeft, driftLfoRight;
-    orrin::LinearRamp driftGainLeft { 44100.0, 0.01f, 1.0f, 441 };
-    orrin::LinearRamp driftGainRight { 44100.0, 0.01f, 1.0f, 441 };
-    orrin::LinearRamp driftAmount { 44100.0, 0.01f, 1.0f, 441 };
+    orrin::PlainLinearRamp driftGainLeft { 44100.0, 0.01f, 1.0f, 441 };
+    orrin::PlainLinearRamp driftGainRight { 44100.0, 0.01f, 1.0f, 441 };
+    orrin::PlainLinearRamp driftAmount { 44100.0, 0.01f, 1.0f, 441 };
     std::atomic<int> enabledLayerCount { 8 };     // read by the editor's layer lights
     std::array<bool, murlo::numLayers> soloSavedEnables {};
     std::array<orrin::Playback, murlo::numLayers> layers;
@@ -257,6 +260,7 @@ private:
     void updateGate (bool hasPlayHead);
     void syncTripToHost();
     void renderOutput (juce::AudioBuffer<float>& buffer, int numSamples);
+    void sumLayers (float* left, float* right, float* modulation, int numSamples);
     void applyDriftDelayAndLevel (float* left, float* right, int numSamples);
     void applyOutputStage (float* left, float* right, int numSamples);
     std::array<bool, murlo::numLayers> readLayerSwitches() const noexcept;

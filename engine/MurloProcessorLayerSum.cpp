@@ -1,0 +1,93 @@
+#include "processor/MurloProcessor.h"
+
+#include "engine/EngineParameters.h"
+#include "engine/RampChunk.h"
+
+#include <algorithm>
+#include <cmath>
+// "Trip" and the selector law, then the eight layers weighted by crossfade gain, level
+// squared and switch. Each sample adds the layers in layer order, starting from 0, so the
+// sums are those of a per-sample loop over the layers.
+void MurloProcessor::sumLayers (float* left, float* right, float* modulation, int numSamples)
+{
+    using namespace murlo;
+
+    const auto tripOn = parameterIsOn (param::tripEnable);
+    const auto layerSwitches = readLayerSwitches();
+
+    // While "Trip" moves the selector every sample the list of enabled layers stays the same
+    // for the block (switches read above, the count written only by this thread's engine
+    // update), so it is built once and each sample only sweeps it. -1: the general law.
+    const auto lawCount = enabledLayerCount.load (std::memory_order_relaxed);
+    const auto listed = tripOn && lawCount >= 2 ? listEnabledLayers (lawCount, layerSwitches, enabledLayers) : -1;
+
+    constexpr int chunkSize = renderChunkSize;
+    float crossfadeGains[numLayers][chunkSize];
+    float layerLeft[chunkSize], layerRight[chunkSize], levels[chunkSize], switches[chunkSize];
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const auto n = std::min (chunkSize, numSamples - start);
+        auto* sumLeft = left + start;
+        auto* sumRight = right + start;
+
+        if (tripOn)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                fuzzLfo.setRate (2.0f * fuzzRateLfo.nextBipolarValue (orrin::WavetableLfo::random) + 3.0f);
+                const auto position = 0.5f * tripLfo.nextValue() + 0.5f + fuzzLfo.nextBipolarValue (orrin::WavetableLfo::sine);
+                modulation[start + i] = position;
+
+                if (listed < 0)
+                {
+                    updateLayerGains ((double) position, layerSwitches);
+                }
+                else
+                {
+                    const auto x = std::clamp ((double) position, 0.0, 1.0);
+
+                    if (listed > 0)
+                        sweepEnabledLayers (x, listed, enabledLayers, layerGains);
+
+                    selectorDisplay.store ((float) x, std::memory_order_relaxed);
+                }
+
+                for (size_t k = 0; k < (size_t) numLayers; ++k)
+                    crossfadeGains[k][i] = layerGains[k].next();
+            }
+        }
+        else
+        {
+            for (size_t k = 0; k < (size_t) numLayers; ++k)
+                readRamp (layerGains[k], crossfadeGains[k], n);
+        }
+
+        std::fill (sumLeft, sumLeft + n, 0.0f);
+        std::fill (sumRight, sumRight + n, 0.0f);
+
+        for (size_t k = 0; k < (size_t) numLayers; ++k)
+        {
+            layers[k].renderStereo (layerLeft, layerRight, n);
+            readRamp (*parameterRamps[(size_t) param::layerLevelOf ((int) k)], levels, n);
+            readRamp (*parameterRamps[(size_t) param::layerEnableOf ((int) k)], switches, n);
+            const auto* crossfade = crossfadeGains[k];
+
+            for (int i = 0; i < n; ++i)
+            {
+                const auto weight = crossfade[i] * levels[i] * levels[i] * switches[i];
+                sumLeft[i] += layerLeft[i] * weight;
+                sumRight[i] += layerRight[i] * weight;
+            }
+        }
+
+        // A damaged float sample file can hold NaN or infinite values; one of them would
+        // lodge in the filter and delay states and silence (or blow up) the instrument for
+        // good, so the chain only ever sees finite input.
+        for (int i = 0; i < n; ++i)
+        {
+            if (! std::isfinite (sumLeft[i]))  sumLeft[i] = 0.0f;
+            if (! std::isfinite (sumRight[i])) sumRight[i] = 0.0f;
+        }
+    }
+}
