@@ -82,6 +82,10 @@ target_include_directories(murlo_core SYSTEM PUBLIC /usr/include/freetype2)
 set(MURLO_WARNING_FLAGS -Wall -Wextra -Wno-unused-parameter)
 set_source_files_properties(${MURLO_CORE_SOURCES} PROPERTIES COMPILE_OPTIONS "${MURLO_WARNING_FLAGS}")
 
+include(PrecompiledJuce)
+murlo_skip_precompiled_headers_for_juce_sources()
+murlo_precompile_juce(murlo_core)
+
 function(murlo_warnings target)
     target_compile_options(${target} PRIVATE ${MURLO_WARNING_FLAGS})
 endfunction()

@@ -4,6 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD_DIR="${MURLO_BUILD_DIR:-build}"
+
+# The targets precompile JUCE's headers; ccache caches those compiles only when told that the
+# precompiled header's own time stamps and defines may be ignored.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 JOBS="${MURLO_JOBS:-$(nproc)}"
 
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then

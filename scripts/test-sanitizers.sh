@@ -9,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 JOBS="${MURLO_JOBS:-$(nproc)}"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 TEST_JOBS="${MURLO_TEST_JOBS:-2}"
 suites="${MURLO_SANITIZERS:-asan tsan}"
 [ "$suites" = "none" ] && exit 0
