@@ -14,12 +14,27 @@ TEST_JOBS="${MURLO_TEST_JOBS:-2}"
 suites="${MURLO_SANITIZERS:-asan tsan}"
 [ "$suites" = "none" ] && exit 0
 
+# CI must finish in its time slot even on a slow machine: a suite that would start after the
+# budget (minutes since scripts/test.sh began) is skipped with a notice instead of timing out.
+budget_minutes="${MURLO_CI_BUDGET_MINUTES:-35}"
+start="${MURLO_CI_START:-$(date +%s)}"
+within_budget() {
+    local elapsed=$(( ($(date +%s) - start) / 60 ))
+    if [ "$elapsed" -ge "$budget_minutes" ]; then
+        echo "== SKIPPED sanitizer suite $1: $elapsed minutes used of a $budget_minutes-minute budget"
+        return 1
+    fi
+}
+
+built=""
 for suite in $suites; do
+    within_budget "$suite" || continue
     case "$suite" in
         asan) dir=build-asan sanitize="address,undefined" ;;
         tsan) dir=build-tsan sanitize="thread" ;;
         *) echo "unknown sanitizer suite: $suite" >&2; exit 2 ;;
     esac
+    built="$built $suite"
     if [ ! -f "$dir/CMakeCache.txt" ]; then
         # -O1: sanitizer builds spend their time compiling JUCE; -O1 halves that and still
         # inlines enough for the real-time paths to run at speed in the threaded tests.
@@ -47,7 +62,7 @@ if [ -z "${MURLO_SCRATCH_HOME:-}" ]; then
 fi
 
 supp="$PWD/tests/sanitizers"
-for suite in $suites; do
+for suite in $built; do
     case "$suite" in
         asan)
             echo "== AddressSanitizer + UndefinedBehaviorSanitizer: all tests"

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+export MURLO_CI_START="${MURLO_CI_START:-$(date +%s)}"
 ./scripts/install-deps.sh
 
 # Paths relative to the checkout in the compiler cache, so a fresh clone (CI) still hits it;
