@@ -23,7 +23,7 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
 
     constexpr int chunkSize = renderChunkSize;
     float crossfadeGains[numLayers][chunkSize];
-    float layerLeft[chunkSize], layerRight[chunkSize], levels[chunkSize], switches[chunkSize];
+    float layerLeft[chunkSize], layerRight[chunkSize], levels[chunkSize], switches[chunkSize], weights[chunkSize];
 
     for (int start = 0; start < numSamples; start += chunkSize)
     {
@@ -68,16 +68,29 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
 
         for (size_t k = 0; k < (size_t) numLayers; ++k)
         {
-            layers[k].renderStereo (layerLeft, layerRight, n);
             readRamp (*parameterRamps[(size_t) param::layerLevelOf ((int) k)], levels, n);
             readRamp (*parameterRamps[(size_t) param::layerEnableOf ((int) k)], switches, n);
             const auto* crossfade = crossfadeGains[k];
+            auto anyWeight = false;
 
             for (int i = 0; i < n; ++i)
             {
-                const auto weight = crossfade[i] * levels[i] * levels[i] * switches[i];
-                sumLeft[i] += layerLeft[i] * weight;
-                sumRight[i] += layerRight[i] * weight;
+                weights[i] = crossfade[i] * levels[i] * levels[i] * switches[i];
+                anyWeight |= weights[i] != 0.0f;
+            }
+
+            // Most layers sit at zero weight most of the time. A finite sample times zero is
+            // a zero, and adding a zero leaves every sum as it was (the sums start at +0 and
+            // can never become -0), so such a layer only has to move on.
+            if (anyWeight)
+                layers[k].renderStereo (layerLeft, layerRight, n);
+            else if (! layers[k].advanceStereo (layerLeft, layerRight, n))
+                continue;
+
+            for (int i = 0; i < n; ++i)
+            {
+                sumLeft[i] += layerLeft[i] * weights[i];
+                sumRight[i] += layerRight[i] * weights[i];
             }
         }
 
