@@ -88,17 +88,7 @@ private:
     float quantise (float x) const noexcept
     {
         const float scale = (float) levels;
-        return roundHalfAway ((x + 1.0f) * scale) / scale - 1.0f;
-    }
-
-    // std::round without the library call: below 2^23 the distance to the truncated value is
-    // an exact fraction, so comparing it with 0.5 picks halves away from zero as std::round
-    // does; larger values are whole already, and signed zeros, infinities and NaN pass
-    // through trunc unchanged.
-    static float roundHalfAway (float y) noexcept
-    {
-        const float whole = std::trunc (y);
-        return std::abs (y - whole) >= 0.5f ? whole + std::copysign (1.0f, y) : whole;
+        return std::round ((x + 1.0f) * scale) / scale - 1.0f;
     }
 
     float outputGain = 1.0f;
