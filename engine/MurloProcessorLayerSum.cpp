@@ -21,9 +21,20 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     const auto lawCount = enabledLayerCount.load (std::memory_order_relaxed);
     const auto listed = tripOn && lawCount >= 2 ? listEnabledLayers (lawCount, layerSwitches, enabledLayers) : -1;
 
+    // With the layer list built, only this thread writes the crossfade ramps for the whole
+    // block (the engine update that also sets them runs before the render, on this thread),
+    // so the sweep works on plain copies and hands them back at the end; the editor, which
+    // only reads the targets, sees them as they stand after the block.
+    const auto sweepLocally = tripOn && listed >= 0;
+    std::array<orrin::PlainLinearRamp, numLayers> sweptGains;
+
+    if (sweepLocally)
+        for (size_t k = 0; k < (size_t) numLayers; ++k)
+            sweptGains[k].copyFrom (layerGains[k]);
+
     constexpr int chunkSize = renderChunkSize;
     float crossfadeGains[numLayers][chunkSize];
-    float layerLeft[chunkSize], layerRight[chunkSize], levels[chunkSize], switches[chunkSize];
+    float layerLeft[chunkSize], layerRight[chunkSize], levels[chunkSize], switches[chunkSize], weights[chunkSize];
 
     for (int start = 0; start < numSamples; start += chunkSize)
     {
@@ -39,22 +50,25 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                 const auto position = 0.5f * tripLfo.nextValue() + 0.5f + fuzzLfo.nextBipolarValue (orrin::WavetableLfo::sine);
                 modulation[start + i] = position;
 
-                if (listed < 0)
+                if (! sweepLocally)
                 {
                     updateLayerGains ((double) position, layerSwitches);
+
+                    for (size_t k = 0; k < (size_t) numLayers; ++k)
+                        crossfadeGains[k][i] = layerGains[k].next();
                 }
                 else
                 {
                     const auto x = std::clamp ((double) position, 0.0, 1.0);
 
                     if (listed > 0)
-                        sweepEnabledLayers (x, listed, enabledLayers, layerGains);
+                        sweepEnabledLayers (x, listed, enabledLayers, sweptGains);
 
                     selectorDisplay.store ((float) x, std::memory_order_relaxed);
-                }
 
-                for (size_t k = 0; k < (size_t) numLayers; ++k)
-                    crossfadeGains[k][i] = layerGains[k].next();
+                    for (size_t k = 0; k < (size_t) numLayers; ++k)
+                        crossfadeGains[k][i] = sweptGains[k].next();
+                }
             }
         }
         else
@@ -68,16 +82,29 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
 
         for (size_t k = 0; k < (size_t) numLayers; ++k)
         {
-            layers[k].renderStereo (layerLeft, layerRight, n);
             readRamp (*parameterRamps[(size_t) param::layerLevelOf ((int) k)], levels, n);
             readRamp (*parameterRamps[(size_t) param::layerEnableOf ((int) k)], switches, n);
             const auto* crossfade = crossfadeGains[k];
+            auto anyWeight = false;
 
             for (int i = 0; i < n; ++i)
             {
-                const auto weight = crossfade[i] * levels[i] * levels[i] * switches[i];
-                sumLeft[i] += layerLeft[i] * weight;
-                sumRight[i] += layerRight[i] * weight;
+                weights[i] = crossfade[i] * levels[i] * levels[i] * switches[i];
+                anyWeight |= weights[i] != 0.0f;
+            }
+
+            // Most layers sit at zero weight most of the time. A finite sample times zero is
+            // a zero, and adding a zero leaves every sum as it was (the sums start at +0 and
+            // can never become -0), so such a layer only has to move on.
+            if (anyWeight)
+                layers[k].renderStereo (layerLeft, layerRight, n);
+            else if (! layers[k].advanceStereo (layerLeft, layerRight, n))
+                continue;
+
+            for (int i = 0; i < n; ++i)
+            {
+                sumLeft[i] += layerLeft[i] * weights[i];
+                sumRight[i] += layerRight[i] * weights[i];
             }
         }
 
@@ -90,4 +117,8 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
             if (! std::isfinite (sumRight[i])) sumRight[i] = 0.0f;
         }
     }
+
+    if (sweepLocally)
+        for (size_t k = 0; k < (size_t) numLayers; ++k)
+            layerGains[k].copyFrom (sweptGains[k]);
 }

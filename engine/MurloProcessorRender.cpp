@@ -1,5 +1,6 @@
 #include "processor/MurloProcessor.h"
 
+#include "engine/DriftRandom.h"
 #include "engine/EngineParameters.h"
 #include "engine/RampChunk.h"
 #include "engine/SoftClip.h"
@@ -97,18 +98,35 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
     auto amountRamp = driftAmount;
     auto gainLeft = driftGainLeft;
     auto gainRight = driftGainRight;
+    murlo::InlineRandom random (driftRandom);
 
-    for (int i = 0; i < numSamples; ++i)
+    // The gains of a chunk go to local arrays first: stores to the audio buffers could alias
+    // the oscillators' fields and would force them out of registers every sample.
+    float gainsLeft[murlo::renderChunkSize], gainsRight[murlo::renderChunkSize];
+
+    for (int start = 0; start < numSamples; start += murlo::renderChunkSize)
     {
-        // The drift targets move nearly every sample, so each gain ramp behaves like a
-        // smoother whose time constant is its (randomised) length.
-        const auto amount = amountRamp.next();
-        gainLeft.setTarget (1.0f - (0.0096f * driftRandom.nextFloat() + driftLfoLeft.nextUnipolarValue (orrin::WavetableLfo::random)) * amount);
-        gainRight.setTarget (1.0f - (0.0088f * driftRandom.nextFloat() + driftLfoRight.nextUnipolarValue (orrin::WavetableLfo::random)) * amount);
-        left[i] *= gainLeft.next();
-        right[i] *= gainRight.next();
+        const auto n = std::min (murlo::renderChunkSize, numSamples - start);
+
+        for (int i = 0; i < n; ++i)
+        {
+            // The drift targets move nearly every sample, so each gain ramp behaves like a
+            // smoother whose time constant is its (randomised) length.
+            const auto amount = amountRamp.next();
+            gainLeft.setTarget (1.0f - (0.0096f * random.nextFloat() + driftLfoLeft.nextUnipolarValue (orrin::WavetableLfo::random)) * amount);
+            gainRight.setTarget (1.0f - (0.0088f * random.nextFloat() + driftLfoRight.nextUnipolarValue (orrin::WavetableLfo::random)) * amount);
+            gainsLeft[i] = gainLeft.next();
+            gainsRight[i] = gainRight.next();
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            left[start + i] *= gainsLeft[i];
+            right[start + i] *= gainsRight[i];
+        }
     }
 
+    random.writeBack (driftRandom);
     driftAmount = amountRamp;
     driftGainLeft = gainLeft;
     driftGainRight = gainRight;

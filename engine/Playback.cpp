@@ -134,11 +134,15 @@ forcedinline void Playback::readHeads (Heads& h, const float* const* data, const
     if (j >= end)
         j -= end;
 
-    const auto f = (double) (float) (p - i);
-    float s[numData];
+    float s[numData > 0 ? numData : 1];
 
-    for (int c = 0; c < numData; ++c)
-        s[c] = (float) ((double) data[c][i] * (1.0 - f) + (double) data[c][j] * f);
+    if constexpr (numData > 0)
+    {
+        const auto f = (double) (float) (p - i);
+
+        for (int c = 0; c < numData; ++c)
+            s[c] = (float) ((double) data[c][i] * (1.0 - f) + (double) data[c][j] * f);
+    }
 
     auto next = p + loop.speed;
     double t;
@@ -182,7 +186,7 @@ forcedinline void Playback::readHeads (Heads& h, const float* const* data, const
         const auto nextTail = t + loop.speed;
         h.tailPosition = nextTail >= (double) len ? 0.0 : nextTail;
 
-        if (w > 0.0f)
+        if (numData > 0 && w > 0.0f)
         {
             const auto i2 = (int) t;
             auto j2 = i2 + 1;
@@ -228,6 +232,35 @@ void Playback::renderStereo (float* left, float* right, int numSamples) noexcept
         return;
     }
 
+    renderPlaying<true> (left, right, numSamples);
+}
+
+bool Playback::advanceStereo (float* left, float* right, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return false;
+
+    driveLoadHandOver();
+
+    // A silent layer renders zeros, which any weight leaves at zero.
+    if (! playing.load (relaxed))
+        return false;
+
+    // samplesBounded belongs to the buffer taken over above, so it is read after the
+    // hand-over, like the buffer itself.
+    if (! samplesBounded)
+    {
+        renderPlaying<true> (left, right, numSamples);
+        return true;
+    }
+
+    renderPlaying<false> (left, right, numSamples);
+    return false;
+}
+
+template <bool render>
+void Playback::renderPlaying (float* left, float* right, int numSamples) noexcept
+{
     if (crossfadeChanged.load (std::memory_order_acquire))
         retimeCrossfade();
 
@@ -248,7 +281,15 @@ void Playback::renderStereo (float* left, float* right, int numSamples) noexcept
         // places, or one when the file is mono and both outputs get the same samples.
         auto h = heads[0];
 
-        if (data[0] == data[1])
+        if constexpr (! render)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                readHeads<0> (h, data, loop, nullptr);
+                g = ramp.next();
+            }
+        }
+        else if (data[0] == data[1])
         {
             for (int i = 0; i < numSamples; ++i)
             {
@@ -278,12 +319,21 @@ void Playback::renderStereo (float* left, float* right, int numSamples) noexcept
 
         for (int i = 0; i < numSamples; ++i)
         {
-            float s0, s1;
-            readHeads<1> (h0, data, loop, &s0);
-            readHeads<1> (h1, data + 1, loop, &s1);
-            g = ramp.next();
-            left[i] = s0 * g;
-            right[i] = s1 * g;
+            if constexpr (render)
+            {
+                float s0, s1;
+                readHeads<1> (h0, data, loop, &s0);
+                readHeads<1> (h1, data + 1, loop, &s1);
+                g = ramp.next();
+                left[i] = s0 * g;
+                right[i] = s1 * g;
+            }
+            else
+            {
+                readHeads<0> (h0, data, loop, nullptr);
+                readHeads<0> (h1, data + 1, loop, nullptr);
+                g = ramp.next();
+            }
         }
 
         heads[0] = h0;
@@ -525,10 +575,20 @@ void Playback::loadIntoBuffer (bool playNow)
     // A damaged floating-point file can hold NaN or infinite samples; one of them would
     // poison the filters and the host's mix for good. They are silence instead. This runs on
     // the loader thread, never per output sample.
+    // Samples of at most 2^100 in size keep every read finite (two interpolations and a
+    // gain, none above 2), which lets the layer skip reads whose weight is zero.
+    auto bounded = true;
+
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
         for (auto* sample = buffer.getWritePointer (channel), *end = sample + len; sample != end; ++sample)
+        {
             if (! std::isfinite (*sample))
                 *sample = 0.0f;
+
+            bounded = bounded && std::abs (*sample) <= 0x1p100f;
+        }
+
+    samplesBounded = bounded;
 
     const auto ratio = (double) (float) pitchRatio.load (relaxed);
     pitchRatio.store (ratio, relaxed);

@@ -65,6 +65,12 @@ public:
         sample, so a loader that ends during the block is taken over with the next block. */
     void renderStereo (float* left, float* right, int numSamples) noexcept;
 
+    /** For a caller that will weight all of the next numSamples samples by zero: moves the
+        layer on exactly as renderStereo would (hand-over, heads, seam fades, gain ramp). The
+        samples themselves are only computed, into left and right, when the layer cannot vouch
+        that they are finite (0 x infinity would be NaN, not 0); returns whether they were. */
+    bool advanceStereo (float* left, float* right, int numSamples) noexcept;
+
     /** Asks for a new file. Silences the layer at once (no fade); the loader starts on the
         next getNextSample(). The new sound starts at a random position. */
     void requestLoad (const juce::File& fileToLoad) noexcept;
@@ -174,9 +180,14 @@ private:
     float readChannel (int channel) noexcept;
     Loop currentLoop() const noexcept;
 
-    /** One output sample from one set of heads, read from numData source channels. */
+    /** One output sample from one set of heads, read from numData source channels. With
+        numData 0 the heads move exactly as for a read, but nothing is read. */
     template <int numData>
     static void readHeads (Heads& h, const float* const* data, const Loop& loop, float* out) noexcept;
+
+    /** renderStereo after its hand-over; outputs are only written when render is set. */
+    template <bool render>
+    void renderPlaying (float* left, float* right, int numSamples) noexcept;
 
     // Play heads and gain: audio thread only (prepare() runs while no block does).
     Heads heads[2];
@@ -206,6 +217,7 @@ private:
     // Loader side: written by the loader while it runs, read by the audio thread only after
     // it has seen the loader end and only while playing.
     juce::AudioBuffer<float> buffer;
+    bool samplesBounded = false;   // every sample small enough that no read can overflow
     std::unique_ptr<juce::AudioFormatReader> reader;
     juce::AudioFormatManager formatManager;
 

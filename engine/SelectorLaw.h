@@ -31,12 +31,14 @@ int listEnabledLayers (int enabledLayerCount,
                        std::array<int, numLayers>& enabledLayers) noexcept;
 
 /** The second half of the law: sets the targets for a position x already limited to 0..1,
-    over the first count entries of enabledLayers (count of 1 or more). */
-inline void sweepEnabledLayers (double x, int count,
-                                const std::array<int, numLayers>& enabledLayers,
-                                std::array<orrin::LinearRamp, numLayers>& layerGains) noexcept
+    over the first count entries of enabledLayers (count of 1 or more). Works on the shared
+    ramps or on plain copies of them. */
+template <typename Ramp>
+void sweepEnabledLayers (double x, int count,
+                         const std::array<int, numLayers>& enabledLayers,
+                         std::array<Ramp, numLayers>& layerGains) noexcept
 {
-    auto gainOf = [&] (int j) -> orrin::LinearRamp& { return layerGains[(size_t) enabledLayers[(size_t) j]]; };
+    auto gainOf = [&] (int j) -> Ramp& { return layerGains[(size_t) enabledLayers[(size_t) j]]; };
 
     if (count == 1)
     {

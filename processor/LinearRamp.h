@@ -74,6 +74,19 @@ struct BasicLinearRamp
         current = target.load();
     }
 
+    /** Takes every field from a ramp of the other kind: a shared ramp copied into a plain
+        one for a block's per-sample work, and back. */
+    template <template <typename> class OtherField>
+    void copyFrom (const BasicLinearRamp<OtherField>& other) noexcept
+    {
+        sampleRate = other.sampleRate.load();
+        current = other.current.load();
+        target = other.target.load();
+        step = other.step.load();
+        countdown = other.countdown.load();
+        length = other.length.load();
+    }
+
     /** Sets the ramp length in samples without touching the values. */
     void setLength (int samples) noexcept { length = samples; }
 

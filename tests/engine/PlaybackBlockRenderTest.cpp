@@ -33,16 +33,29 @@ protected:
             loadAndRewind (*layer, file);
     }
 
-    /** Pulls numSamples from both layers, one per sample and one as a block; they must match bit for bit. */
-    void compare (int numSamples)
+    /** Pulls numSamples from both layers, one per sample and one as a block; they must match
+        bit for bit. With advance set the block layer only moves on (advanceStereo) and its
+        samples are compared only if it says it computed them. */
+    void compare (int numSamples, bool advance = false)
     {
         std::vector<float> left ((size_t) numSamples), right ((size_t) numSamples);
-        perBlock.renderStereo (left.data(), right.data(), numSamples);
+        auto rendered = true;
+
+        if (advance)
+            rendered = perBlock.advanceStereo (left.data(), right.data(), numSamples);
+        else
+            perBlock.renderStereo (left.data(), right.data(), numSamples);
+
+        lastAdvanceRendered = rendered;
 
         for (int i = 0; i < numSamples; ++i)
         {
             const auto expectedLeft = perSample.getNextSample (0);
             const auto expectedRight = perSample.getNextSample (1);
+
+            if (! rendered)
+                continue;
+
             ASSERT_EQ (left[(size_t) i], expectedLeft) << "left, sample " << i << " of " << numSamples;
             ASSERT_EQ (right[(size_t) i], expectedRight) << "right, sample " << i << " of " << numSamples;
         }
@@ -57,7 +70,7 @@ protected:
     }
 
     /** Blocks of assorted sizes through several seams, with pitch, crossfade and gain changes between them. */
-    void runThroughChanges()
+    void runThroughChanges (bool advanceSome = false)
     {
         const int sizes[] = { 1, 256, 17, 64, 500, 3 };
 
@@ -93,11 +106,12 @@ protected:
                     layer->restart();
                 }
 
-            compare (sizes[round % 6]);
+            compare (sizes[round % 6], advanceSome && round % 3 != 2);
         }
     }
 
     orrin::Playback perSample, perBlock;
+    bool lastAdvanceRendered = false;
 };
 
 TEST_F (PlaybackBlockRender, StereoFileMatchesPerSamplePulls)
@@ -130,6 +144,37 @@ TEST_F (PlaybackBlockRender, HeadsOutOfStepStillMatch)
 
     ASSERT_NE (perBlock.getPosition (0), perBlock.getPosition (1));
     runThroughChanges();
+}
+
+TEST_F (PlaybackBlockRender, AdvancingWithoutReadsKeepsTheLayerInStep)
+{
+    // Blocks the mix weights by zero are only moved over; the blocks read after them must
+    // come out as if every sample had been read.
+    load (writeWav ("stereo.wav", 2, 1500, rate, texture));
+    runThroughChanges (true);
+    compare (64, true);
+    EXPECT_FALSE (lastAdvanceRendered);
+}
+
+TEST_F (PlaybackBlockRender, AdvancingHeadsOutOfStepKeepsThemInStep)
+{
+    load (writeWav ("mono.wav", 1, 1500, rate, texture));
+    for (int i = 0; i < 3; ++i)
+    {
+        perSample.getNextSample (0);
+        perBlock.getNextSample (0);
+    }
+
+    runThroughChanges (true);
+}
+
+TEST_F (PlaybackBlockRender, AdvancingHugeSamplesStillComputesThem)
+{
+    // Near the top of the float range an interpolated sum could overflow to infinity, and
+    // zero times infinity is NaN, so such a layer cannot vouch for its skipped samples.
+    load (writeWav ("huge.wav", 2, 1500, rate, [] (int c, int k) { return (k % 2 == c ? 3.0e38f : -3.0e38f); }));
+    compare (300, true);
+    EXPECT_TRUE (lastAdvanceRendered);
 }
 
 TEST_F (PlaybackBlockRender, TinyFileAtHighSpeedMatches)

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -108,6 +110,34 @@ TEST (SimpleCrusher, ZeroAndMinusOnePassExactlyAtEveryDepth)
         const float halfStep = 1.0f / (float) crusher.getLevels();
         EXPECT_NEAR (a, 0.3141f, halfStep * 1.01f + 1.0e-6f) << bits;
         EXPECT_NEAR (b, -0.777f, halfStep * 1.01f + 1.0e-6f) << bits;
+    }
+}
+
+TEST (SimpleCrusher, RoundsLikeStdRoundEverywhere)
+{
+    // Halves on the level scale (both signs), values beyond 2^23 on it, and odd values
+    // between: each sample must land where std::round puts it.
+    for (const int bits : { 2, 8, 23, 24 })
+    {
+        auto crusher = settled ((24.0f - (float) bits) / 22.0f - 1.0e-6f, 0.0f);
+        ASSERT_EQ (crusher.getBits(), bits);
+        const auto scale = (float) crusher.getLevels();
+
+        std::vector<float> inputs { -0.0f, 1.0e-30f, 3.0e38f, -3.0e38f, 1.0e7f, -1.0e7f, 0.3141f, -0.777f };
+
+        for (int k = -40; k <= 40; ++k)
+        {
+            inputs.push_back (((float) k + 0.5f) / scale - 1.0f);
+            inputs.push_back ((float) k * 0.137f);
+        }
+
+        for (const auto x : inputs)
+        {
+            float l = x, r = -x;
+            crusher.process (l, r);
+            EXPECT_EQ (l, std::round ((x + 1.0f) * scale) / scale - 1.0f) << bits << " " << x;
+            EXPECT_EQ (r, std::round ((-x + 1.0f) * scale) / scale - 1.0f) << bits << " " << x;
+        }
     }
 }
 
