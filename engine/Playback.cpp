@@ -524,6 +524,39 @@ void Playback::run()
     loadIntoBuffer (false);
 }
 
+namespace
+{
+// The most frames a compressed file may decode to per byte it holds. Long digital silence
+// packs densest: a FLAC frame of 65535 constant frames still takes a dozen bytes (about 5500
+// frames per byte), an Ogg Vorbis packet of silence a byte or two per few thousand frames.
+constexpr juce::int64 maximumFramesPerCompressedByte = 16384;
+
+/** The claimed length cut to what the reader's bytes can hold, so a header that claims millions
+    of frames over a few bytes of data is not trusted with an allocation that size. Uncompressed
+    files hold a whole frame in (bits per sample x channels) bits; compressed ones get a ratio
+    no real file reaches. */
+juce::int64 lengthTheDataCanHold (juce::AudioFormatReader& reader)
+{
+    const auto claimed = reader.lengthInSamples;
+    const auto bytes = reader.input != nullptr ? reader.input->getTotalLength() : juce::int64 (-1);
+
+    // A stream of unknown size (none of ours) keeps the claim; the length cap still holds.
+    if (bytes < 0)
+        return claimed;
+
+    const auto format = reader.getFormatName();
+
+    if (format == "WAV file" || format == "AIFF file")
+    {
+        const auto bitsPerFrame = juce::jmax (juce::int64 (8), (juce::int64) reader.bitsPerSample
+                                                                   * (juce::int64) reader.numChannels);
+        return juce::jmin (claimed, bytes * 8 / bitsPerFrame);
+    }
+
+    return juce::jmin (claimed, bytes * maximumFramesPerCompressedByte);
+}
+} // namespace
+
 void Playback::loadIntoBuffer (bool playNow)
 {
     playing.store (false, relaxed);
@@ -533,7 +566,7 @@ void Playback::loadIntoBuffer (bool playNow)
         return;
 
     const auto rate = reader->sampleRate;
-    const auto samples = reader->lengthInSamples;
+    const auto samples = lengthTheDataCanHold (*reader);
     const auto channels = (int) reader->numChannels;
 
     // A header that claims nonsense (rate, size or channel count) is treated as unreadable

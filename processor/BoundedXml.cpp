@@ -1,6 +1,7 @@
 #include "processor/BoundedXml.h"
 #include "processor/Utf8Text.h"
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -67,9 +68,79 @@ bool BoundedXml::readText (const juce::File& file, int maxBytes, juce::String& t
     return true;
 }
 
+namespace
+{
+// The characters the framework's parser takes in element and attribute names, restricted to
+// ASCII: every name the instrument writes is plain ASCII, and being narrower only refuses more.
+bool isNameChar (juce::juce_wchar c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+        || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+bool isSpace (juce::juce_wchar c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+/** With p on an '&', moves p onto the ';' closing a predefined or numeric character reference
+    and returns true; false for anything else. The framework's parser looks any other name up
+    as an external entity, searching ahead for a ';' past quotes and tags, and it steps over one
+    character after a broken numeric reference, so after either its idea of where quotes and
+    tags stand no longer matches this scan's. */
+bool skipReference (juce::String::CharPointerType& p)
+{
+    auto q = p + 1;
+
+    for (const auto* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+    {
+        const auto nameLength = (int) std::strlen (name);
+
+        if (q.compareUpTo (juce::CharPointer_ASCII (name), nameLength) == 0)
+        {
+            p = q + (nameLength - 1);
+            return true;
+        }
+    }
+
+    if (*q != '#')
+        return false;
+
+    ++q;
+    const auto hex = *q == 'x' || *q == 'X';
+
+    if (hex)
+        ++q;
+
+    int digits = 0;
+
+    for (; *q != ';'; ++q)
+    {
+        const auto isDigit = hex ? juce::CharacterFunctions::getHexDigitValue (*q) >= 0
+                                 : (*q >= '0' && *q <= '9');
+
+        if (! isDigit || ++digits > (hex ? 8 : 10))
+            return false;
+    }
+
+    if (digits == 0)
+        return false;
+
+    p = q;
+    return true;
+}
+} // namespace
+
 bool BoundedXml::nestingWithinLimit (const juce::String& text)
 {
-    enum class Where { content, tag, markup };
+    // The framework's parser records an error at the first thing it cannot read in a start tag
+    // but keeps reading what follows as the element's text, so a scan that guessed the tag
+    // went on would disagree with it about where quotes and markup are. This scan therefore
+    // follows every start tag exactly as the parser reads a well-formed one (name, then
+    // name="value" pairs, then '>' or "/>") and refuses the text at the first departure; such
+    // a text would fail to parse anyway.
+    enum class Where { content, elementName, tag, attributeName, beforeEquals, beforeValue, value,
+                       closingTag, comment, instruction };
 
     auto where = Where::content;
     juce::juce_wchar quote = 0;
@@ -84,12 +155,15 @@ bool BoundedXml::nestingWithinLimit (const juce::String& text)
             case Where::content:
                 if (c == '<')
                 {
-                    const auto next = *(p + 1);
+                    const auto next = p[1];
 
                     if (next == '/')
                     {
-                        --depth;
-                        where = Where::markup;
+                        if (--depth < 0)
+                            return false;
+
+                        ++p;
+                        where = Where::closingTag;
                     }
                     else if ((next == '?' || next == '!') && depth > 0)
                     {
@@ -98,49 +172,122 @@ bool BoundedXml::nestingWithinLimit (const juce::String& text)
                         // there (the preset marker comment stands before the root element).
                         return false;
                     }
-                    else if (next == '?' || next == '!')
+                    else if (next == '?')
                     {
-                        where = Where::markup;
+                        ++p;
+                        where = Where::instruction;
                     }
-                    else
+                    else if (next == '!')
+                    {
+                        // Outside the root only comments; a document type could define
+                        // entities that expand into markup.
+                        if (p[2] != '-' || p[3] != '-')
+                            return false;
+
+                        p += 3;
+                        where = Where::comment;
+                    }
+                    else if (isNameChar (next))
                     {
                         if (++depth > maxNestingDepth)
                             return false;
 
-                        where = Where::tag;
+                        where = Where::elementName;
                     }
+                    else
+                    {
+                        return false;
+                    }
+                }
+                else if (c == '&' && depth > 0 && ! skipReference (p))
+                {
+                    return false;
                 }
                 break;
 
+            case Where::elementName:
             case Where::tag:
-                if (quote != 0)
+                if (isNameChar (c))
                 {
-                    if (c == quote)
-                        quote = 0;
+                    if (where == Where::tag)
+                        where = Where::attributeName;
                 }
-                else if (c == '"' || c == '\'')
+                else if (isSpace (c))
                 {
-                    quote = c;
+                    where = Where::tag;
                 }
-                else if (c == '<')
-                {
-                    // Never well-formed, and the framework's parser treats a "<?" or "<!--"
-                    // here as markup to skip, then loops forever on what follows.
-                    return false;
-                }
-                else if (c == '/' && *(p + 1) == '>')
+                else if (c == '/' && p[1] == '>')
                 {
                     --depth;
+                    ++p;
+                    where = Where::content;
                 }
                 else if (c == '>')
                 {
                     where = Where::content;
                 }
+                else
+                {
+                    // Includes a '<': the framework's parser treats a "<?" or "<!--" here as
+                    // markup to skip, then loops forever on what follows.
+                    return false;
+                }
                 break;
 
-            case Where::markup:
+            case Where::attributeName:
+                if (isSpace (c))
+                    where = Where::beforeEquals;
+                else if (c == '=')
+                    where = Where::beforeValue;
+                else if (! isNameChar (c))
+                    return false;
+                break;
+
+            case Where::beforeEquals:
+                if (c == '=')
+                    where = Where::beforeValue;
+                else if (! isSpace (c))
+                    return false;
+                break;
+
+            case Where::beforeValue:
+                if (c == '"' || c == '\'')
+                {
+                    quote = c;
+                    where = Where::value;
+                }
+                else if (! isSpace (c))
+                {
+                    return false;
+                }
+                break;
+
+            case Where::value:
+                if (c == quote)
+                    where = Where::tag;
+                else if (c == '&' && ! skipReference (p))
+                    return false;
+                break;
+
+            case Where::closingTag:
                 if (c == '>')
                     where = Where::content;
+                break;
+
+            case Where::comment:
+                if (c == '-' && p[1] == '-' && p[2] == '>')
+                {
+                    p += 2;
+                    where = Where::content;
+                }
+                break;
+
+            case Where::instruction:
+                if (c == '?' && p[1] == '>')
+                {
+                    ++p;
+                    where = Where::content;
+                }
                 break;
         }
     }

@@ -38,10 +38,11 @@ struct BoundedXml
         file, is larger, or cannot be read. */
     static bool readText (const juce::File& file, int maxBytes, juce::String& text);
 
-    /** True when the elements of the text nest no deeper than maxNestingDepth and no
-        processing instruction ("<?...?>") or comment stands inside an element, where the
-        framework's parser may never return. Comments and other markup may be over-counted, never
-        under-counted. */
+    /** True when the elements of the text nest no deeper than maxNestingDepth, no processing
+        instruction ("<?...?>") or comment stands inside an element, every start tag is a name
+        followed by name="value" pairs, and every '&' in text or values starts a predefined or
+        numeric character reference. The framework's parser may never return on text outside
+        these shapes; no text the instrument writes falls outside them. */
     static bool nestingWithinLimit (const juce::String& text);
 };
 

@@ -3,6 +3,8 @@
 
 #include "engine/KxwFormat.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -154,6 +156,56 @@ TEST_F (PlaybackLoader, KxwContainerPlaysItsFlacPayload)
     layer.requestLoad (writeFile ("upper.KXW", image));
     pumpUntilTakenOver (layer);
     EXPECT_FALSE (layer.isPlaying());
+}
+
+TEST_F (PlaybackLoader, HeadersClaimingMoreFramesThanTheFileHoldsAreCutToItsSize)
+{
+    // Each header below claims about 100 million frames over a file of a few kilobytes; the
+    // layer must neither allocate for the claim nor lose the frames that are really there.
+    const auto signal = makeSignal (2, 1000, [] (int c, int) { return c == 0 ? 0.5f : -0.5f; });
+
+    auto wav = encodeAudio (signal, rate, false);
+    auto* wavBytes = static_cast<juce::uint8*> (wav.getData());
+    int dataAt = -1;
+    for (int i = 12; i + 8 <= (int) wav.getSize() && dataAt < 0; ++i)
+        if (std::memcmp (wavBytes + i, "data", 4) == 0)
+            dataAt = i;
+    ASSERT_GT (dataAt, 0);
+    const juce::uint32 claimedBytes = 100000000u * 8u;   // stereo 32-bit float frames
+    for (int b = 0; b < 4; ++b)
+        wavBytes[dataAt + 4 + b] = (juce::uint8) (claimedBytes >> (8 * b));
+
+    // FLAC keeps the total in the 36 bits that end its stream information block.
+    auto flac = encodeAudio (signal, rate, true);
+    auto* flacBytes = static_cast<juce::uint8*> (flac.getData());
+    ASSERT_EQ (std::memcmp (flacBytes, "fLaC", 4), 0);
+    const juce::uint64 claimedFrames = 100000000u;
+    flacBytes[21] = (juce::uint8) ((flacBytes[21] & 0xf0) | ((claimedFrames >> 32) & 0x0f));
+    for (int b = 0; b < 4; ++b)
+        flacBytes[22 + b] = (juce::uint8) (claimedFrames >> (8 * (3 - b)));
+
+    struct Case { juce::File file; juce::int64 maximumLength; };
+    const auto wavFile = writeFile ("claims.wav", wav);
+    const auto flacFile = writeFile ("claims.flac", flac);
+    const Case cases[] = {
+        { wavFile, wavFile.getSize() / 8 },       // a float stereo frame takes eight bytes
+        { flacFile, flacFile.getSize() * 16384 }, // far beyond what the bytes could decode to
+    };
+
+    for (const auto& c : cases)
+    {
+        orrin::Playback fresh;
+        fresh.prepare (rate);
+        fresh.requestLoad (c.file);
+        pumpUntilTakenOver (fresh);
+        fresh.restart();
+
+        ASSERT_TRUE (fresh.isPlaying()) << c.file.getFileName();
+        EXPECT_GE (fresh.getLength(), 1000) << c.file.getFileName();
+        EXPECT_LE (fresh.getLength(), c.maximumLength) << c.file.getFileName();
+        EXPECT_NEAR (fresh.getNextSample (0), 0.5f, 1.0e-4f) << c.file.getFileName();
+        EXPECT_NEAR (fresh.getNextSample (1), -0.5f, 1.0e-4f) << c.file.getFileName();
+    }
 }
 
 TEST_F (PlaybackLoader, DamagedKxwIsSilent)

@@ -86,3 +86,29 @@ TEST (BoundedXml, ProcessingInstructionsInsideElementsAreRefused)
     for (const auto& c : cases)
         EXPECT_EQ (orrin::BoundedXml::parse (c.text) != nullptr, c.parses) << c.text;
 }
+
+TEST (BoundedXml, StartTagsThatFailMidwayAreRefused)
+{
+    // The framework's parser gives up on a start tag at its first unreadable character and
+    // reads the rest as the element's text, where a quoted "<?...?>" becomes markup again.
+    struct Case { const char* text; bool parses; };
+    const Case cases[] = {
+        { "<r><b n=\"V\" %x\" p=<?x?>t\"/></r>", false },                  // hung the framework's parser
+        { "<r><b n=\"V\" x\"<?x?>t\"/></r>", false },                       // name without '='
+        { "<r><b n=x\"<?x?>t\"/></r>", false },                            // value without quotes
+        { "<r><b n=\"1\" / p=\"<?x?>t\"/></r>", false },
+        { "<r><b n=\"&x\" ;\">\"\"<?x?>t\"/></r>", false },                  // unknown entity skips a quote
+        { "<r><b n=\"&#1\" ;\">\"\"<?x?>t\"/></r>", false },                 // broken numeric reference
+        { "<r>&x<c d=\";<?x?>t\"/></r>", false },
+        { "<!DOCTYPE r [<!ENTITY e \"</a></a>\">]><r><?x?>t</r>", false },
+        { "<!-- > <b c=\"--><r><?x?>t</r>\"/>", false },
+        { "</a><r/>", false },
+        { "< r/>", false },
+        { "<r a = 'x' b=\"y\"c=\"z\" >t</r>", true },
+        { "<r a=\"&amp;&quot;&apos;&lt;&gt;&#10;&#x1F;\">&amp;x&#9;</r>", true },
+        { "<?xml version=\"1.0\"?>\n<!-- a > b --><r/>\n", true },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (orrin::BoundedXml::parse (c.text) != nullptr, c.parses) << c.text;
+}
