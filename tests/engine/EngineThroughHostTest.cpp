@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestRig.h"
-#include "tools/testhost/ClapHostSession.h"
-#include "tools/testhost/ClapModule.h"
+#include "clap/MurloPlugInFile.h"
 
 #include <thread>
 
@@ -10,25 +9,12 @@
 // sines in the banks folder, notes, parameters and the transport sent as CLAP events.
 
 using namespace murlo::testhost;
+using murlo::test::murloModule;
 
 namespace
 {
 constexpr double rate = 48000.0;
 constexpr uint32_t block = 256;
-
-ClapModule& murloModule()
-{
-    static ClapModule module;
-    static const bool opened = []
-    {
-        std::string error;
-        const auto ok = module.open (MURLO_CLAP_PATH, error);
-        EXPECT_TRUE (ok) << error;
-        return ok;
-    }();
-    EXPECT_TRUE (opened);
-    return module;
-}
 
 clap_event_transport_t transportAt (bool playing, double seconds)
 {
