@@ -18,13 +18,17 @@ run_as_target() {
     fi
 }
 
-# A second of real-time pre-roll lets the eight layers load their samples first.
-if run_as_target "$host" "$target_home/.clap/Murlo.clap" --preroll 1 --render "$demo.tmp" --seconds 8 \
+# A second of real-time pre-roll lets the eight layers load their samples first. The render runs
+# as the target user (the plug-in may write its bank database into their banks folder), into a
+# file of theirs; the finished demo then goes beside the build.
+tmp="$(run_as_target mktemp --suffix=.wav)"
+if run_as_target "$host" "$target_home/.clap/Murlo.clap" --preroll 1 --render "$tmp" --seconds 8 \
        --set "Selector=20%" --note 0:48:0.8:8 > /dev/null; then
-    mv "$demo.tmp" "$demo"
+    install -m 0644 "$tmp" "$demo"
+    rm -f "$tmp"
     echo "Demo rendered to $demo"
 else
-    rm -f "$demo.tmp"
+    rm -f "$tmp"
     echo "30-demo: the test host could not render a demo" >&2
     exit 1
 fi
