@@ -5,6 +5,8 @@
 #include "processor/MurloProcessor.h"
 #include "support/ScratchHome.h"
 
+#include <atomic>
+#include <cmath>
 #include <thread>
 
 using testing_support::TempBanksFolder;
@@ -234,4 +236,58 @@ TEST_F (ProcessorBanksTest, ReadersOnOtherThreadsSeeWholeListsWhileRescansRun)
 
     EXPECT_EQ (badReads.load(), 0);
     EXPECT_EQ (processor.bankCount.load(), 1);
+}
+
+// Threaded: the ThreadSanitizer suite runs every suite whose name ends in "Threads".
+class BankRescanThreads : public ProcessorBanksTest {};
+
+TEST_F (BankRescanThreads, RescansWhileTheAudioThreadSwitchesBanksAndTheHostReadsNames)
+{
+    banks.addBank ("Rain", { "r1.wav", "r2.wav" });
+    banks.addBank ("Wind", { "w1.wav" });
+    MurloProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+
+    std::atomic<bool> done { false };
+
+    // The host reads the "Noise" texts on its main thread while the list is replaced.
+    std::thread host ([&]
+    {
+        auto& noise = processor.choiceParameter (ParameterIndex::noise);
+        while (! done.load())
+            for (int i = 0; i < 4; ++i)
+                EXPECT_FALSE (noise.getText ((float) i / 199.0f, 50).isEmpty());
+    });
+
+    // Rescans on the rescan thread, as the editor's rescan button starts them.
+    std::thread rescans ([&]
+    {
+        for (int round = 0; round < 6; ++round)
+        {
+            if (round % 2 == 0)
+                banks.addBank ("Surf" + juce::String (round), { "s.wav" });
+            else
+                banks.folder().getChildFile ("Surf" + juce::String (round - 1)).deleteRecursively();
+
+            rescanAndWait (processor);
+        }
+        done = true;
+    });
+
+    // The audio thread renders and switches banks through host automation between blocks.
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    auto& noise = *processor.parameters[ParameterIndex::noise];
+    for (int block = 0; ! done.load() || block < 8; ++block)
+    {
+        noise.setValue ((float) (block % 3) / 199.0f);
+        processor.processBlock (buffer, midi);
+        for (int c = 0; c < 2; ++c)
+            for (int s = 0; s < buffer.getNumSamples(); ++s)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (c, s)));
+    }
+
+    rescans.join();
+    host.join();
+    processor.releaseResources();
 }
