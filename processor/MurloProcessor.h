@@ -150,11 +150,13 @@ public:
         thread. Does nothing until the image store exists. */
     void renderImagesForStoredAppearance();
 
-    bool midiToPitch = true;
-    bool midiToCutoff = false;
-    bool midiToSelector = false;
-    double pitchBendAmount = 2.0;         // pitch-wheel range
-    bool restartSampleOnTrigger = false;
+    // The audio thread reads these every block while a bank rescan reloads them on its own
+    // thread: atomics, so a rescan never tears a value the block path is using.
+    std::atomic<bool> midiToPitch { true };
+    std::atomic<bool> midiToCutoff { false };
+    std::atomic<bool> midiToSelector { false };
+    std::atomic<double> pitchBendAmount { 2.0 };   // pitch-wheel range
+    std::atomic<bool> restartSampleOnTrigger { false };
 
     //==============================================================================
     // Banks (engine/)
