@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
+
 #include <array>
 #include <complex>
 
@@ -58,6 +60,17 @@ struct CoefficientCase
     double cutoffHz, q;
 };
 
+const char* typeName (int type)
+{
+    static const char* const names[] = { "low-pass", "high-pass", "band-pass", "notch", "peak", "low shelf", "high shelf" };
+    return type >= 0 && type < 7 ? names[type] : "other";
+}
+
+std::ostream& operator<< (std::ostream& os, const CoefficientCase& c)
+{
+    return os << typeName (c.type) << " " << c.cutoffHz << " Hz Q " << c.q;
+}
+
 class BiquadCoefficients : public ::testing::TestWithParam<CoefficientCase> {};
 
 TEST_P (BiquadCoefficients, AreTheBilinearTransformOfThePrototype)
@@ -105,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P (DisplayTypes, BiquadCoefficients, ::testing::Values (
     CoefficientCase { Biquad::bandPass, 2000.0, 0.5 },
     CoefficientCase { Biquad::bandPass, 440.0,  8.0 },
     CoefficientCase { Biquad::notch,    1000.0, 1.0 },
-    CoefficientCase { Biquad::notch,    21000.0, 0.1 }));
+    CoefficientCase { Biquad::notch,    21000.0, 0.1 }), murlo::test::NameFromDescription {});
 
 TEST (Biquad, StartsAsAWireWithoutComputing)
 {
@@ -162,6 +175,11 @@ struct LimitCase
     double cutoffIn, cutoffStored, qIn, qStored;
 };
 
+std::ostream& operator<< (std::ostream& os, const LimitCase& c)
+{
+    return os << "cutoff " << c.cutoffIn << " Hz Q " << c.qIn;
+}
+
 class BiquadLimits : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P (BiquadLimits, ClampCutoffAndQ)
@@ -186,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P (Edges, BiquadLimits, ::testing::Values (
     LimitCase { -50.0, 1.0, 0.0, 0.1 },
     LimitCase { 30000.0, 22000.0, 0.05, 0.1 },
     LimitCase { 22000.0, 22000.0, 10.0, 10.0 },
-    LimitCase { std::nan (""), 22000.0, std::nan (""), 10.0 }));
+    LimitCase { std::nan (""), 22000.0, std::nan (""), 10.0 }), murlo::test::NameFromDescription {});
 
 TEST (Biquad, TypesOutsideTheDisplaySetKeepTheCoefficients)
 {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
+
 #include <limits>
 
 namespace
@@ -152,6 +154,11 @@ struct PhaseCase
     double sampleRate, seconds, offset, expectedSamples;   // expected: round (seconds x rate), ties to even
 };
 
+std::ostream& operator<< (std::ostream& os, const PhaseCase& c)
+{
+    return os << c.name;
+}
+
 class LfoResetPhase : public ::testing::TestWithParam<PhaseCase> {};
 
 TEST_P (LfoResetPhase, LocksToTheHostPosition)
@@ -182,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, LfoResetPhase, ::testing::Values (
     PhaseCase { "0.5 samples rounds to 0",          8.0,     0.0625,  0.3,       0.0 },
     PhaseCase { "3.5 samples rounds to 4",          8.0,     0.4375,  0.0,       4.0 },
     PhaseCase { "negative host time",               44100.0, -3.7,    0.2,       -163170.0 },
-    PhaseCase { "offset alone negative",            44100.0, 0.0,     -0.5,      0.0 }));
+    PhaseCase { "offset alone negative",            44100.0, 0.0,     -0.5,      0.0 }), murlo::test::NameFromDescription {});
 
 TEST (Lfo, ResetPhaseAtTheIncrementOfTheBrief)
 {

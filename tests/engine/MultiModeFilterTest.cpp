@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
+
 #include <complex>
 #include <limits>
 
@@ -70,6 +72,11 @@ struct ToneCase
     double cutoff, resonance, toneHz;
 };
 
+std::ostream& operator<< (std::ostream& os, const ToneCase& c)
+{
+    return os << c.name;
+}
+
 class FilterResponse : public ::testing::TestWithParam<ToneCase> {};
 
 TEST_P (FilterResponse, SteadySineMatchesAnalogueProtoype)
@@ -95,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P (Outputs, FilterResponse, ::testing::Values (
     ToneCase { "unit band-pass peak, resonance 0.8",   MultiModeFilter::unitBandPass, 3000.0, 0.8,  3000.0 },
     ToneCase { "unit band-pass skirt",                 MultiModeFilter::unitBandPass, 1000.0, 0.6,  4000.0 },
     ToneCase { "notch next to cutoff",                 MultiModeFilter::notch,        1000.0, 0.5,  1500.0 },
-    ToneCase { "notch far from cutoff",                MultiModeFilter::notch,        1000.0, 0.5,  9000.0 }));
+    ToneCase { "notch far from cutoff",                MultiModeFilter::notch,        1000.0, 0.5,  9000.0 }), murlo::test::NameFromDescription {});
 
 TEST (MultiModeFilter, NotchRemovesItsCutoff)
 {
@@ -135,6 +142,11 @@ struct ClampCase
     float expectedTarget;
 };
 
+std::ostream& operator<< (std::ostream& os, const ClampCase& c)
+{
+    return os << c.requested << " Hz at " << c.sampleRate << " Hz";
+}
+
 class CutoffClamp : public ::testing::TestWithParam<ClampCase> {};
 
 TEST_P (CutoffClamp, LimitsTheTarget)
@@ -159,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P (Limits, CutoffClamp, ::testing::Values (
     ClampCase { 32000.0, 30000.0f, 15999.0f },
     ClampCase { 32000.0, 15000.0f, 15000.0f },
     ClampCase { 44100.0, std::numeric_limits<float>::quiet_NaN(), 22000.0f },
-    ClampCase { 44100.0, std::numeric_limits<float>::infinity(), 22000.0f }));
+    ClampCase { 44100.0, std::numeric_limits<float>::infinity(), 22000.0f }), murlo::test::NameFromDescription {});
 
 TEST (MultiModeFilter, ResonanceIsLimitedToZeroAndOne)
 {
