@@ -136,6 +136,12 @@ struct PeakCase
     double q;
 };
 
+// What the log prints for GetParam(): the case's name, as in the test's name.
+std::ostream& operator<< (std::ostream& os, const PeakCase& c)
+{
+    return os << c.name;
+}
+
 class FilterCurvePeak : public ::testing::TestWithParam<PeakCase> {};
 
 // A resonant low- or high-pass peaks at its cutoff with about 20 log10 (Q) dB, and band-pass
