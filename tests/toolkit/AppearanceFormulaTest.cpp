@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace
 {
 
@@ -13,6 +15,8 @@ struct ChannelCase
     float brightness, contrast;
     int value, expected;
 };
+
+std::ostream& operator<< (std::ostream& out, const ChannelCase& c) { return out << c.name; }
 
 class AppearanceChannel : public ::testing::TestWithParam<ChannelCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace
 {
 
@@ -64,6 +66,8 @@ struct BrokenCase
     const char* name;
     std::function<juce::MemoryBlock()> bytes;
 };
+
+std::ostream& operator<< (std::ostream& out, const BrokenCase& c) { return out << c.name; }
 
 class ImageDecoderRefuses : public ::testing::TestWithParam<BrokenCase> {};
 

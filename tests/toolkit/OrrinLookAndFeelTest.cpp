@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace
 {
 
@@ -29,6 +31,8 @@ struct PaletteEntry
     int colourId;
     juce::uint32 argb;
 };
+
+std::ostream& operator<< (std::ostream& out, const PaletteEntry& c) { return out << c.name; }
 
 class OrrinLookAndFeelPalette : public ::testing::TestWithParam<PaletteEntry> {};
 
@@ -167,6 +171,8 @@ struct TooltipCase
     juce::Point<int> mouse;
     bool expectLeft, expectAbove;
 };
+
+std::ostream& operator<< (std::ostream& out, const TooltipCase& c) { return out << c.name; }
 
 class OrrinLookAndFeelTooltip : public ::testing::TestWithParam<TooltipCase> {};
 
