@@ -14,6 +14,7 @@ void Lfo::prepare (double newSampleRate) noexcept
     incrementRadians = (double) frequencyRamp.next() * twoPi / sampleRate;
     amount.reset (sampleRate, 0.05);
     phaseRadians = 0.0;
+    cycleStarted = true;
 }
 
 void Lfo::setFrequency (double hz) noexcept
