@@ -129,44 +129,13 @@ private:
                 return held;
             }
 
-            case sine:
-                return (float) std::sin (p);
-
-            case sawUp:            return (float) (p * inversePi - 1.0);
-            case sawDown:          return (float) (1.0 - p * inversePi);
-            case pulse:            return p < (double) width * twoPi ? 1.0f : -1.0f;
-            case halfCosineDown:   return (float) std::cos (p * 0.5);
-            case halfCosineUp:     return (float) -std::cos (p * 0.5);
-            case exponentialRise:  return (float) (2.0 * std::expm1 (curve * p / twoPi) / std::expm1 (curve) - 1.0);
-            case exponentialFall:  return (float) (1.0 - 2.0 * std::expm1 (-curve * p / twoPi) / std::expm1 (-curve));
-            case smoothRandom:     return smoothRandomValue();
-
             default:
-                return 0.0f;
+                // Out of line: the engine's two waveforms keep a short inline path.
+                return otherWaveformValue (p);
         }
     }
 
-    float smoothRandomValue() noexcept
-    {
-        if (cycleStarted)
-        {
-            cycleStarted = false;
-            randomLevel = (double) ((random.nextFloat() - 0.5f) * 2.0f);
-        }
-
-        // Both poles sit at the oscillator's frequency: a level is mostly reached within the
-        // cycle it belongs to. The exponential is only recomputed when the frequency moved.
-        if (incrementRadians != smoothingIncrement)
-        {
-            smoothingIncrement = incrementRadians;
-            smoothingPole = std::exp (-incrementRadians);
-        }
-
-        const double input = 1.0 - smoothingPole;
-        smoothedOnce += (randomLevel - smoothedOnce) * input;
-        smoothedTwice += (smoothedOnce - smoothedTwice) * input;
-        return (float) smoothedTwice;
-    }
+    float otherWaveformValue (double p) noexcept;
 
     static constexpr double curve = 4.0;        // steepness of the exponential waveforms
 
