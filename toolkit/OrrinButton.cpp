@@ -1,7 +1,7 @@
 #include "toolkit/OrrinButton.h"
 
 #include "toolkit/ControlArt.h"
-#include "toolkit/LeftHandedMouse.h"
+#include "toolkit/MouseButtons.h"
 
 namespace orrin
 {
@@ -214,9 +214,9 @@ void OrrinButton::mouseDown (const juce::MouseEvent& e)
     auto modifiers = juce::ModifierKeys::getCurrentModifiers();
 
     if (leftHanded)
-        modifiers = LeftHandedMouse::swapButtons (modifiers);
+        modifiers = MouseButtons::swapForLeftHanded (modifiers);
 
-    if (modifiers.isPopupMenu())
+    if (MouseButtons::isPopupClick (modifiers))
     {
         if (hasParameter)
             showLockMenu();
@@ -234,7 +234,7 @@ void OrrinButton::mouseUp (const juce::MouseEvent& e)
 {
     // The released button is no longer among the current modifiers here, so a plain release
     // of either button starts the timer.
-    if (! juce::ModifierKeys::getCurrentModifiers().isPopupMenu() && ! getClickingTogglesState())
+    if (! MouseButtons::isPopupClick (juce::ModifierKeys::getCurrentModifiers()) && ! getClickingTogglesState())
         startTimer (lightAfterReleaseMs);
 
     juce::ImageButton::mouseUp (e);

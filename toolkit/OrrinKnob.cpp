@@ -1,7 +1,7 @@
 #include "toolkit/OrrinKnob.h"
 
 #include "toolkit/ControlArt.h"
-#include "toolkit/LeftHandedMouse.h"
+#include "toolkit/MouseButtons.h"
 #include "toolkit/OrrinBubbleEditValueKnob.h"
 #include "toolkit/OrrinBubbleKnob.h"
 #include "toolkit/OrrinKnobPopupDisplay.h"
@@ -47,6 +47,7 @@ void OrrinKnob::attachToParameter (juce::AudioProcessorParameter* parameterToUse
                                    const juce::Image& filmstripImage, int numFrames, int x, int y)
 {
     parameter = parameterToUse;
+    hasBoundParameter = false;   // a knob bound anew to nothing must not claim the old binding
 
     setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -110,8 +111,9 @@ void OrrinKnob::setFilmstrip (const juce::Image& image, int numFrames, bool hori
 
 void OrrinKnob::setKnobBounds (int x, int y)
 {
+    // Halves round away from zero (a 135-pixel frame at divisor 2 is 68 high).
     const auto divisor = (double) effectiveDivisor();
-    setBounds (x, y, juce::roundToInt (frameWidth / divisor), juce::roundToInt (frameHeight / divisor));
+    setBounds (x, y, (int) std::lround (frameWidth / divisor), (int) std::lround (frameHeight / divisor));
 }
 
 void OrrinKnob::setKnobRange (double minimum, double maximum, double interval)
@@ -266,9 +268,9 @@ void OrrinKnob::mouseDown (const juce::MouseEvent& e)
     auto modifiers = juce::ModifierKeys::getCurrentModifiers();
 
     if (leftHanded)
-        modifiers = LeftHandedMouse::swapButtons (modifiers);
+        modifiers = MouseButtons::swapForLeftHanded (modifiers);
 
-    const auto event = LeftHandedMouse::withModifiers (e, modifiers);
+    const auto event = MouseButtons::withModifiers (e, modifiers);
 
     if (modifiers.isAltDown())
     {

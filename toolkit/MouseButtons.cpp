@@ -1,9 +1,9 @@
-#include "toolkit/LeftHandedMouse.h"
+#include "toolkit/MouseButtons.h"
 
 namespace orrin
 {
 
-juce::ModifierKeys LeftHandedMouse::swapButtons (juce::ModifierKeys modifiers) noexcept
+juce::ModifierKeys MouseButtons::swapForLeftHanded (juce::ModifierKeys modifiers) noexcept
 {
     if (modifiers.isRightButtonDown())
         return modifiers.withoutFlags (juce::ModifierKeys::rightButtonModifier)
@@ -13,7 +13,12 @@ juce::ModifierKeys LeftHandedMouse::swapButtons (juce::ModifierKeys modifiers) n
                     .withFlags (juce::ModifierKeys::rightButtonModifier);
 }
 
-juce::MouseEvent LeftHandedMouse::withModifiers (const juce::MouseEvent& e, juce::ModifierKeys modifiers)
+bool MouseButtons::isPopupClick (juce::ModifierKeys modifiers) noexcept
+{
+    return modifiers.isRightButtonDown() || modifiers.isCtrlDown();
+}
+
+juce::MouseEvent MouseButtons::withModifiers (const juce::MouseEvent& e, juce::ModifierKeys modifiers)
 {
     return { e.source, e.position, modifiers, e.pressure, e.orientation, e.rotation, e.tiltX, e.tiltY,
              e.eventComponent, e.originalComponent, e.eventTime, e.mouseDownPosition, e.mouseDownTime,
