@@ -105,6 +105,9 @@ private:
     // ClapProcess.cpp
     void applyParameterEvent (const clap_event_header_t& event);
     void addMidiEvent (const clap_event_header_t& event, int sampleInSubBlock);
+    /** Applies one core input event at this time of the block: a parameter value, the
+        transport, or a note or MIDI event for the sub-block starting at subBlockStart. */
+    void applyEvent (const clap_event_header_t& event, uint32_t time, uint32_t subBlockStart);
     void renderSubBlock (const clap_process_t& process, uint32_t start, uint32_t length);
     void forwardMidiOutput (const clap_output_events_t* out, uint32_t start);
     /** Hands queued parameter notices to the host; one consumer at a time. */
