@@ -3,6 +3,8 @@
 #include "processor/RangeKind.h"
 #include "toolkit/EditValueText.h"
 
+#include "support/CaseNames.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -18,6 +20,9 @@ struct TypedCase
     bool parses;
     float normalised;   // when it parses
 };
+
+/** Cases print their names, so a failure reads the same in its name and its log line. */
+std::ostream& operator<< (std::ostream& os, const TypedCase& c) { return os << c.name; }
 
 class TypedValue : public ::testing::TestWithParam<TypedCase> {};
 
@@ -63,6 +68,6 @@ INSTANTIATE_TEST_SUITE_P (Texts, TypedValue, ::testing::Values (
     TypedCase { "PanLeft", pan, "50L", true, 0.25f },
     TypedCase { "GainMinusInfinity", gain, "-inf", true, 0.0f },
     TypedCase { "GainPlusInfinity", gain, "inf", false, 0.0f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    NameFromDescription());
 
 } // namespace

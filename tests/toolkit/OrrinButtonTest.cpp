@@ -2,6 +2,8 @@
 
 #include "toolkit/OrrinButton.h"
 
+#include "support/CaseNames.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -96,6 +98,9 @@ struct HandCase
     bool opensMenu;
 };
 
+/** Cases print their names, so a failure reads the same in its name and its log line. */
+std::ostream& operator<< (std::ostream& os, const HandCase& c) { return os << c.name; }
+
 class ButtonHands : public OrrinButtonTest, public ::testing::WithParamInterface<HandCase> {};
 
 TEST_P (ButtonHands, OneButtonPressesAndTheOtherOpensTheLockMenu)
@@ -116,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P (Buttons, ButtonHands, ::testing::Values (
     HandCase { "RightHandedCtrlClickOpensMenu", false, MouseDriver::left | MouseDriver::ctrl, true },
     HandCase { "LeftHandedLeftOpensMenu", true, MouseDriver::left, true },
     HandCase { "LeftHandedRightPresses", true, MouseDriver::right, false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    NameFromDescription());
 
 TEST_F (OrrinButtonTest, APopupClickOnAButtonWithoutParameterDoesNothing)
 {
@@ -161,6 +166,8 @@ struct WheelCase
     int clicks;
 };
 
+std::ostream& operator<< (std::ostream& os, const WheelCase& c) { return os << c.name; }
+
 class ButtonWheel : public OrrinButtonTest, public ::testing::WithParamInterface<WheelCase> {};
 
 TEST_P (ButtonWheel, UpTurnsOnAndDownTurnsOffNotifyingOnlyChanges)
@@ -180,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P (Moves, ButtonWheel, ::testing::Values (
     WheelCase { "LeftCountsAsUp", { { -0.02f, 0.0f } }, true, 1 },
     WheelCase { "UpThenDown", { { 0.0f, 0.02f }, { 0.0f, -0.02f } }, false, 2 },
     WheelCase { "RightCountsAsDown", { { 0.0f, 0.02f }, { 0.02f, 0.0f } }, false, 2 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    NameFromDescription());
 
 struct DivisorCase
 {
@@ -188,6 +195,8 @@ struct DivisorCase
     int divisor;
     int width, height;
 };
+
+std::ostream& operator<< (std::ostream& os, const DivisorCase& c) { return os << c.name; }
 
 class ButtonDivisor : public OrrinButtonTest, public ::testing::WithParamInterface<DivisorCase> {};
 
@@ -206,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P (Divisors, ButtonDivisor, ::testing::Values (
     DivisorCase { "Three", 3, 33, 20 },
     DivisorCase { "ZeroCountsAsOne", 0, 100, 60 },
     DivisorCase { "FourCountsAsOne", 4, 100, 60 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    NameFromDescription());
 
 TEST_F (OrrinButtonTest, HalfSizeImagesHalveTheButton)
 {

@@ -4,6 +4,8 @@
 #include "toolkit/OrrinBubbleKnob.h"
 #include "toolkit/OrrinKnob.h"
 
+#include "support/CaseNames.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -79,6 +81,9 @@ struct DragCase
     double expectedValue;
 };
 
+/** Cases print their names, so a failure reads the same in its name and its log line. */
+std::ostream& operator<< (std::ostream& os, const DragCase& c) { return os << c.name; }
+
 class KnobDrag : public OrrinKnobTest, public ::testing::WithParamInterface<DragCase> {};
 
 // Up and right both turn the knob up; 250 pixels cover the whole range.
@@ -101,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P (Pixels, KnobDrag, ::testing::Values (
     DragCase { "RightAndUpAdd", 30.0f, -20.0f, 0.45 },
     DragCase { "DownPastTheStopsAtZero", 0.0f, 100.0f, 0.0 },
     DragCase { "UpPastTheTopStopsAtOne", 0.0f, -400.0f, 1.0 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    NameFromDescription());
 
 TEST_F (OrrinKnobTest, CtrlDragIsAFineDrag)
 {
@@ -182,6 +187,8 @@ struct WheelCase
     int expectedIndex;
 };
 
+std::ostream& operator<< (std::ostream& os, const WheelCase& c) { return os << c.name; }
+
 class DiscreteWheel : public OrrinKnobTest, public ::testing::WithParamInterface<WheelCase>
 {
 protected:
@@ -210,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P (Choices, DiscreteWheel, ::testing::Values (
     WheelCase { "DownFromThird", 2, -0.2f, false, 1 },
     WheelCase { "ReversedUpGoesDown", 2, 0.2f, true, 1 },
     WheelCase { "HorizontalOnlyStepsDown", 1, 0.0f, false, 0 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    NameFromDescription());
 
 //==============================================================================
 TEST_F (OrrinKnobTest, ShiftClickOpensTheEditValueBoxInsteadOfDragging)
@@ -271,6 +278,8 @@ struct BadText
     juce::String text;
 };
 
+std::ostream& operator<< (std::ostream& os, const BadText& c) { return os << c.name; }
+
 class EditValueRejects : public EditValue, public ::testing::WithParamInterface<BadText> {};
 
 TEST_P (EditValueRejects, TextThatDoesNotParseLeavesTheValueAndShowsItsText)
@@ -295,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P (Texts, EditValueRejects, ::testing::Values (
     BadText { "Word", "loud" },
     BadText { "SignAlone", "-" },
     BadText { "PercentSignAlone", "%" }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    NameFromDescription());
 
 //==============================================================================
 TEST_F (OrrinKnobTest, ContextMenuOffersEditValueAndTheParameterLock)
@@ -356,6 +365,8 @@ struct HandCase
     bool opensMenu;
 };
 
+std::ostream& operator<< (std::ostream& os, const HandCase& c) { return os << c.name; }
+
 class KnobHands : public OrrinKnobTest, public ::testing::WithParamInterface<HandCase> {};
 
 TEST_P (KnobHands, OneButtonDragsAndTheOtherOpensTheMenu)
@@ -375,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P (Buttons, KnobHands, ::testing::Values (
     HandCase { "RightHandedRightOpensMenu", false, MouseDriver::right, true },
     HandCase { "LeftHandedLeftOpensMenu", true, MouseDriver::left, true },
     HandCase { "LeftHandedRightDrags", true, MouseDriver::right, false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    NameFromDescription());
 
 //==============================================================================
 TEST_F (OrrinKnobTest, PopupModeThreeOffersNoMenuAndNoBubbleButStillDragsAndResets)
