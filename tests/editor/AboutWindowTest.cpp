@@ -14,6 +14,7 @@ struct AboutWindowTest : ::testing::Test
 {
     AboutWindowTest()
     {
+        panel.setLookAndFeel (&lookAndFeel);
         panel.setSize (1030, 600);
         panel.addChildComponent (about);
         about.setBounds (panel.getLocalBounds());
@@ -21,7 +22,11 @@ struct AboutWindowTest : ::testing::Test
         panel.setVisible (true);
     }
 
-    ~AboutWindowTest() override { panel.removeFromDesktop(); }
+    ~AboutWindowTest() override
+    {
+        panel.removeFromDesktop();
+        panel.setLookAndFeel (nullptr);
+    }
 
     void showAndSettle (int clicksToClose = 1)
     {
@@ -34,6 +39,7 @@ struct AboutWindowTest : ::testing::Test
     void clickTitleTimes (int n)         { for (int i = 0; i < n; ++i) clickTitle(); }
     juce::Point<int> bubbleCentre() const { return about.getBubble().getBounds().getCentre(); }
 
+    orrin::OrrinLookAndFeel lookAndFeel;
     juce::Component panel;
     AboutWindow about;
 };
@@ -192,12 +198,15 @@ namespace
 TEST_F (AboutWindowTest, RendersALightPanelWithItsTextsAndNothingAround)
 {
     showAndSettle();
-    clickTitleTimes (4);
-    pumpMessages (400);
-
     const auto image = panel.createComponentSnapshot (about.getPanelBounds().expanded (10), true, 2.0f);
     murlo::test::keepSnapshot (image, "about-window");
     EXPECT_TRUE (murlo::test::hasVisibleContent (image));
+
+    clickTitleTimes (4);
+    pumpMessages (400);
+    const auto withBubble = panel.createComponentSnapshot (about.getPanelBounds().expanded (10), true, 2.0f);
+    murlo::test::keepSnapshot (withBubble, "about-window-bubble");
+    EXPECT_NE (withBubble.getPixelAt (240, 214), image.getPixelAt (240, 214)) << "the bubble shows over the panel";
 
     // Outside the panel the overlay leaves the editor alone: fully transparent there.
     const auto corner = panel.createComponentSnapshot ({ 0, 0, 20, 20 }, true, 1.0f);
