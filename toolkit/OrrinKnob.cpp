@@ -1,6 +1,6 @@
 #include "toolkit/OrrinKnob.h"
 
-#include "toolkit/ControlArt.h"
+#include "toolkit/EmbeddedResources.h"
 #include "toolkit/MouseButtons.h"
 #include "toolkit/OrrinBubbleEditValueKnob.h"
 #include "toolkit/OrrinBubbleKnob.h"
@@ -29,7 +29,7 @@ namespace
 OrrinKnob::OrrinKnob (const juce::String& name)
     : juce::Slider (name),
       lockIcon (juce::String()),
-      lockImage (ControlArt::image ("lock.png"))
+      lockImage (EmbeddedResources::image ("lock_png"))
 {
     contextMenu.setLookAndFeel (&getLookAndFeel());
 }
@@ -412,9 +412,9 @@ void OrrinKnob::rebuildContextMenu()
         juce::PopupMenu lockMenu;
 
         if (locked)
-            lockMenu.addItem (unlockItem, TRANS ("Unlock"), true, false, ControlArt::drawable ("lock-solid.svg", iconColour));
+            lockMenu.addItem (unlockItem, TRANS ("Unlock"), true, false, EmbeddedResources::drawableInColour ("locksolid_svg", iconColour));
         else
-            lockMenu.addItem (lockItem, TRANS ("Lock"), true, false, ControlArt::drawable ("unlock-solid.svg", iconColour));
+            lockMenu.addItem (lockItem, TRANS ("Lock"), true, false, EmbeddedResources::drawableInColour ("unlocksolid_svg", iconColour));
 
         lockMenu.addSeparator();
         lockMenu.addItem (lockAllItem, TRANS ("Lock All"));
