@@ -45,6 +45,16 @@ std::shared_ptr<const SharedImageSet> panelImages (SharedData& store)
     return std::make_shared<SharedImageSet>();
 }
 
+/** Components that take tooltips get one; the others are placed without. */
+template <typename ComponentType>
+void setTooltipWhereSupported (ComponentType& component, const juce::String& tooltip)
+{
+    if constexpr (std::is_base_of_v<juce::SettableTooltipClient, ComponentType>)
+        component.setTooltip (tooltip);
+    else
+        juce::ignoreUnused (component, tooltip);
+}
+
 /** The four characters after the product name: the release's major and minor number. */
 juce::String versionText()
 {
@@ -204,7 +214,7 @@ void MurloPluginWindow::placeTopBarIcons()
             presetBrowser.setBounds (panel::presetBrowserBounds.toRectangle());
             presetBrowser.addChangeListener (this);
             presetBrowser.setPreset (processor->presetPath, false, false);
-            presetBrowser.setTooltip ("Preset Box");
+            setTooltipWhereSupported (presetBrowser, "Preset Box");
             presetBrowser.setMenuLookAndFeel (processor->lookAndFeel.get());
         }
     }
@@ -283,8 +293,6 @@ void MurloPluginWindow::placeBankSection()
     bankBox.addListeners (this, this);
     bankBox.setArrows (true, true, -1);
     bankBox.setName ("NoiseType");
-
-    const auto bankButtonsAt = juce::Point<int> (bankBox.getRight() + panel::bankButtonsGap, bankBox.getY() + panel::bankButtonsDown);
 
     // The bank's info card and the rescan sit right of the box.
     addAndMakeVisible (infoButton);
@@ -533,7 +541,7 @@ void MurloPluginWindow::applyButtonSettings()
     }
 
     for (auto* box : boxes)
-        box->leftHanded = processor->leftHandedMouse;
+        box->setLeftHanded (processor->leftHandedMouse);
 }
 
 void MurloPluginWindow::restoreLocks()
@@ -570,12 +578,12 @@ void MurloPluginWindow::restoreLocks()
 
     for (auto* box : boxes)
     {
-        if (! box->lockable || ! isListed (box->getParameter()))
+        if (! box->isLockable() || ! isListed (box->getParameter()))
             continue;
 
-        box->locked = true;
-        box->excludedFromRandomizer = true;
-        box->lockIndicator.setVisible (true);
+        box->setLocked (true);
+        box->setExcludedFromRandomizer (true);
+        box->getLockIndicator().setVisible (true);
     }
 }
 

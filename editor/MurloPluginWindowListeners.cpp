@@ -183,11 +183,11 @@ void MurloPluginWindow::lockAll()
 
     for (auto* box : boxes)
     {
-        if (box->lockable)
+        if (box->isLockable())
         {
-            box->locked = true;
-            box->excludedFromRandomizer = true;
-            box->lockIndicator.setVisible (true);
+            box->setLocked (true);
+            box->setExcludedFromRandomizer (true);
+            box->getLockIndicator().setVisible (true);
         }
     }
 
@@ -220,11 +220,11 @@ void MurloPluginWindow::unlockAll()
 
     for (auto* box : boxes)
     {
-        if (box->lockable)
+        if (box->isLockable())
         {
-            box->locked = false;
-            box->excludedFromRandomizer = false;
-            box->lockIndicator.setVisible (false);
+            box->setLocked (false);
+            box->setExcludedFromRandomizer (false);
+            box->getLockIndicator().setVisible (false);
         }
     }
 
@@ -245,7 +245,7 @@ void MurloPluginWindow::rebuildLockedParameterList()
             list.add (button->getParameter()->getName (50));
 
     for (auto* box : boxes)
-        if (box->getParameter() != nullptr && box->lockable && box->locked)
+        if (box->getParameter() != nullptr && box->isLockable() && box->isLocked())
             list.add (box->getParameter()->getName (50));
 
     processor->lockedParametersText = list.joinIntoString ("|");
@@ -292,7 +292,7 @@ void MurloPluginWindow::randomize()
 
     for (auto* box : boxes)
     {
-        if (box == &bankBox || box->excludedFromRandomizer)
+        if (box == &bankBox || box->isExcludedFromRandomizer())
             continue;
 
         // Never the first or the last item: for the filter, neither the plain low-pass nor the
