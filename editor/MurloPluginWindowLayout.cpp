@@ -819,7 +819,7 @@ void MurloPluginWindow::updateLayerStripVisibility (juce::Point<int> mouse)
 
         for (auto* knob : { &parameterKnob (i), &parameterKnob (8 + i) })
         {
-            if (! inside && knob->isVisible())
+            if (! inside)
                 knob->deletePopups();
 
             knob->setVisible (inside);
