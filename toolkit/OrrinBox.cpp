@@ -260,6 +260,10 @@ void OrrinBox::rebuildLockMenu()
 void OrrinBox::showLockMenu()
 {
     rebuildLockMenu();
+
+    // Controls are built before they are placed in the editor, and placing a component sends
+    // it no look-and-feel change: the menu takes the look-and-feel in force now.
+    lockMenu.setLookAndFeel (&getLookAndFeel());
     lockMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMousePosition(),
                             juce::ModalCallbackFunction::forComponent (lockMenuCallback, this));
 }

@@ -166,6 +166,10 @@ void OrrinButton::showLockMenu()
 {
     rebuildLockMenu();
 
+    // Controls are built before they are placed in the editor, and placing a component sends
+    // it no look-and-feel change: the menu takes the look-and-feel in force now.
+    lockMenu.setLookAndFeel (&getLookAndFeel());
+
     lockMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this)
                                                       .withMousePosition()
                                                       .withStandardItemHeight (24),

@@ -427,6 +427,10 @@ void OrrinKnob::showContextMenu()
 {
     rebuildContextMenu();
 
+    // Controls are built before they are placed in the editor, and placing a component sends
+    // it no look-and-feel change: the menu takes the look-and-feel in force now.
+    contextMenu.setLookAndFeel (&getLookAndFeel());
+
     contextMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this)
                                                          .withMousePosition()
                                                          .withStandardItemHeight (24),

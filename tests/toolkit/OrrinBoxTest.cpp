@@ -264,7 +264,7 @@ TEST_F (OrrinBoxTest, LeftHandedRightClickInTheMiddleOpensTheList)
 TEST_F (OrrinBoxTest, TheLockMenuLocksUnlocksAndTellsTheWindow)
 {
     box.rebuildLockMenu();
-    EXPECT_EQ (itemsOf (box.getLockMenu()), juce::StringArray ({ "0 Parameter", "5 Lock", "-", "7 Lock All", "8 Unlock All" }));
+    EXPECT_EQ (asLine (itemsOf (box.getLockMenu())), asLine ({ "0 Parameter", "5 Lock", "-", "7 Lock All", "8 Unlock All" }));
 
     box.lockMenuResult (5);
     EXPECT_TRUE (box.isLocked());
@@ -273,7 +273,7 @@ TEST_F (OrrinBoxTest, TheLockMenuLocksUnlocksAndTellsTheWindow)
     EXPECT_EQ (box.getLockIndicator().getBounds(), juce::Rectangle<int> (2, 2, 13, 13));
 
     box.rebuildLockMenu();
-    EXPECT_EQ (itemsOf (box.getLockMenu()), juce::StringArray ({ "0 Parameter", "6 Unlock", "-", "7 Lock All", "8 Unlock All" }));
+    EXPECT_EQ (asLine (itemsOf (box.getLockMenu())), asLine ({ "0 Parameter", "6 Unlock", "-", "7 Lock All", "8 Unlock All" }));
 
     box.lockMenuResult (6);
     EXPECT_FALSE (box.isLocked());
@@ -285,7 +285,7 @@ TEST_F (OrrinBoxTest, TheLockMenuLocksUnlocksAndTellsTheWindow)
     EXPECT_FALSE (box.isLocked());
 
     deliverPendingMessages();
-    EXPECT_EQ (listener.actions, juce::StringArray ({ "LockParameterUpdate", "LockParameterUpdate",
+    EXPECT_EQ (asLine (listener.actions), asLine ({ "LockParameterUpdate", "LockParameterUpdate",
                                                       "LockParameterAll", "unLockParameterAll" }));
 }
 
