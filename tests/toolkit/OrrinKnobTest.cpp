@@ -327,6 +327,21 @@ TEST_F (OrrinKnobTest, ContextMenuOffersEditValueAndTheParameterLock)
     EXPECT_EQ (asLine (top), asLine ({ "8 Edit Value", "-", "0 Parameter Lock", "  1 Lock", "  -", "  3 Lock All", "  4 Unlock All" }));
 }
 
+TEST_F (OrrinKnobTest, TheLockEntriesCarryPadlockIconsAndTheMarkerItsImage)
+{
+    for (bool locked : { false, true })
+    {
+        knob.setLocked (locked);
+        knob.rebuildContextMenu();
+
+        for (juce::PopupMenu::MenuItemIterator it (knob.getContextMenu(), true); it.next();)
+            if (it.getItem().itemID == (locked ? 2 : 1))
+                EXPECT_NE (it.getItem().image, nullptr) << (locked ? "Unlock" : "Lock");
+    }
+
+    EXPECT_TRUE (knob.getLockImage().isValid());
+}
+
 TEST_F (OrrinKnobTest, LockAndUnlockChangeTheKnobAndTellTheWindow)
 {
     knob.contextMenuResult (1);
