@@ -3,6 +3,7 @@
 #include "toolkit/OrrinBubbleEditValueKnob.h"
 #include "toolkit/OrrinBubbleKnob.h"
 #include "toolkit/OrrinKnob.h"
+#include "toolkit/OrrinKnobPopupDisplay.h"
 
 #include "support/CaseNames.h"
 
@@ -466,6 +467,31 @@ TEST_F (OrrinKnobTest, ThePressBubbleShowsTheValueBelowTheKnobUntilHalfASecondAf
 
     mouse.press (centre);
     EXPECT_TRUE (bubble->isVisible());
+}
+
+TEST_F (OrrinKnobTest, TheFrameworkBubbleLivesForOneUse)
+{
+    knob.setPopupMode (1);
+
+    mouse.press (centre);
+    auto* bubble = knob.getPopupDisplay();
+    ASSERT_NE (bubble, nullptr);
+    EXPECT_EQ (bubble->getText(), "25%");
+    EXPECT_EQ (bubble->getParentComponent(), &window);
+
+    mouse.drag (centre + juce::Point<float> (0.0f, -25.0f));
+    EXPECT_EQ (knob.getPopupDisplay(), bubble);
+    EXPECT_EQ (bubble->getText(), "35%");
+
+    mouse.release (centre + juce::Point<float> (0.0f, -25.0f));
+    EXPECT_EQ (bubble->getTimerInterval(), 500);
+
+    bubble->timerCallback();   // deletes the bubble
+    EXPECT_EQ (knob.getPopupDisplay(), nullptr);
+
+    mouse.wheel (0.2f);
+    ASSERT_NE (knob.getPopupDisplay(), nullptr);
+    EXPECT_FALSE (knob.getPopupDisplay()->isTimerRunning());
 }
 
 TEST_F (OrrinKnobTest, AWheelBubbleStaysUntilTheMouseLeavesAndLaterWheelsHideItSooner)
