@@ -363,8 +363,12 @@ TEST_F (OrrinBoxTest, TheLockMenuShowsPadlockIcons)
     juce::PopupMenu::MenuItemIterator it (box.getLockMenu(), true);
 
     while (it.next())
+    {
         if (it.getItem().itemID == 5)
+        {
             EXPECT_NE (it.getItem().image, nullptr);
+        }
+    }
 
     EXPECT_TRUE (box.getLockIndicator().getImage().isValid());
 }

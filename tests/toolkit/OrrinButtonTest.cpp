@@ -257,8 +257,12 @@ TEST_F (OrrinButtonTest, TheLockEntriesCarryPadlockIconsAndTheMarkerShowsTheLock
         button.rebuildLockMenu();
 
         for (juce::PopupMenu::MenuItemIterator it (button.getLockMenu()); it.next();)
+        {
             if (it.getItem().itemID == (locked ? 2 : 1))
+            {
                 EXPECT_NE (it.getItem().image, nullptr) << (locked ? "Unlock" : "Lock");
+            }
+        }
     }
 
     EXPECT_TRUE (button.getLockIcon().getImage().isValid());

@@ -336,8 +336,12 @@ TEST_F (OrrinKnobTest, TheLockEntriesCarryPadlockIconsAndTheMarkerItsImage)
         knob.rebuildContextMenu();
 
         for (juce::PopupMenu::MenuItemIterator it (knob.getContextMenu(), true); it.next();)
+        {
             if (it.getItem().itemID == (locked ? 2 : 1))
+            {
                 EXPECT_NE (it.getItem().image, nullptr) << (locked ? "Unlock" : "Lock");
+            }
+        }
     }
 
     EXPECT_TRUE (knob.getLockImage().isValid());
