@@ -80,6 +80,8 @@ struct ParserCostCase
     bool parses;
 };
 
+std::ostream& operator<< (std::ostream& os, const ParserCostCase& c) { return os << c.name; }
+
 juce::String elementWithAttributes (int count, const juce::String& prefix)
 {
     juce::MemoryOutputStream out;

@@ -35,6 +35,8 @@ struct FullSizeCase
     bool taken;
 };
 
+std::ostream& operator<< (std::ostream& os, const FullSizeCase& c) { return os << c.name; }
+
 /** Attributes " a0=\"\" a1=\"\" ..." up to the given size, with as many different names as fit. */
 juce::String manyAttributes (int bytes)
 {
@@ -91,7 +93,9 @@ TEST (StateListsSplit, FullSizeListInOnePass)
     EXPECT_LT (elapsedMs, 5000.0);
 }
 
-struct SplitCase { const char* text; int maxItems; std::vector<const char*> expected; };
+struct SplitCase { const char* name; const char* text; int maxItems; std::vector<const char*> expected; };
+
+std::ostream& operator<< (std::ostream& os, const SplitCase& c) { return os << c.name; }
 
 class StateListsSplitCases : public ::testing::TestWithParam<SplitCase> {};
 
@@ -105,13 +109,14 @@ TEST_P (StateListsSplitCases, SplitsAtEveryBarUpToTheLimit)
 }
 
 INSTANTIATE_TEST_SUITE_P (StateBounds, StateListsSplitCases, ::testing::Values (
-    SplitCase { "", 10, {} },
-    SplitCase { "a", 10, { "a" } },
-    SplitCase { "|", 10, { "", "" } },
-    SplitCase { "Filter Cutoff||Level|", 10, { "Filter Cutoff", "", "Level", "" } },
-    SplitCase { "\xc3\xa9t\xc3\xa9|\xe2\x82\xac", 10, { "\xc3\xa9t\xc3\xa9", "\xe2\x82\xac" } },
-    SplitCase { "a|b|c|d", 2, { "a", "b" } },
-    SplitCase { "a|b", 0, {} }));
+    SplitCase { "emptyTextNoEntry", "", 10, {} },
+    SplitCase { "oneEntry", "a", 10, { "a" } },
+    SplitCase { "loneBarTwoEmptyEntries", "|", 10, { "", "" } },
+    SplitCase { "adjacentAndTrailingBars", "Filter Cutoff||Level|", 10, { "Filter Cutoff", "", "Level", "" } },
+    SplitCase { "multiByteCharacters", "\xc3\xa9t\xc3\xa9|\xe2\x82\xac", 10, { "\xc3\xa9t\xc3\xa9", "\xe2\x82\xac" } },
+    SplitCase { "cutAtTheLimit", "a|b|c|d", 2, { "a", "b" } },
+    SplitCase { "limitZero", "a|b", 0, {} }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
 // Texts no real session holds are cut or dropped on load, with the rest of the state taken.
@@ -123,6 +128,8 @@ struct SessionTextCase
     std::function<juce::String()> kept;     // the text the processor holds and saves afterwards
     bool raw = false;
 };
+
+std::ostream& operator<< (std::ostream& os, const SessionTextCase& c) { return os << c.name; }
 
 juce::String joined (const juce::String& item, int count)
 {

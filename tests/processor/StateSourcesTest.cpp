@@ -26,6 +26,8 @@ const char* nameOf (Source source)
     return "?";
 }
 
+std::ostream& operator<< (std::ostream& os, Source source) { return os << nameOf (source); }
+
 class StateSources : public StateFixture
 {
 protected:
@@ -84,6 +86,8 @@ const OutOfRangeCase outOfRangeCases[] {
     { "floatBelow",          "Release",       ParameterIndex::release,         "-2.5",   0.0f },
     { "choiceNumberText",    "FilterType",    ParameterIndex::filterType,      "12",     0.0f },
 };
+
+std::ostream& operator<< (std::ostream& os, const OutOfRangeCase& c) { return os << c.name; }
 
 class OutOfRangeValues : public StateSources,
                          public ::testing::WithParamInterface<std::tuple<Source, OutOfRangeCase>> {};
@@ -165,6 +169,8 @@ struct PendingRecallCase
     Source source;
     bool loadTaken;   // false: a refused blob, which changes nothing, the request included
 };
+
+std::ostream& operator<< (std::ostream& os, const PendingRecallCase& c) { return os << c.name; }
 
 class PendingRecall : public StateSources, public ::testing::WithParamInterface<PendingRecallCase> {};
 
