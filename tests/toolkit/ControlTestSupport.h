@@ -20,6 +20,13 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 namespace murlo::test
 {
 
+/** A list as one line, for comparisons whose failures should read as text (gtest prints the
+    framework's lists as raw bytes). */
+inline std::string asLine (const juce::StringArray& lines)
+{
+    return lines.joinIntoString (" | ").toStdString();
+}
+
 /** Delivers every message already posted (action messages, async menus, combo-box
     notifications, text-editor commands), without waiting for anything. */
 inline void deliverPendingMessages()

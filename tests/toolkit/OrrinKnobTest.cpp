@@ -324,7 +324,7 @@ TEST_F (OrrinKnobTest, ContextMenuOffersEditValueAndTheParameterLock)
                                                             : juce::String (sub.getItem().itemID) + " " + sub.getItem().text));
     }
 
-    EXPECT_EQ (top, juce::StringArray ({ "8 Edit Value", "-", "0 Parameter Lock", "  1 Lock", "  -", "  3 Lock All", "  4 Unlock All" }));
+    EXPECT_EQ (asLine (top), asLine ({ "8 Edit Value", "-", "0 Parameter Lock", "  1 Lock", "  -", "  3 Lock All", "  4 Unlock All" }));
 }
 
 TEST_F (OrrinKnobTest, LockAndUnlockChangeTheKnobAndTellTheWindow)
@@ -353,7 +353,7 @@ TEST_F (OrrinKnobTest, LockAndUnlockChangeTheKnobAndTellTheWindow)
     EXPECT_FALSE (knob.isLocked());
 
     deliverPendingMessages();
-    EXPECT_EQ (listener.actions, juce::StringArray ({ "LockParameterUpdate", "LockParameterUpdate",
+    EXPECT_EQ (asLine (listener.actions), asLine ({ "LockParameterUpdate", "LockParameterUpdate",
                                                       "LockParameterAll", "unLockParameterAll" }));
 }
 
