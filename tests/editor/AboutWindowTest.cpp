@@ -52,6 +52,12 @@ TEST_F (AboutWindowTest, ShowFadesInAPanelCentredTwoPixelsBelowTheMiddle)
     EXPECT_FLOAT_EQ (about.getAlpha(), 1.0f);
     EXPECT_EQ (about.getPanelBounds(), juce::Rectangle<int> (395, 122, 240, 360));
 
+    // The maker's logo sits in the title band, fitted into the panel's width.
+    ASSERT_NE (about.getLogo(), nullptr);
+    const auto logoArea = about.getLogo()->getBoundsInParent();
+    EXPECT_TRUE (about.getPanelBounds().contains (logoArea));
+    EXPECT_TRUE (logoArea.intersects (about.getTitleBand()));
+
     about.setBounds (0, 0, 801, 501);
     EXPECT_EQ (about.getPanelBounds(), juce::Rectangle<int> (280, 72, 240, 360));
 }
