@@ -50,6 +50,8 @@ MurloPluginWindow::MurloPluginWindow (MurloProcessor& p, MurloEditor& e)
       editor (&e),
       settings (juce::String (p.productName).removeCharacters (" "), juce::String (p.makerName).removeCharacters (" "))
 {
+    setLookAndFeel (processor->lookAndFeel.get());
+
     openGLContext.setRenderer (this);
     openGLContext.setMultisamplingEnabled (true);
 
@@ -67,6 +69,9 @@ MurloPluginWindow::MurloPluginWindow (MurloProcessor& p, MurloEditor& e)
     initTopBar();
     initUI();
     initMorePopupMenu();
+
+    optionsMenu.setLookAndFeel (processor->lookAndFeel.get());
+    linksMenu.setLookAndFeel (processor->lookAndFeel.get());
 
     if (processor->noBanks.load())
         showNoBanksMessage();
