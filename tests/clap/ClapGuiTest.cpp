@@ -101,12 +101,17 @@ TEST_F (ClapGui, OffersOnlyTheEmbeddedX11Editor)
 
 TEST_F (ClapGui, OpensEmbeddedInTheHostWindowAndPaintsThePanel)
 {
-    auto& g = openGui();
+    session = murlo::test::createMurlo();
+    const auto descriptorsBefore = session->fds.size();
+    gui = std::make_unique<ClapGuiSession> (*session);
+    std::string error;
+    ASSERT_TRUE (gui->open (std::nullopt, error)) << error;
+    auto& g = *gui;
     EXPECT_EQ (g.editorSize(), Size (1030, 600));
 
-    // The editor's X11 connection is the host's to watch: it is how the editor hears its
-    // events and repaints without a thread of its own.
-    EXPECT_FALSE (session->fds.empty());
+    // The editor's X11 connection is the host's to watch from set_parent on: it is how the
+    // editor hears its events and repaints without a thread of its own.
+    EXPECT_EQ (session->fds.size(), descriptorsBefore + 1);
     EXPECT_FALSE (session->timers.empty());
 
     ASSERT_TRUE (waitForPanel());
