@@ -115,11 +115,6 @@ void MurloPluginWindow::loadImages()
     stickerImage = embeddedImage ("sticker.png");
 }
 
-void MurloPluginWindow::initMorePopupMenu()
-{
-    // The options menu's items: built with the options menu.
-}
-
 juce::String MurloPluginWindow::noBanksMessage (const juce::String& customBanksPath, const juce::String& defaultBanksPath)
 {
     juce::String text ("No banks found!\n\n");
