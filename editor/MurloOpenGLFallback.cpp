@@ -1,39 +1,29 @@
 #include "editor/MurloOpenGLFallback.h"
 
-MurloOpenGLFallback::MurloOpenGLFallback (juce::OpenGLContext& contextToWatch)
-    : context (contextToWatch)
-{
-    startTimer (checkPeriodMs);
-}
+#include "editor/MurloOpenGLProbe.h"
 
-MurloOpenGLFallback::~MurloOpenGLFallback()
+MurloOpenGLFallback::MurloOpenGLFallback (juce::OpenGLContext& contextToManage)
+    : displayOffersOpenGL (murloEditor::displayOffersOpenGL),
+      context (contextToManage)
 {
-    stopTimer();
 }
 
 void MurloOpenGLFallback::setAccelerated (bool shouldAccelerate, juce::Component& target)
 {
+    fellBack = false;
+
     if (! shouldAccelerate)
     {
         context.detach();
         return;
     }
 
-    fellBack = false;
-    context.attachTo (target);
-    check();
-}
-
-void MurloOpenGLFallback::check()
-{
-    auto* target = context.getTargetComponent();
-
-    // The framework makes the native context as soon as the target shows, on this thread; a
-    // target that shows with the framework's painter in place but no context has none to get.
-    if (target == nullptr || ! target->isShowing() || target->getCachedComponentImage() == nullptr || context.isAttached())
+    if (displayOffersOpenGL == nullptr || ! displayOffersOpenGL())
+    {
+        context.detach();
+        fellBack = true;
         return;
+    }
 
-    context.detach();
-    fellBack = true;
-    target->repaint();
+    context.attachTo (target);
 }

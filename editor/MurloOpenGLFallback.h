@@ -2,39 +2,31 @@
 
 #include <juce_opengl/juce_opengl.h>
 
-/** Graphics acceleration that never leaves the panel blank.
+#include <functional>
 
-    When the framework attaches a context to a showing component but the machine cannot make
-    one (no GL driver, a display without GLX), it still takes over the component's painting,
-    and the panel stays empty. This watch looks at the context whenever the component it
-    targets is showing and, when no context could be made, detaches it: the panel is drawn
-    by the software renderer as before, without a word to the user.
+/** Graphics acceleration that falls back to the software renderer where there is no GL.
 
-    The attach itself may happen later than the request (a component gets its window only
-    when the host embeds it), so the watch polls on the message thread; one check is a few
-    pointer reads.
+    The framework attaches an OpenGL context without asking whether the display can give it
+    one, and on a display without GLX it goes on to use a configuration it never got, which
+    ends the host. So the display is asked first; where it has no GL the context stays
+    detached and the panel is drawn as before, without a word to the user. The maker-wide
+    setting keeps its value: the same session on a machine with GL gets acceleration.
 */
-class MurloOpenGLFallback : private juce::Timer
+class MurloOpenGLFallback
 {
 public:
-    explicit MurloOpenGLFallback (juce::OpenGLContext& contextToWatch);
-    ~MurloOpenGLFallback() override;
+    explicit MurloOpenGLFallback (juce::OpenGLContext& contextToManage);
 
-    /** Attaches the context to @p target, or detaches it; a failed attach to a showing
-        component is undone at once. */
+    /** Attaches the context to @p target (when the display offers GL), or detaches it. */
     void setAccelerated (bool shouldAccelerate, juce::Component& target);
 
-    /** Detaches the context when it targets a showing component without a GL context. */
-    void check();
-
-    /** True once a context could not be made and acceleration was dropped. */
+    /** True after the last request for acceleration found no GL and drew in software. */
     bool hasFallenBack() const noexcept { return fellBack; }
 
-    static constexpr int checkPeriodMs = 200;
+    /** Asks whether the display offers GL; tests stand in a display without it. */
+    std::function<bool()> displayOffersOpenGL;
 
 private:
-    void timerCallback() override { check(); }
-
     juce::OpenGLContext& context;
     bool fellBack = false;
 

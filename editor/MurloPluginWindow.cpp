@@ -56,9 +56,10 @@ MurloPluginWindow::MurloPluginWindow (MurloProcessor& p, MurloEditor& e)
     openGLContext.setRenderer (this);
     openGLContext.setMultisamplingEnabled (true);
 
-    // Acceleration is opt-in, maker-wide: some drivers misbehave inside hosts.
+    // Acceleration is opt-in, maker-wide: some drivers misbehave inside hosts. Where the
+    // display has no GL the panel is drawn in software instead.
     if (settings.getGlobalBool ("KX-AccelerateGUI", false))
-        openGLContext.attachTo (*getTopLevelComponent());
+        openGLFallback.setAccelerated (true, *getTopLevelComponent());
 
     // The processor never broadcasts; listening keeps the panel ready for it.
     processor->addChangeListener (this);

@@ -259,8 +259,8 @@ private:
     int stickerClicks = 0;
     juce::Random random;
 
-    // What the actions ask of the desktop, and the watch that drops a GL context the machine
-    // could not create (the panel would otherwise stay blank).
+    // What the actions ask of the desktop, and the graphics acceleration that falls back to
+    // software drawing where the display has no GL.
     MurloDesktopServices desktop;
     MurloOpenGLFallback openGLFallback { openGLContext };
 

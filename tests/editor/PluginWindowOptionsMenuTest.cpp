@@ -1,5 +1,7 @@
 #include "editor/PluginWindowActionsAccess.h"
 
+#include "editor/EditorTestSupport.h"
+#include "editor/MurloOpenGLProbe.h"
 #include "editor/MurloProductSettings.h"
 
 #include <gtest/gtest.h>
@@ -531,4 +533,71 @@ TEST_F (OptionsMenu, AppearanceStepReRendersWithTheOverlayAndRebuildsThePanel)
     EXPECT_FALSE (actions->loadingOverlay().isVisible());
 }
 
+} // namespace
+
+namespace
+{
+using namespace murlo::test;
+namespace options = murloEditor::options;
+
+/** The editor in a window of its own on the virtual display, as a host shows it. */
+class OptionsMenuOnScreen : public OptionsMenu
+{
+protected:
+    void SetUp() override
+    {
+        OptionsMenu::SetUp();
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+    }
+
+    void TearDown() override
+    {
+        if (editor != nullptr)
+            editor->removeFromDesktop();
+        OptionsMenu::TearDown();
+    }
+};
+
+TEST_F (OptionsMenuOnScreen, GraphicsAccelerationAttachesTheContextToTheEditorAndDetachesIt)
+{
+    ASSERT_TRUE (runOption ({ options::accelerationItem }));
+
+    EXPECT_TRUE (processor->accelerateGui);
+    EXPECT_EQ (storedGlobalSetting ("KX-AccelerateGUI"), "1");
+    EXPECT_EQ (actions->openGLContext().getTargetComponent(), editor.get());
+    EXPECT_TRUE (actions->openGLContext().isAttached()) << "the virtual display's software GL";
+    EXPECT_FALSE (actions->openGLFallback().hasFallenBack());
+    EXPECT_TRUE (tickedTexts (optionsMenu()).contains (options::accelerationItem));
+
+    // The panel is drawn through the context and keeps working.
+    window().repaint();
+    pumpMessages();
+
+    ASSERT_TRUE (runOption ({ options::accelerationItem }));
+    EXPECT_FALSE (processor->accelerateGui);
+    EXPECT_EQ (storedGlobalSetting ("KX-AccelerateGUI"), "0");
+    EXPECT_EQ (actions->openGLContext().getTargetComponent(), nullptr);
+    EXPECT_FALSE (actions->openGLContext().isAttached());
+}
+
+TEST_F (OptionsMenuOnScreen, WithoutGlTheSettingIsKeptAndThePanelIsDrawnInSoftware)
+{
+    actions->openGLFallback().displayOffersOpenGL = [] { return false; };
+
+    ASSERT_TRUE (runOption ({ options::accelerationItem }));
+
+    EXPECT_TRUE (processor->accelerateGui);
+    EXPECT_EQ (storedGlobalSetting ("KX-AccelerateGUI"), "1") << "a machine with GL gets it";
+    EXPECT_EQ (actions->openGLContext().getTargetComponent(), nullptr);
+    EXPECT_TRUE (actions->openGLFallback().hasFallenBack());
+    EXPECT_TRUE (recorder->messages.empty()) << "silently";
+    EXPECT_TRUE (hasVisibleContent (window().createComponentSnapshot (window().getLocalBounds())));
+}
+
+TEST_F (OptionsMenuOnScreen, TheDisplayIsAskedForGlFirst)
+{
+    // The virtual display of the tests has software GL; asking opens and closes a connection.
+    EXPECT_TRUE (murloEditor::displayOffersOpenGL());
+}
 } // namespace
