@@ -285,6 +285,14 @@ inline juce::Image makeFilmstrip (int frames, int frameWidth, int frameHeight)
     return strip;
 }
 
+/** Whether a component takes clicks itself. */
+inline bool takesClicks (const juce::Component& c)
+{
+    bool self = false, children = false;
+    c.getInterceptsMouseClicks (self, children);
+    return self;
+}
+
 /** The colour at the centre of a component rendered as the framework would paint it. */
 inline juce::Colour renderedCentre (juce::Component& c)
 {

@@ -310,4 +310,67 @@ TEST_F (OrrinBoxTest, AutomaticArrowsFitTheHeightLessEight)
     EXPECT_EQ (box.getLeftArrowArea(), juce::Rectangle<int> (0, 7, 11, 11));
 }
 
+TEST_F (OrrinBoxTest, ArrowsAreChevronsInTheArrowColourFittedIntoTheirSquares)
+{
+    auto* left = box.getLeftArrow();
+    auto* right = box.getRightArrow();
+    ASSERT_NE (left, nullptr);
+    ASSERT_NE (right, nullptr);
+
+    // The drawing's bounds enclose its path, so they may stick out of the square by a pixel.
+    EXPECT_TRUE (box.getLeftArrowArea().expanded (1).contains (left->getBoundsInParent()));
+    EXPECT_TRUE (box.getRightArrowArea().expanded (1).contains (right->getBoundsInParent()));
+    EXPECT_GE (left->getBoundsInParent().getHeight(), 16);
+    EXPECT_FALSE (left->isVisible());
+    EXPECT_EQ (left->getAlpha(), 0.0f);
+    EXPECT_FALSE (takesClicks (*left) || takesClicks (*right));
+}
+
+TEST_F (OrrinBoxTest, HoverFadesTheArrowsInAndLeavingFadesThemOut)
+{
+    mouse.enter();
+    EXPECT_TRUE (box.areArrowsFading());
+
+    mouse.exit();
+    EXPECT_TRUE (box.areArrowsFading());
+}
+
+TEST_F (OrrinBoxTest, AStepLightsItsArrowForAQuarterSecond)
+{
+    auto* left = box.getLeftArrow();
+    auto* right = box.getRightArrow();
+    ASSERT_NE (right, nullptr);
+
+    for (auto* arrow : { left, right })
+    {
+        arrow->setVisible (true);   // as a finished hover fade leaves them
+        arrow->setAlpha (0.42f);
+    }
+
+    box.selectNextItem();
+    EXPECT_NEAR (right->getAlpha(), 0.9f, 0.005f);
+    EXPECT_NEAR (left->getAlpha(), 0.42f, 0.005f);
+    EXPECT_EQ (box.getTimerInterval (orrin::OrrinBox::arrowHighlightTimer), 250);
+
+    box.timerCallback (orrin::OrrinBox::arrowHighlightTimer);
+    EXPECT_NEAR (right->getAlpha(), 0.42f, 0.005f);
+    EXPECT_FALSE (box.isTimerRunning (orrin::OrrinBox::arrowHighlightTimer));
+}
+
+TEST_F (OrrinBoxTest, TheLockMenuShowsPadlockIcons)
+{
+    box.rebuildLockMenu();
+    juce::PopupMenu::MenuItemIterator it (box.getLockMenu(), true);
+
+    while (it.next())
+    {
+        if (it.getItem().itemID == 5)
+        {
+            EXPECT_NE (it.getItem().image, nullptr);
+        }
+    }
+
+    EXPECT_TRUE (box.getLockIndicator().getImage().isValid());
+}
+
 } // namespace

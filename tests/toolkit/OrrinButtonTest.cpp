@@ -249,6 +249,26 @@ TEST_F (OrrinButtonTest, TheLockMenuLocksUnlocksAndTellsTheWindow)
                                                       "LockParameterAll", "unLockParameterAll" }));
 }
 
+TEST_F (OrrinButtonTest, TheLockEntriesCarryPadlockIconsAndTheMarkerShowsTheLockImage)
+{
+    for (bool locked : { false, true })
+    {
+        button.setLocked (locked);
+        button.rebuildLockMenu();
+
+        for (juce::PopupMenu::MenuItemIterator it (button.getLockMenu()); it.next();)
+        {
+            if (it.getItem().itemID == (locked ? 2 : 1))
+            {
+                EXPECT_NE (it.getItem().image, nullptr) << (locked ? "Unlock" : "Lock");
+            }
+        }
+    }
+
+    EXPECT_TRUE (button.getLockIcon().getImage().isValid());
+    EXPECT_FALSE (takesClicks (button.getLockIcon()));
+}
+
 TEST_F (OrrinButtonTest, TheLockIconFollowsTheButtonsVisibilityWhileLocked)
 {
     button.lockMenuCallback (1);

@@ -84,14 +84,13 @@ void drawTitlePlace (juce::Graphics& g, juce::Rectangle<float> plate, juce::Rect
     const auto y = plate.getCentreY();
     auto rule = [&] (float x0, float x1)
     {
-        if (x1 - x0 < 8.0f)
-            return;
         g.setColour (juce::Colours::black.withAlpha (0.35f));
         g.fillRect (juce::Rectangle<float> (x0, y - 0.5f, x1 - x0, 1.0f));
         g.setColour (juce::Colours::white.withAlpha (0.22f));
         g.fillRect (juce::Rectangle<float> (x0, y + 0.5f, x1 - x0, 1.0f));
     };
-    if (! section.isEmpty())
+    // Only where both sides have room, so a plate is never flanked on one side alone.
+    if (! section.isEmpty() && plate.getX() - section.getX() >= 36.0f && section.getRight() - plate.getRight() >= 36.0f)
     {
         rule (section.getX() + 12.0f, plate.getX() - 8.0f);
         rule (plate.getRight() + 8.0f, section.getRight() - 12.0f);

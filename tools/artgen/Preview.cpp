@@ -157,7 +157,7 @@ juce::Image composePanelPreview (const juce::File& folder, const juce::File& bol
 
 juce::Image composeContactSheet (const juce::File& folder)
 {
-    juce::Image sheet (juce::Image::ARGB, 1500, 1100, true);
+    juce::Image sheet (juce::Image::ARGB, 1520, 1100, true);
     juce::Graphics g (sheet);
     g.fillAll (juce::Colour (0xff8e9190));
 
@@ -194,7 +194,7 @@ juce::Image composeContactSheet (const juce::File& folder)
             x += (float) im.getWidth() + 10.0f;
         }
     }
-    x = 1120.0f;
+    x = 1400.0f;
     for (int n = 2; n <= 7; n += 1)
     {
         g.drawImage (load (folder, "knob_" + juce::String (n) + ".png"), juce::Rectangle<float> (x, 10.0f + (float) (n - 2) * 120.0f, 110.0f, 110.0f));

@@ -37,7 +37,9 @@ float valueNoise (float x, float y, juce::uint32 seed)
 {
     const auto x0 = std::floor (x), y0 = std::floor (y);
     const auto fx = x - x0, fy = y - y0;
-    const auto sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
+    // Quintic fade: no visible creases along the lattice lines.
+    const auto sx = fx * fx * fx * (fx * (fx * 6.0f - 15.0f) + 10.0f);
+    const auto sy = fy * fy * fy * (fy * (fy * 6.0f - 15.0f) + 10.0f);
     const auto ix = (int) x0, iy = (int) y0;
     const auto a = latticeValue (ix, iy, seed), b = latticeValue (ix + 1, iy, seed);
     const auto c = latticeValue (ix, iy + 1, seed), d = latticeValue (ix + 1, iy + 1, seed);
@@ -52,8 +54,10 @@ float fractalNoise (float x, float y, int octaves, juce::uint32 seed)
     {
         sum += amplitude * valueNoise (x, y, seed + (juce::uint32) i * 101u);
         norm += amplitude;
-        x = x * 2.03f + 17.1f;
-        y = y * 2.03f - 9.7f;
+        // Each octave turned against the last, so no lattice direction lines up through them.
+        const auto nx = 1.62f * x - 1.18f * y, ny = 1.18f * x + 1.62f * y;
+        x = nx + 17.1f;
+        y = ny - 9.7f;
         amplitude *= 0.5f;
     }
 

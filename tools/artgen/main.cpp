@@ -17,9 +17,16 @@ int main (int argc, char** argv)
         const auto cwd = juce::File::getCurrentWorkingDirectory();
         const auto dir = cwd.getChildFile (argv[2]);
         const auto prefix = juce::String (argv[4]);
-        return artgen::writePng (artgen::composePanelPreview (dir, cwd.getChildFile (argv[3]), 1.0f), cwd.getChildFile (prefix + "-panel.png"))
-            && artgen::writePng (artgen::composePanelPreview (dir, cwd.getChildFile (argv[3]), 2.0f), cwd.getChildFile (prefix + "-panel2x.png"))
-            && artgen::writePng (artgen::composeContactSheet (dir), cwd.getChildFile (prefix + "-sheet.png")) ? 0 : 1;
+        const auto large = artgen::composePanelPreview (dir, cwd.getChildFile (argv[3]), 2.0f);
+        bool ok = artgen::writePng (artgen::composePanelPreview (dir, cwd.getChildFile (argv[3]), 1.0f), cwd.getChildFile (prefix + "-panel.png"))
+               && artgen::writePng (artgen::composeContactSheet (dir), cwd.getChildFile (prefix + "-sheet.png"));
+        // The panel at full resolution in six tiles, each small enough to look at closely.
+        for (int tile = 0; tile < 6; ++tile)
+        {
+            const juce::Rectangle<int> area ((tile % 3) * 687, (tile / 3) * 600, 687, 600);
+            ok = ok && artgen::writePng (large.getClippedImage (area), cwd.getChildFile (prefix + "-tile" + juce::String (tile) + ".png"));
+        }
+        return ok ? 0 : 1;
     }
 
     if (argc < 4)
