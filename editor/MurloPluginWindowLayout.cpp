@@ -759,6 +759,10 @@ void MurloPluginWindow::applyTripSyncToSpeedKnob (bool tripSyncOn)
         speed.setKnobRange (0.0, 1.0, 1.0 / parameter->getNumSteps());
     }
 
+    // A new range snaps the value: show the parameter again on the new steps at once.
+    if (auto* parameter = speed.getParameter(); parameter != nullptr && ! speed.isPressed())
+        speed.setValue (parameter->getValue(), juce::dontSendNotification);
+
     phase.setVisible (tripSyncOn);
 
     if (auto* phaseLabel = layerLabels[25])

@@ -5,6 +5,7 @@
 
 #include "editor/MurloPluginWindow.h"
 
+#include "editor/LoadingBarCreep.h"
 #include "editor/MurloPanelLayout.h"
 #include "processor/MurloProcessor.h"
 
@@ -194,24 +195,5 @@ void MurloPluginWindow::refreshLoadingBar()
         if (! layer.isThreadRunning())
             ++idleLoaders;
 
-    if (idleLoaders == ParameterIndex::numLayers)
-    {
-        processor->loadingCreep = 0.0;
-        show (1.0);
-        return;
-    }
-
-    // While samples load, the bar creeps on from the share of finished layers, faster the
-    // more loaders are busy, and starts again from that share when it reaches the end.
-    const auto finishedShare = 0.125 * idleLoaders;
-
-    if (finishedShare < 0.875)
-        processor->loadingCreep += (ParameterIndex::numLayers - idleLoaders) * 0.0005 + 0.0006;
-
-    const auto progress = (float) (finishedShare + processor->loadingCreep);
-
-    if (progress >= 1.0f)
-        processor->loadingCreep = 0.0;
-
-    show (progress);
+    show (panel::loadingProgress (idleLoaders, processor->loadingCreep));
 }
