@@ -162,6 +162,8 @@ struct ScaleTick
     int tickedSize;   // index into the window sizes; -1 none
 };
 
+std::ostream& operator<< (std::ostream& out, const ScaleTick& c) { return out << c.name; }
+
 class OptionsMenuScaleTicks : public OptionsMenu,
                               public ::testing::WithParamInterface<ScaleTick>
 {
@@ -194,6 +196,8 @@ struct SettingAction
     const char* storedBefore;
     const char* storedAfter;
 };
+
+std::ostream& operator<< (std::ostream& out, const SettingAction& c) { return out << c.name; }
 
 class OptionsMenuSettingActions : public OptionsMenu,
                                   public ::testing::WithParamInterface<SettingAction>
@@ -399,6 +403,8 @@ struct WindowSizeCase
     size_t item;
     int startWidth;
 };
+
+std::ostream& operator<< (std::ostream& out, const WindowSizeCase& c) { return out << c.name; }
 
 class OptionsMenuWindowSizes : public OptionsMenu,
                                public ::testing::WithParamInterface<WindowSizeCase>
