@@ -105,6 +105,9 @@ public:
     juce::Rectangle<int> getLeftArrowArea() const noexcept  { return leftArrowArea; }
     juce::Rectangle<int> getRightArrowArea() const noexcept { return rightArrowArea; }
 
+    /** True while the arrows fade in or out. */
+    bool areArrowsFading() const noexcept                   { return animator.isAnimating(); }
+
     /** The arrow drawings; null without arrows or without their artwork. */
     juce::Drawable* getLeftArrow() const noexcept           { return leftArrow.get(); }
     juce::Drawable* getRightArrow() const noexcept          { return rightArrow.get(); }

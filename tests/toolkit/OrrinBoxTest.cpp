@@ -46,17 +46,6 @@ protected:
                 box.timerCallback (id);
     }
 
-    static juce::StringArray itemsOf (const juce::PopupMenu& menu)
-    {
-        juce::StringArray items;
-
-        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-            items.add (it.getItem().isSeparator ? juce::String ("-")
-                                                : juce::String (it.getItem().itemID) + " " + it.getItem().text);
-
-        return items;
-    }
-
     const juce::StringArray choices { "A", "B", "C", "D", "E" };
     std::unique_ptr<orrin::OrrinParameterChoice> parameter = makeChoiceParameter (choices, "Noise");
     WindowLikeListener listener;
@@ -220,16 +209,6 @@ TEST_F (OrrinBoxTest, WheelMovesOneItemWithoutWrapOrHold)
     EXPECT_EQ (box.getSelectedItemIndex(), 0);
 }
 
-struct HandCase
-{
-    const char* name;
-    bool leftHanded;
-    int button;
-    bool opensLockMenu;
-};
-
-std::ostream& operator<< (std::ostream& os, const HandCase& c) { return os << c.name; }
-
 class BoxHands : public OrrinBoxTest, public ::testing::WithParamInterface<HandCase> {};
 
 TEST_P (BoxHands, OneButtonStepsAndTheOtherOpensTheLockMenu)
@@ -240,8 +219,8 @@ TEST_P (BoxHands, OneButtonStepsAndTheOtherOpensTheLockMenu)
 
     mouse.click ({ 190.0f, 12.0f }, c.button);
 
-    EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), c.opensLockMenu);
-    EXPECT_EQ (box.getSelectedItemIndex(), c.opensLockMenu ? 2 : 3);
+    EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), c.opensMenu);
+    EXPECT_EQ (box.getSelectedItemIndex(), c.opensMenu ? 2 : 3);
 }
 
 INSTANTIATE_TEST_SUITE_P (Buttons, BoxHands, ::testing::Values (
@@ -264,7 +243,7 @@ TEST_F (OrrinBoxTest, LeftHandedRightClickInTheMiddleOpensTheList)
 TEST_F (OrrinBoxTest, TheLockMenuLocksUnlocksAndTellsTheWindow)
 {
     box.rebuildLockMenu();
-    EXPECT_EQ (asLine (itemsOf (box.getLockMenu())), asLine ({ "0 Parameter", "5 Lock", "-", "7 Lock All", "8 Unlock All" }));
+    EXPECT_EQ (asLine (describeMenu (box.getLockMenu())), asLine ({ "[Parameter]", "  5 Lock", "  -", "  7 Lock All", "  8 Unlock All" }));
 
     box.lockMenuResult (5);
     EXPECT_TRUE (box.isLocked());
@@ -273,7 +252,7 @@ TEST_F (OrrinBoxTest, TheLockMenuLocksUnlocksAndTellsTheWindow)
     EXPECT_EQ (box.getLockIndicator().getBounds(), juce::Rectangle<int> (2, 2, 13, 13));
 
     box.rebuildLockMenu();
-    EXPECT_EQ (asLine (itemsOf (box.getLockMenu())), asLine ({ "0 Parameter", "6 Unlock", "-", "7 Lock All", "8 Unlock All" }));
+    EXPECT_EQ (asLine (describeMenu (box.getLockMenu())), asLine ({ "[Parameter]", "  6 Unlock", "  -", "  7 Lock All", "  8 Unlock All" }));
 
     box.lockMenuResult (6);
     EXPECT_FALSE (box.isLocked());
@@ -308,6 +287,69 @@ TEST_F (OrrinBoxTest, AutomaticArrowsFitTheHeightLessEight)
 
     box.setArrows (true, true, 11);
     EXPECT_EQ (box.getLeftArrowArea(), juce::Rectangle<int> (0, 7, 11, 11));
+}
+
+TEST_F (OrrinBoxTest, ArrowsAreChevronsInTheArrowColourFittedIntoTheirSquares)
+{
+    auto* left = box.getLeftArrow();
+    auto* right = box.getRightArrow();
+    ASSERT_NE (left, nullptr);
+    ASSERT_NE (right, nullptr);
+
+    // The drawing's bounds enclose its path, so they may stick out of the square by a pixel.
+    EXPECT_TRUE (box.getLeftArrowArea().expanded (1).contains (left->getBoundsInParent()));
+    EXPECT_TRUE (box.getRightArrowArea().expanded (1).contains (right->getBoundsInParent()));
+    EXPECT_GE (left->getBoundsInParent().getHeight(), 16);
+    EXPECT_FALSE (left->isVisible());
+    EXPECT_EQ (left->getAlpha(), 0.0f);
+    EXPECT_FALSE (takesClicks (*left) || takesClicks (*right));
+}
+
+TEST_F (OrrinBoxTest, HoverFadesTheArrowsInAndLeavingFadesThemOut)
+{
+    mouse.enter();
+    EXPECT_TRUE (box.areArrowsFading());
+
+    mouse.exit();
+    EXPECT_TRUE (box.areArrowsFading());
+}
+
+TEST_F (OrrinBoxTest, AStepLightsItsArrowForAQuarterSecond)
+{
+    auto* left = box.getLeftArrow();
+    auto* right = box.getRightArrow();
+    ASSERT_NE (right, nullptr);
+
+    for (auto* arrow : { left, right })
+    {
+        arrow->setVisible (true);   // as a finished hover fade leaves them
+        arrow->setAlpha (0.42f);
+    }
+
+    box.selectNextItem();
+    EXPECT_NEAR (right->getAlpha(), 0.9f, 0.005f);
+    EXPECT_NEAR (left->getAlpha(), 0.42f, 0.005f);
+    EXPECT_EQ (box.getTimerInterval (orrin::OrrinBox::arrowHighlightTimer), 250);
+
+    box.timerCallback (orrin::OrrinBox::arrowHighlightTimer);
+    EXPECT_NEAR (right->getAlpha(), 0.42f, 0.005f);
+    EXPECT_FALSE (box.isTimerRunning (orrin::OrrinBox::arrowHighlightTimer));
+}
+
+TEST_F (OrrinBoxTest, TheLockMenuShowsPadlockIcons)
+{
+    box.rebuildLockMenu();
+    juce::PopupMenu::MenuItemIterator it (box.getLockMenu(), true);
+
+    while (it.next())
+    {
+        if (it.getItem().itemID == 5)
+        {
+            EXPECT_NE (it.getItem().image, nullptr);
+        }
+    }
+
+    EXPECT_TRUE (box.getLockIndicator().getImage().isValid());
 }
 
 } // namespace

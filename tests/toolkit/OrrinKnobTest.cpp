@@ -3,6 +3,7 @@
 #include "toolkit/OrrinBubbleEditValueKnob.h"
 #include "toolkit/OrrinBubbleKnob.h"
 #include "toolkit/OrrinKnob.h"
+#include "toolkit/OrrinKnobPopupDisplay.h"
 
 #include "support/CaseNames.h"
 
@@ -311,20 +312,27 @@ TEST_F (OrrinKnobTest, ContextMenuOffersEditValueAndTheParameterLock)
 {
     knob.rebuildContextMenu();
 
-    juce::StringArray top;
+    EXPECT_EQ (asLine (describeMenu (knob.getContextMenu())),
+               asLine ({ "8 Edit Value", "-", "[Parameter Lock]", "  1 Lock", "  -", "  3 Lock All", "  4 Unlock All" }));
+}
 
-    for (juce::PopupMenu::MenuItemIterator it (knob.getContextMenu()); it.next();)
+TEST_F (OrrinKnobTest, TheLockEntriesCarryPadlockIconsAndTheMarkerItsImage)
+{
+    for (bool locked : { false, true })
     {
-        const auto& item = it.getItem();
-        top.add (item.isSeparator ? "-" : juce::String (item.itemID) + " " + item.text);
+        knob.setLocked (locked);
+        knob.rebuildContextMenu();
 
-        if (item.subMenu != nullptr)
-            for (juce::PopupMenu::MenuItemIterator sub (*item.subMenu); sub.next();)
-                top.add ("  " + (sub.getItem().isSeparator ? juce::String ("-")
-                                                            : juce::String (sub.getItem().itemID) + " " + sub.getItem().text));
+        for (juce::PopupMenu::MenuItemIterator it (knob.getContextMenu(), true); it.next();)
+        {
+            if (it.getItem().itemID == (locked ? 2 : 1))
+            {
+                EXPECT_NE (it.getItem().image, nullptr) << (locked ? "Unlock" : "Lock");
+            }
+        }
     }
 
-    EXPECT_EQ (asLine (top), asLine ({ "8 Edit Value", "-", "0 Parameter Lock", "  1 Lock", "  -", "  3 Lock All", "  4 Unlock All" }));
+    EXPECT_TRUE (knob.getLockImage().isValid());
 }
 
 TEST_F (OrrinKnobTest, LockAndUnlockChangeTheKnobAndTellTheWindow)
@@ -356,16 +364,6 @@ TEST_F (OrrinKnobTest, LockAndUnlockChangeTheKnobAndTellTheWindow)
     EXPECT_EQ (asLine (listener.actions), asLine ({ "LockParameterUpdate", "LockParameterUpdate",
                                                       "LockParameterAll", "unLockParameterAll" }));
 }
-
-struct HandCase
-{
-    const char* name;
-    bool leftHanded;
-    int button;
-    bool opensMenu;
-};
-
-std::ostream& operator<< (std::ostream& os, const HandCase& c) { return os << c.name; }
 
 class KnobHands : public OrrinKnobTest, public ::testing::WithParamInterface<HandCase> {};
 
@@ -451,6 +449,31 @@ TEST_F (OrrinKnobTest, ThePressBubbleShowsTheValueBelowTheKnobUntilHalfASecondAf
 
     mouse.press (centre);
     EXPECT_TRUE (bubble->isVisible());
+}
+
+TEST_F (OrrinKnobTest, TheFrameworkBubbleLivesForOneUse)
+{
+    knob.setPopupMode (1);
+
+    mouse.press (centre);
+    auto* bubble = knob.getPopupDisplay();
+    ASSERT_NE (bubble, nullptr);
+    EXPECT_EQ (bubble->getText(), "25%");
+    EXPECT_EQ (bubble->getParentComponent(), &window);
+
+    mouse.drag (centre + juce::Point<float> (0.0f, -25.0f));
+    EXPECT_EQ (knob.getPopupDisplay(), bubble);
+    EXPECT_EQ (bubble->getText(), "35%");
+
+    mouse.release (centre + juce::Point<float> (0.0f, -25.0f));
+    EXPECT_EQ (bubble->getTimerInterval(), 500);
+
+    bubble->timerCallback();   // deletes the bubble
+    EXPECT_EQ (knob.getPopupDisplay(), nullptr);
+
+    mouse.wheel (0.2f);
+    ASSERT_NE (knob.getPopupDisplay(), nullptr);
+    EXPECT_FALSE (knob.getPopupDisplay()->isTimerRunning());
 }
 
 TEST_F (OrrinKnobTest, AWheelBubbleStaysUntilTheMouseLeavesAndLaterWheelsHideItSooner)
