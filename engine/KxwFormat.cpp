@@ -2,6 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <new>
+
 namespace orrin::kxw
 {
 namespace
@@ -167,7 +170,8 @@ juce::MemoryBlock decode (juce::MemoryBlock&& kxwImage)
     return std::move (kxwImage);
 }
 
-std::unique_ptr<juce::InputStream> openDecodedStream (const juce::File& kxwFile)
+std::unique_ptr<juce::InputStream> openDecodedStream (const juce::File& kxwFile,
+                                                      const std::function<bool()>& shouldStop)
 {
     juce::FileInputStream in (kxwFile);
 
@@ -183,10 +187,34 @@ std::unique_ptr<juce::InputStream> openDecodedStream (const juce::File& kxwFile)
         return nullptr;
 
     juce::MemoryBlock image;
-    const auto numRead = in.readIntoMemoryBlock (image, (ssize_t) fileSize);
 
-    if (numRead != (size_t) fileSize)
+    try
+    {
+        image.setSize ((size_t) fileSize);
+    }
+    catch (const std::bad_alloc&)
+    {
         return nullptr;
+    }
+
+    // A few hundred megabytes from a slow disk take seconds: slices keep a stop request
+    // (a newer load, or the plug-in closing) from waiting for all of it.
+    constexpr size_t sliceBytes = 1u << 20;
+    auto* bytes = static_cast<char*> (image.getData());
+
+    for (size_t done = 0; done < (size_t) fileSize;)
+    {
+        if (shouldStop != nullptr && shouldStop())
+            return nullptr;
+
+        const auto wanted = (int) std::min (sliceBytes, (size_t) fileSize - done);
+        const auto got = in.read (bytes + done, wanted);
+
+        if (got <= 0)
+            return nullptr;   // the file shrank under us: damaged
+
+        done += (size_t) got;
+    }
 
     auto plain = decode (std::move (image));
 
@@ -194,6 +222,11 @@ std::unique_ptr<juce::InputStream> openDecodedStream (const juce::File& kxwFile)
         return nullptr;
 
     return std::make_unique<juce::MemoryInputStream> (std::move (plain));
+}
+
+std::unique_ptr<juce::InputStream> openDecodedStream (const juce::File& kxwFile)
+{
+    return openDecodedStream (kxwFile, nullptr);
 }
 
 } // namespace orrin::kxw

@@ -142,18 +142,34 @@ public:
             p.layers[(size_t) k].setRandomSeed (10 + k);
     }
 
+    /** Waits until every layer's loader has finished, so that the next block takes every
+        result over at once. Blocks of one sample are processed only while some layer still
+        needs the audio thread (a request to hand over, an old sound to fade out). */
     void waitForLoaders()
     {
-        for (int attempt = 0; attempt < 2000; ++attempt)
+        for (int attempt = 0; attempt < 20000; ++attempt)
         {
-            bool busy = false;
+            bool waiting = false, needsBlocks = false;
+
             for (auto& layer : processor->layers)
-                busy = busy || layer.isThreadRunning() || layer.getLoadState() == 1;
+            {
+                if (! layer.isLoading())
+                    continue;
 
-            if (! busy)
+                if (layer.getLoadState() == 1 || layer.isPlaying())
+                    needsBlocks = true;
+                else if (! layer.hasLoadResult())
+                    waiting = true;
+
+                layer.wakeLoader();
+            }
+
+            if (needsBlocks)
+                process ({}, 1);
+            else if (waiting)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            else
                 return;
-
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
         }
     }
 

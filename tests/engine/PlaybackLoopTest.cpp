@@ -36,8 +36,11 @@ protected:
     void takeOverOnChannelZero()
     {
         for (int i = 0; i < 200000 && layer.getLoadState() != 0; ++i)
-            if (layer.getNextSample (0), layer.isThreadRunning())
+            if (layer.getNextSample (0), layer.isLoading() && ! layer.isPlaying())
+            {
+                layer.wakeLoader();
                 juce::Thread::sleep (1);
+            }
 
         ASSERT_EQ (layer.getLoadState(), 0);
     }
