@@ -48,9 +48,9 @@ float Playback::getNextSample (int channel) noexcept
 
 void Playback::endFadeOutIfDone() noexcept
 {
-    // A request's fade-out has reached silence: stop reading the old sample, so the loader's
+    // A switch's fade-out has reached silence: stop reading the old sample, so the loader's
     // result can take its place.
-    if (loadState.load (relaxed) > 0 && ! switchFade.isRamping() && switchFade.getTarget() == 0.0f)
+    if (! switchFade.isRamping() && switchFade.getTarget() == 0.0f)
         playing.store (false, relaxed);
 }
 
@@ -70,15 +70,16 @@ void Playback::driveLoadHandOver() noexcept
 
         appliedPitchRatio.store (pitchNotApplied, relaxed);
         loader.post (requestedPath);
-        requestPending = false;
         loadState.store (2, relaxed);
     }
-    else if (state == 2)
+    else if (state == 2 && loader.isIdle())
     {
-        // The loader's release store of "idle" orders everything it wrote before it; the old
-        // sound has to have faded out before the new one comes in.
-        if (loader.isIdle() && ! playing.load (relaxed))
+        // The loader's release store of "idle" orders everything it wrote before it. The old
+        // sound plays on while the loader works, then fades out, and the new one comes in.
+        if (! playing.load (relaxed))
             takeOverLoad();
+        else if (switchFade.getTarget() != 0.0f)
+            switchFade.setTarget (0.0f);
     }
 }
 
@@ -248,44 +249,66 @@ float Playback::readChannel (int channel) noexcept
 
 void Playback::renderStereo (float* left, float* right, int numSamples) noexcept
 {
-    if (numSamples <= 0)
-        return;
-
-    driveLoadHandOver();
-
-    if (! playing.load (relaxed))
-    {
-        std::fill (left, left + numSamples, 0.0f);
-        std::fill (right, right + numSamples, 0.0f);
-        return;
-    }
-
-    renderPlaying<true> (left, right, numSamples);
-    endFadeOutIfDone();
+    renderSegments<false> (left, right, numSamples);
 }
 
 bool Playback::advanceStereo (float* left, float* right, int numSamples) noexcept
 {
-    if (numSamples <= 0)
-        return false;
+    return renderSegments<true> (left, right, numSamples);
+}
 
-    driveLoadHandOver();
+template <bool mayLeaveOut>
+bool Playback::renderSegments (float* left, float* right, int numSamples) noexcept
+{
+    // A block is cut where a switch's fade-out ends, so the new sound comes in right there,
+    // as it would sample by sample, instead of leaving the rest of the block silent.
+    auto written = ! mayLeaveOut;
+    int done = 0;
 
-    // A silent layer renders zeros, which any weight leaves at zero.
-    if (! playing.load (relaxed))
-        return false;
-
-    // The sample taken over above says whether its reads are always finite.
-    if (! sample->samplesBounded)
+    while (done < numSamples)
     {
-        renderPlaying<true> (left, right, numSamples);
+        driveLoadHandOver();
+
+        if (! playing.load (relaxed))
+        {
+            // A silent layer renders zeros, which any weight leaves at zero.
+            if (written)
+            {
+                std::fill (left + done, left + numSamples, 0.0f);
+                std::fill (right + done, right + numSamples, 0.0f);
+            }
+
+            break;
+        }
+
+        auto n = numSamples - done;
+
+        if (switchFade.isRamping() && switchFade.getTarget() == 0.0f)
+            n = std::min (n, (int) switchFade.countdown);
+
+        // The sample says whether its reads are always finite; only then may the samples of
+        // a layer weighted by zero be left out.
+        if (! mayLeaveOut || ! sample->samplesBounded)
+        {
+            if (! written)
+            {
+                std::fill (left, left + done, 0.0f);
+                std::fill (right, right + done, 0.0f);
+                written = true;
+            }
+
+            renderPlaying<true> (left + done, right + done, n);
+        }
+        else
+        {
+            renderPlaying<false> (left + done, right + done, n);
+        }
+
         endFadeOutIfDone();
-        return true;
+        done += n;
     }
 
-    renderPlaying<false> (left, right, numSamples);
-    endFadeOutIfDone();
-    return false;
+    return mayLeaveOut && written;
 }
 
 template <bool render>
@@ -420,16 +443,9 @@ void Playback::renderFading (float* left, float* right, int numSamples, const Lo
 void Playback::requestLoad (const juce::File& fileToLoad) noexcept
 {
     requestedPath.assign (fileToLoad);
-    requestPending = true;
     randomStart = true;
     loadState.store (1, relaxed);
     loaded.store (false, relaxed);
-
-    // The sound that plays fades out from where it is; the heads start again at the take-over.
-    if (playing.load (relaxed))
-        switchFade.setTarget (0.0f);
-    else
-        switchFade.setCurrentAndTarget (0.0f);
 }
 
 void Playback::prepare (double newHostRate) noexcept

@@ -32,9 +32,10 @@ namespace orrin
       change from another thread is only noted and applied by the audio thread.
 
     Switching
-    A request fades the sound that plays out over the gain ramp's length (10 ms) while the
-    loader works; the new sound fades in over the same length once it is there and the old
-    one has gone. A switch so never clicks, and never plays two files at once.
+    The sound that plays goes on while the loader works. Once the new sound is there the old
+    one fades out over the gain ramp's length (10 ms) and the new one fades in over the same
+    length, from the very next sample. A switch so never clicks, never leaves a gap of
+    silence for the loading time, and never plays two files at once.
 
     Seam
     The main head wraps at loopEnd = length - fadeLength and fades in from the start of the
@@ -76,8 +77,9 @@ public:
         that they are finite (0 x infinity would be NaN, not 0); returns whether they were. */
     bool advanceStereo (float* left, float* right, int numSamples) noexcept;
 
-    /** Asks for a new file. The sound that plays fades out; the loader gets the request on
-        the next getNextSample() or block. The new sound fades in at a random position. */
+    /** Asks for a new file; the loader gets the request on the next getNextSample() or block.
+        The sound that plays goes on until the new one is there, then fades out; the new
+        sound fades in at a random position. */
     void requestLoad (const juce::File& fileToLoad) noexcept;
 
     /** Host sample rate: re-derives the speed, re-times the crossfade and the 10 ms gain ramp.
@@ -211,6 +213,11 @@ private:
     template <bool render>
     void renderPlaying (float* left, float* right, int numSamples) noexcept;
 
+    /** renderStereo (mayLeaveOut false) or advanceStereo (true): the block cut into pieces
+        at a switch's take-over. Returns whether the samples were written. */
+    template <bool mayLeaveOut>
+    bool renderSegments (float* left, float* right, int numSamples) noexcept;
+
     /** renderPlaying while a switch fade runs: the general per-channel loop. */
     template <bool render>
     void renderFading (float* left, float* right, int numSamples, const Loop& loop,
@@ -224,7 +231,6 @@ private:
     PlainLinearRamp switchFade { 44100.0, 1.0f, 1.0f, 441 };   // out at a request, in at a take-over
     float gainValue = 1.0f;   // the gain of the current output sample, for both channels
     const DecodedSample* sample = nullptr;   // what the heads read; only while playing
-    bool requestPending = false;             // requestedPath still has to go to the loader
 
     // Shared scalars.
     std::atomic<double> speed { 1.0 };

@@ -45,30 +45,29 @@ int threadsNamed (const juce::String& prefix)
 
 TEST_F (PlaybackLoader, LoadsOnItsOwnNamedThreadAndPlays)
 {
-    const auto before = threadsNamed ("FilePlaybackThr");
-    orrin::Playback fresh;
-    fresh.prepare (rate);
+    auto fresh = std::make_unique<orrin::Playback>();
+    fresh->prepare (rate);
 
-    // The loader thread exists from construction on; the audio thread never starts one.
-    for (int i = 0; i < 1000 && threadsNamed ("FilePlaybackThr") == before; ++i)
-        juce::Thread::sleep (1);
+    fresh->requestLoad (writeWav ("a.wav", 2, 1000, rate, [] (int, int) { return 0.5f; }));
+    EXPECT_EQ (fresh->getLoadState(), 1);
+    EXPECT_TRUE (fresh->isLoading());
 
-    EXPECT_EQ (threadsNamed ("FilePlaybackThr"), before + 1);
+    EXPECT_EQ (fresh->getNextSample (0), 0.0f);
+    EXPECT_EQ (fresh->getLoadState(), 2);   // handed to the loader
+    pumpUntilTakenOver (*fresh);
 
-    fresh.requestLoad (writeWav ("a.wav", 2, 1000, rate, [] (int, int) { return 0.5f; }));
-    EXPECT_EQ (fresh.getLoadState(), 1);
-    EXPECT_TRUE (fresh.isLoading());
+    EXPECT_TRUE (fresh->isPlaying());
+    EXPECT_FALSE (fresh->isLoading());
+    EXPECT_EQ (fresh->getLength(), 1000);
+    EXPECT_EQ (fresh->getNumChannels(), 2);
+    pullThroughFade (*fresh);
+    EXPECT_FLOAT_EQ (fresh->getNextSample (0), 0.5f);
 
-    EXPECT_EQ (fresh.getNextSample (0), 0.0f);
-    EXPECT_EQ (fresh.getLoadState(), 2);   // handed to the loader
-    pumpUntilTakenOver (fresh);
-
-    EXPECT_TRUE (fresh.isPlaying());
-    EXPECT_FALSE (fresh.isLoading());
-    EXPECT_EQ (fresh.getLength(), 1000);
-    EXPECT_EQ (fresh.getNumChannels(), 2);
-    pullThroughFade (fresh);
-    EXPECT_FLOAT_EQ (fresh.getNextSample (0), 0.5f);
+    // The loader is a thread of the layer's own, which goes with the layer (the audio thread
+    // never started it).
+    const auto alive = threadsNamed ("FilePlaybackThr");
+    fresh.reset();
+    EXPECT_EQ (threadsNamed ("FilePlaybackThr"), alive - 1);
 }
 
 TEST_F (PlaybackLoader, UnreadableOrEmptyFilesLeaveTheLayerSilent)

@@ -36,7 +36,7 @@ protected:
     void takeOverOnChannelZero()
     {
         for (int i = 0; i < 200000 && layer.getLoadState() != 0; ++i)
-            if (layer.getNextSample (0), layer.isLoading() && ! layer.isPlaying())
+            if (layer.getNextSample (0), layer.getLoadState() == 2 && ! layer.hasLoadResult())
             {
                 layer.wakeLoader();
                 juce::Thread::sleep (1);

@@ -84,7 +84,7 @@ protected:
             layer.getNextSample (0);
             layer.getNextSample (1);
 
-            if (layer.getLoadState() == 2 && ! layer.isPlaying())
+            if (layer.getLoadState() == 2 && ! layer.hasLoadResult())
             {
                 layer.wakeLoader();
                 juce::Thread::sleep (1);
