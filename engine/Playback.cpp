@@ -123,7 +123,9 @@ void Playback::takeOverLoad() noexcept
     retimeCrossfade();
 
     // A start at or past the loop end is where the head would be had it just crossed the
-    // seam: it wraps into the start of the data, and the tail carries the end on, fading.
+    // seam: it wraps to start - loopEnd (folded into the loop once more when a crossfade over
+    // more than half the file leaves a loop shorter than that), and the tail carries the end
+    // on from the start, fading out, while the wrapped head fades in.
     const auto end = (double) loopEnd.load (relaxed);
     const auto hasTail = fadeLength.load (relaxed) > 0;
 
