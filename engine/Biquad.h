@@ -11,8 +11,10 @@ namespace orrin
     H(z) = (a0 + a1 z^-1 + a2 z^-2) / (1 + b1 z^-1 + b2 z^-2), all in double precision.
     The setters only move the ramp targets; applyTargets() copies them into fc, q and the
     peak gain and recomputes, which is what the display does before it draws. The ramps are
-    never advanced. Types 0 low-pass, 1 high-pass, 2 band-pass, 3 notch; any other type
-    leaves the coefficients as they were. The sample rate stays 44100 and the cutoff limit
+    never advanced. Types 0 low-pass, 1 high-pass, 2 band-pass, 3 notch, and three that use
+    the peak gain: 4 peak (the gain at the cutoff, unity far from it), 5 low shelf (the gain
+    below the cutoff) and 6 high shelf (the gain above it), each boosting or cutting
+    symmetrically; any other type leaves the coefficients as they were. The sample rate stays 44100 and the cutoff limit
     22000 Hz, whatever the audio runs at.
 */
 class Biquad
@@ -23,7 +25,10 @@ public:
         lowPass  = 0,
         highPass = 1,
         bandPass = 2,
-        notch    = 3
+        notch    = 3,
+        peak     = 4,
+        lowShelf = 5,
+        highShelf = 6
     };
 
     /** Starts at the defaults without computing coefficients (a0 = 1, the rest 0). */
@@ -40,6 +45,9 @@ public:
     /** Q limited to 0.1..10; moves the q target. */
     void setQ (double newQ) noexcept;
     double getQSetting() const noexcept     { return qSetting; }
+
+    /** Gain of the peak and shelf types in dB, limited to -48..48 (not finite: 0); moves the gain target. */
+    void setPeakGainDb (double db) noexcept;
 
     /** Copies the three targets into fc, q and peak gain, then recomputes the coefficients. */
     void applyTargets() noexcept;

@@ -12,7 +12,12 @@ namespace orrin
     Waveform 1 is a triangle that starts at 0 and rises to 1 a quarter cycle in; waveform 9
     is a sample-and-hold that draws a new level in -1..1 whenever the phase crosses 0 or
     width x 2 pi (twice per cycle), never repeating the level it holds unless the one
-    redraw matches it again. Waveform 0 gives a plain sine; every other number gives 0.
+    redraw matches it again. The others, all in -1..1 over one cycle: 0 sine, 2 rising saw,
+    3 falling saw, 4 pulse (1 before width x 2 pi, then -1), 5 half a cosine falling from
+    1 to -1, 6 the same rising, 7 an exponential rise from -1 (slow start, steep end), 8 an
+    exponential fall from 1 (steep start, slow end), 10 a new random level every cycle
+    reached smoothly through two one-pole filters tuned to the frequency. Any other number
+    gives 0.
     Frequency changes glide over 2205 samples at any rate. resetPhase() locks the phase to
     a host time once per block. Frequencies are limited to 0..half the rate so the phase
     wrap stays a single subtraction.
@@ -22,9 +27,17 @@ class Lfo
 public:
     enum Waveform
     {
-        sine         = 0,
-        triangle     = 1,
-        sampleAndHold = 9
+        sine            = 0,
+        triangle        = 1,
+        sawUp           = 2,
+        sawDown         = 3,
+        pulse           = 4,
+        halfCosineDown  = 5,
+        halfCosineUp    = 6,
+        exponentialRise = 7,
+        exponentialFall = 8,
+        sampleAndHold   = 9,
+        smoothRandom    = 10
     };
 
     /** Seeds the sample-and-hold source from the system. */
@@ -37,7 +50,7 @@ public:
     void setFrequency (double hz) noexcept;
     double getFrequency() const noexcept     { return frequencyHz; }
 
-    /** Selects the waveform (1 triangle, 9 sample-and-hold). */
+    /** Selects the waveform (the engine uses 1 triangle and 9 sample-and-hold). */
     void setWaveform (int newWaveform) noexcept { waveform = newWaveform; }
     int getWaveform() const noexcept         { return waveform; }
 
@@ -70,6 +83,7 @@ public:
         if (phaseRadians >= twoPi)
         {
             phaseRadians -= twoPi;
+            cycleStarted = true;
 
             // Only after a rate drop below twice the frequency can one step span a whole cycle.
             if (phaseRadians >= twoPi)
@@ -115,13 +129,15 @@ private:
                 return held;
             }
 
-            case sine:
-                return (float) std::sin (p);
-
             default:
-                return 0.0f;
+                // Out of line: the engine's two waveforms keep a short inline path.
+                return otherWaveformValue (p);
         }
     }
+
+    float otherWaveformValue (double p) noexcept;
+
+    static constexpr double curve = 4.0;        // steepness of the exponential waveforms
 
     double sampleRate = 44100.0;
     double frequencyHz = 1.0;
@@ -135,6 +151,14 @@ private:
     float held = 0.0f;
     juce::Random random;
     PlainLinearRamp frequencyRamp { 44100.0, 1.0f, 1.0f, 2205 };
+
+    // The smoothed random waveform: the level drawn at the start of each cycle, the two
+    // filter stages that follow it, and their pole for the increment it was computed at.
+    bool cycleStarted = true;
+    double randomLevel = 0.0;
+    double smoothedOnce = 0.0, smoothedTwice = 0.0;
+    double smoothingIncrement = -1.0;
+    double smoothingPole = 0.0;
 };
 
 } // namespace orrin

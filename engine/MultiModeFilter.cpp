@@ -44,6 +44,7 @@ void MultiModeFilter::prepare (double newSampleRate) noexcept
 
     cutoffRamp.reset (sampleRate, rampSeconds);
     resonanceRamp.reset (sampleRate, rampSeconds);
+    bandGainRamp.reset (sampleRate, rampSeconds);
 
     const float target = cutoffRamp.getTarget();
     const float limited = std::max (0.0f, std::min (target, maxCutoffHz));
@@ -68,6 +69,13 @@ void MultiModeFilter::setResonance (float resonance) noexcept
     resonanceRamp.setTarget (limited);
 }
 
+void MultiModeFilter::setBandGain (float gain) noexcept
+{
+    // Below -1 the band would come back inverted; NaN ends at -1 too.
+    const float limited = gain > -1.0f ? std::min (16.0f, gain) : -1.0f;
+    bandGainRamp.setTarget (limited);
+}
+
 void MultiModeFilter::computeCoefficients (float resonance) noexcept
 {
     // Resonance 1 gives q = inf and r = 0 exactly: an undamped but finite filter.
@@ -81,7 +89,10 @@ void MultiModeFilter::processStereo (float* left, float* right, int numSamples) 
     // Only the audio thread moves the ramps (other threads just read the targets), so ramps
     // that are idle now stay idle for the block: the coefficients are fixed and the states
     // can live in locals, which the output stores cannot alias.
-    if (! cutoffRamp.isRamping() && ! resonanceRamp.isRamping())
+    // A gliding band boost moves per frame too, so it takes the per-frame path below.
+    const auto bandGainMoves = type == bandBoost && bandGainRamp.isRamping();
+
+    if (! cutoffRamp.isRamping() && ! resonanceRamp.isRamping() && ! bandGainMoves)
     {
         float leftState1 = s1[0], leftState2 = s2[0], rightState1 = s1[1], rightState2 = s2[1];
 
@@ -102,8 +113,8 @@ void MultiModeFilter::processStereo (float* left, float* right, int numSamples) 
     {
         advanceControls();
 
-        left[i] = filter (left[i], g, r, s1[0], s2[0]);
-        right[i] = filter (right[i], g, r, s1[1], s2[1]);
+        left[i] = filterSample (left[i], 0, g, r);
+        right[i] = filterSample (right[i], 1, g, r);
     }
 }
 

@@ -14,9 +14,11 @@ namespace orrin
 
     Resonance 1 removes all damping (r = 0): the filter then rings at its cutoff without
     decay, which is what the "Trip" modulation may drive it into; it stays finite.
-    Outputs: 0 low-pass, 1 band-pass, 2 high-pass, 3 unit-gain band-pass, 5 notch,
-    6 notch with doubled depth, 7 low minus high; every other value gives silence while
-    the states keep running.
+    Outputs: 0 low-pass, 1 band-pass, 2 high-pass, 3 unit-gain band-pass, 4 band boost,
+    5 notch, 6 notch with doubled depth, 7 low minus high; every other value gives silence
+    while the states keep running. The band boost adds the unit-gain band, scaled by a third
+    gliding gain, to the input: at the cutoff the level is 1 + gain (1 passes the input
+    raised 6 dB there, 0 passes it unchanged, -1 is the notch).
 */
 class MultiModeFilter
 {
@@ -27,6 +29,7 @@ public:
         bandPass         = 1,
         highPass         = 2,
         unitBandPass     = 3,
+        bandBoost        = 4,
         notch            = 5,
         wideNotch        = 6,
         lowMinusHigh     = 7
@@ -49,6 +52,12 @@ public:
     /** Glides the resonance to a value limited to 0..1. */
     void setResonance (float resonance) noexcept;
     float getResonanceTarget() const noexcept { return resonanceRamp.getTarget(); }
+
+    /** Glides the band boost's gain (output 4) to a value limited to -1..16. It moves once
+        per frame, on channel 0, while output 4 is selected; the other outputs ignore it. */
+    void setBandGain (float gain) noexcept;
+    float getBandGainTarget() const noexcept  { return bandGainRamp.getTarget(); }
+    float getBandGain() const noexcept        { return bandGainRamp.getCurrent(); }
 
     /** Upper cutoff limit: 22 kHz, or just under half the rate at low rates. */
     float getMaxCutoff() const noexcept       { return maxCutoffHz; }
@@ -74,7 +83,8 @@ public:
     /** The two halves of processSample, for callers that compute a run of coefficients
         before filtering it (so the tangent calls stay out of the filter loop):
         advanceControls() is channel 0's part, one frame of the ramps and the coefficients
-        they give; filterSample() filters with the given integrator gain and damping. */
+        they give; filterSample() filters with the given integrator gain and damping (and,
+        on channel 0, moves the band boost's gain one frame). */
     void advanceControls() noexcept
     {
         if (cutoffRamp.isRamping() || resonanceRamp.isRamping())
@@ -83,6 +93,9 @@ public:
 
     float filterSample (float input, int channel, float gain, float damping) noexcept
     {
+        if (channel == 0 && type == bandBoost && bandGainRamp.isRamping())
+            bandGainRamp.next();
+
         const int ch = channel == 0 ? 0 : 1;
         return filter (input, gain, damping, s1[ch], s2[ch]);
     }
@@ -131,6 +144,7 @@ private:
             case bandPass:      return bp;
             case highPass:      return hp;
             case unitBandPass:  return twoR * bp;
+            case bandBoost:     return x + twoR * bp * bandGainRamp.getCurrent();
             case notch:         return x - twoR * bp;
             case wideNotch:     return x - 2.0f * twoR * bp;
             case lowMinusHigh:  return lp - hp;
@@ -148,6 +162,7 @@ private:
     float s2[2] = { 0.0f, 0.0f };   // second integrator, per channel
     LinearRamp cutoffRamp { 44100.0, 0.01f, 0.01f, 441 };
     LinearRamp resonanceRamp { 44100.0, 0.01f, 0.01f, 441 };
+    LinearRamp bandGainRamp { 44100.0, 1.0f, 1.0f, 441 };   // output 4 only; idle, current is the target
     float maxCutoffHz = 22000.0f;
     double rampSeconds = 0.01;      // exactly 10 ms: 441 samples at 44.1 kHz, 480 at 48 kHz
 };

@@ -263,14 +263,7 @@ void MurloProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 {
     const auto numSamples = buffer.getNumSamples();
 
-    // A block without samples (some hosts flush events this way) leaves the engine as it is.
-    if (numSamples <= 0)
-    {
-        midi.clear();
-        return;
-    }
-
-    if (! buffer.hasBeenCleared())
+    if (numSamples > 0 && ! buffer.hasBeenCleared())
         buffer.clear();
 
     // Hosts prepare before they process; until then there is nothing to render with.
@@ -289,6 +282,14 @@ void MurloProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     const auto hasPlayHead = readHostPosition();
     updateGate (hasPlayHead);
+
+    // A block without samples (hosts send events this way while nothing plays) still moved
+    // the keyboard, the mappings and the gate above; the engine waits for the next block.
+    if (numSamples <= 0)
+    {
+        midi.clear();
+        return;
+    }
 
     if (parametersChanged.exchange (false))
         updateEngineFromParameters();

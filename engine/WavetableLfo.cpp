@@ -15,6 +15,17 @@ WavetableLfo::WavetableLfo()
     for (int k = 1; k <= tableSize; ++k)
         sineTable[k] = std::sin ((float) k / (float) tableSize * twoPi);
 
+    // The shapes run over one cycle, k / 1024 of the way through at entry k; the guard entry
+    // 1024 is where the cycle ends, so the last step interpolates towards it.
+    for (int k = 0; k <= tableSize; ++k)
+    {
+        const float t = (float) k / (float) tableSize;
+        triangleTable[k] = t < 0.25f ? 4.0f * t : t < 0.75f ? 2.0f - 4.0f * t : 4.0f * t - 4.0f;
+        sawTable[k] = 2.0f * t - 1.0f;
+        squareTable[k] = k < tableSize / 2 ? 1.0f : -1.0f;
+        constantTable[k] = 1.0f;
+    }
+
     fillRandomTable();
 }
 

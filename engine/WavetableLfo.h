@@ -12,7 +12,11 @@ namespace orrin
     Mode 0 reads a 1024-point sine with linear interpolation; mode 4 reads a two-level
     random table (one level for each half cycle) that is redrawn every time the phase wraps,
     so at 1 Hz a new level arrives every half second and the smoother softens the steps.
-    Other modes give 0. The rate never goes below 0.01 Hz. The random table comes from a
+    The other modes read tables built once, interpolated like the sine: 1 triangle (0 at the
+    start, 1 a quarter cycle in), 2 rising saw, 3 square (1 for the first half, then -1),
+    5-7 those three upside down, 8 the constant 1 and 9 the constant -1 (a steady offset of
+    the amount, reached through the smoother). Modes outside 0-9 give 0.
+    The rate never goes below 0.01 Hz. The random table comes from a
     generator seeded with the time in milliseconds, so two oscillators built in the same
     millisecond wander alike; setSeed() makes a run reproducible.
 */
@@ -21,8 +25,16 @@ class WavetableLfo
 public:
     enum Mode
     {
-        sine   = 0,
-        random = 4
+        sine             = 0,
+        triangle         = 1,
+        sawUp            = 2,
+        square           = 3,
+        random           = 4,
+        invertedTriangle = 5,
+        sawDown          = 6,
+        invertedSquare   = 7,
+        constantUp       = 8,
+        constantDown     = 9
     };
 
     static constexpr int tableSize = 1024;
@@ -98,12 +110,34 @@ private:
             value = sineTable[index] * (1.0f - frac) + sineTable[index + 1] * frac;
         else if (mode == random)
             value = randomTable[index];
+        else if (const auto shape = shapeFor (mode); shape.table != nullptr)
+            value = shape.sign * (shape.table[index] * (1.0f - frac) + shape.table[index + 1] * frac);
 
         smoothed = smoothed * smootherPole + (double) value * smootherInput;
         return smoothed;
     }
 
     void fillRandomTable() noexcept;
+
+    // The table a shape mode reads and which way up; no table for sine, random and the
+    // modes outside 0-9.
+    struct Shape { const float* table; float sign; };
+
+    Shape shapeFor (int mode) const noexcept
+    {
+        switch (mode)
+        {
+            case triangle:          return { triangleTable, 1.0f };
+            case sawUp:             return { sawTable, 1.0f };
+            case square:            return { squareTable, 1.0f };
+            case invertedTriangle:  return { triangleTable, -1.0f };
+            case sawDown:           return { sawTable, -1.0f };
+            case invertedSquare:    return { squareTable, -1.0f };
+            case constantUp:        return { constantTable, 1.0f };
+            case constantDown:      return { constantTable, -1.0f };
+            default:                return { nullptr, 0.0f };
+        }
+    }
 
     float tableLength = (float) tableSize;
     double smootherInput = 0.9408354887059224;     // 1 - pole
@@ -116,6 +150,10 @@ private:
     PlainLinearRamp amount { 44100.0, 0.01f, 1.0f, 441 };
     float sineTable[tableSize + 1];
     float randomTable[tableSize + 1];
+    float triangleTable[tableSize + 1];
+    float sawTable[tableSize + 1];
+    float squareTable[tableSize + 1];
+    float constantTable[tableSize + 1];
     juce::Random generator;
 };
 

@@ -2,6 +2,7 @@
 #include "processor/PluginFactory.h"
 #include "processor/FactoryNames.h"
 #include "processor/StateLists.h"
+#include "toolkit/ScrambledText.h"
 
 MurloProcessor::MurloProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -15,6 +16,8 @@ MurloProcessor::MurloProcessor()
     // Before the parameters: "Noise" is built from the bank names, and the settings read
     // here decide how other parameters show their values.
     loadSampleBankDatabase();
+
+    lookAndFeel = std::make_unique<orrin::OrrinLookAndFeel>();
 
     murloParameters::createAll (*this, parameters, banks.names(),
                                 [this] (const juce::String& name, float value) { onParameterChanged (name, value); },
@@ -45,6 +48,12 @@ bool MurloProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 
     const auto outputs = layout.getMainOutputChannels();
     return outputs == 1 || outputs == 2;
+}
+
+juce::String MurloProcessor::notificationCode()
+{
+    static constexpr unsigned char scrambled[] = { 0x17, 0x08, 0x16, 0x6b, 0x68, 0x68, 0x0a, 0x14 };
+    return orrin::ScrambledText::decode (scrambled);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

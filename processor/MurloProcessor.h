@@ -15,6 +15,10 @@
 #include "engine/PlaybackLayers.h"
 #include "engine/SelectorLaw.h"
 
+#include "toolkit/OrrinLookAndFeel.h"
+#include "toolkit/PluginNotifications.h"
+#include "toolkit/SharedData.h"
+
 #include <array>
 
 /** The Murlo instrument: one per plug-in instance, created by createPluginFilter().
@@ -146,8 +150,8 @@ public:
     /** Copies every stored setting into the fields below (construction and each bank rescan). */
     void loadSettings();
 
-    /** Re-renders the shared artwork for the stored brightness and contrast on the calling
-        thread. Does nothing until the image store exists. */
+    /** Hands the stored brightness and contrast to the shared image store, which re-renders
+        on the calling thread when its pictures are loaded, without a completion callback. */
     void renderImagesForStoredAppearance();
 
     // The audio thread reads these every block while a bank rescan reloads them on its own
@@ -252,6 +256,20 @@ public:
         which keeps rendering while a state is applied (outputFade hides the steps). */
     juce::CriticalSection stateLock;
     orrin::DeferredSnapshotRecall deferredSnapshotRecall { [this] (int slot) { recallSnapshot (slot); } };
+
+    //==============================================================================
+    // Interface fields (toolkit/). Declared last so that they go first when the processor
+    // is destroyed: the image store reference, then the look-and-feel (the host deletes the
+    // editor, its only user, before the processor), then the notification store.
+
+    /** The short product code the notification store is given. */
+    static juce::String notificationCode();
+
+    double loadingCreep = 0.0;            // creep of the editor's loading bar, kept across openings
+    orrin::PluginNotifications notifications { notificationCode() };
+    std::unique_ptr<orrin::OrrinLookAndFeel> lookAndFeel;   // made once the settings are loaded
+    std::shared_ptr<SharedData> sharedData = SharedData::getInstance();
+    // End of the interface fields.
 
 
 private:

@@ -41,6 +41,8 @@ void MurloProcessor::loadSettings()
 
 void MurloProcessor::renderImagesForStoredAppearance()
 {
-    // The shared image store arrives with the interface toolkit; it will take brightness and
-    // contrast here and re-render synchronously, without a completion callback.
+    // No completion callback: nothing waits for this render. While no editor has loaded the
+    // pictures the store only keeps the values, and the first decode applies them.
+    if (sharedData != nullptr)
+        sharedData->applyStoredAppearance (brightness, contrast);
 }

@@ -1,15 +1,30 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds Release and installs Murlo.clap into ~/.clap of the user
-# (the invoking user when run through sudo), together with the factory banks and presets.
+# who runs it (the invoking user when run through sudo), together with the factory banks and
+# presets. Run it as yourself: only the package installation needs root, and install-deps.sh
+# asks sudo for that step alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
 ./scripts/build.sh
 
-target_user="${SUDO_USER:-$(id -un)}"
-target_home="$(getent passwd "$target_user" | cut -d: -f6)"
-[ -n "$target_home" ] || target_home="$HOME"
+# Root through sudo installs for the user who called sudo; anyone else installs for themselves,
+# into the home their CLAP hosts will look in. SUDO_USER counts only when we really are root:
+# a shell opened with "sudo -u" carries the caller's name but not their rights.
+if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != "root" ]; then
+    target_user="$SUDO_USER"
+    target_home="$(getent passwd "$target_user" | cut -d: -f6)"
+else
+    target_user="$(id -un)"
+    target_home="${HOME:-}"
+    [ -n "$target_home" ] || target_home="$(getent passwd "$target_user" | cut -d: -f6)"
+fi
+
+if [ -z "$target_home" ] || [ ! -d "$target_home" ]; then
+    echo "install: no home folder for $target_user" >&2
+    exit 1
+fi
 
 install -d "$target_home/.clap"
 install -m 0755 build/Murlo.clap "$target_home/.clap/Murlo.clap"

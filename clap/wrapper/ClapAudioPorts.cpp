@@ -51,6 +51,15 @@ const PortsConfig* configWithId (const juce::AudioProcessor& processor, clap_id 
     return nullptr;
 }
 
+// Hosts read every text we hand them without checking for null (some validators abort on
+// it), so a port without a type, or a missing main input, gets the empty text.
+constexpr const char* noPortType = "";
+
+const char* portType (uint32_t channels)
+{
+    return channels == 1 ? CLAP_PORT_MONO : channels == 2 ? CLAP_PORT_STEREO : noPortType;
+}
+
 void copyName (char* destination, const char* text)
 {
     juce::String (text).copyToUTF8 (destination, CLAP_NAME_SIZE);
@@ -112,7 +121,7 @@ bool ClapPluginInstance::audioPortInfo (uint32_t index, bool isInput, clap_audio
     bus->getName().copyToUTF8 (info.name, CLAP_NAME_SIZE);
     info.flags = CLAP_AUDIO_PORT_IS_MAIN;
     info.channel_count = channels;
-    info.port_type = channels == 1 ? CLAP_PORT_MONO : channels == 2 ? CLAP_PORT_STEREO : nullptr;
+    info.port_type = portType (channels);
     info.in_place_pair = CLAP_INVALID_ID;
     return true;
 }
@@ -142,10 +151,10 @@ bool ClapPluginInstance::audioPortsConfigInfo (uint32_t index, clap_audio_ports_
     config.output_port_count = 1;
     config.has_main_input = false;
     config.main_input_channel_count = 0;
-    config.main_input_port_type = nullptr;
+    config.main_input_port_type = noPortType;
     config.has_main_output = true;
     config.main_output_channel_count = channels;
-    config.main_output_port_type = channels == 1 ? CLAP_PORT_MONO : CLAP_PORT_STEREO;
+    config.main_output_port_type = portType (channels);
     return true;
 }
 

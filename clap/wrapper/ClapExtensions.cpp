@@ -8,7 +8,6 @@ namespace murlo::clap
 
 const void* ClapPluginInstance::getExtension (const char* id) const
 {
-    // "clap.gui" is not offered until the editor can be embedded.
     static const struct { const char* id; const void* table; } extensions[] = {
         { CLAP_EXT_AUDIO_PORTS, &audioPortsExtension },
         { CLAP_EXT_AUDIO_PORTS_CONFIG, &audioPortsConfigExtension },
@@ -17,6 +16,7 @@ const void* ClapPluginInstance::getExtension (const char* id) const
         { CLAP_EXT_STATE, &stateExtension },
         { CLAP_EXT_TIMER_SUPPORT, &timerSupportExtension },
         { CLAP_EXT_POSIX_FD_SUPPORT, &posixFdSupportExtension },
+        { CLAP_EXT_GUI, &guiExtension },
     };
 
     for (const auto& extension : extensions)

@@ -100,6 +100,8 @@ ClapPluginInstance::~ClapPluginInstance()
     if (processor != nullptr)
         processor->removeListener (this);
 
+    // A host may destroy the instance with its editor open: the editor uses the processor.
+    editor.reset();
     processor.reset();
     runLoop.reset();
     plugin.plugin_data = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clap/abi/clap.h"
+#include "clap/wrapper/ClapEmbeddedEditor.h"
 #include "clap/wrapper/ClapPlayHead.h"
 #include "clap/wrapper/HostRunLoop.h"
 #include "clap/wrapper/OutputEventQueue.h"
@@ -79,6 +80,19 @@ public:
     bool loadState (const clap_istream_t& stream);
 
     //==============================================================================
+    // Editor embedded in the host's X11 window (ClapGui.cpp)
+    static bool guiIsApiSupported (const char* api, bool isFloating);
+    bool guiCreate (const char* api, bool isFloating);
+    void guiDestroy();
+    bool guiGetSize (uint32_t* width, uint32_t* height) const;
+    bool guiCanResize() const;
+    bool guiGetResizeHints (clap_gui_resize_hints_t* hints) const;
+    bool guiAdjustSize (uint32_t* width, uint32_t* height) const;
+    bool guiSetSize (uint32_t width, uint32_t height);
+    bool guiSetParent (const clap_window_t* window);
+    bool guiShow (bool shouldBeVisible);
+
+    //==============================================================================
     // Run loop (ClapRunLoop.cpp)
     void onTimer (clap_id timerId);
     void onFd (int fd, clap_posix_fd_flags_t flags);
@@ -105,6 +119,9 @@ private:
     // ClapProcess.cpp
     void applyParameterEvent (const clap_event_header_t& event);
     void addMidiEvent (const clap_event_header_t& event, int sampleInSubBlock);
+    /** Applies one core input event at this time of the block: a parameter value, the
+        transport, or a note or MIDI event for the sub-block starting at subBlockStart. */
+    void applyEvent (const clap_event_header_t& event, uint32_t time, uint32_t subBlockStart);
     void renderSubBlock (const clap_process_t& process, uint32_t start, uint32_t length);
     void forwardMidiOutput (const clap_output_events_t* out, uint32_t start);
     /** Hands queued parameter notices to the host; one consumer at a time. */
@@ -140,6 +157,7 @@ private:
     std::atomic<bool> parameterInfoChanged { false };
     std::atomic<juce::Thread::ThreadID> stateLoadingThread { nullptr };
     std::unique_ptr<HostRunLoop> runLoop;
+    std::unique_ptr<ClapEmbeddedEditor> editor;   // while the host shows the editor
 
     bool active = false;
     std::atomic<bool> processing { false };

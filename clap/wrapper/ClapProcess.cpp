@@ -144,6 +144,22 @@ void ClapPluginInstance::addMidiEvent (const clap_event_header_t& header, int sa
     }
 }
 
+void ClapPluginInstance::applyEvent (const clap_event_header_t& header, uint32_t time, uint32_t subBlockStart)
+{
+    if (header.type == CLAP_EVENT_PARAM_VALUE)
+        applyParameterEvent (header);
+    else if (header.type == CLAP_EVENT_TRANSPORT)
+    {
+        if (auto* transport = eventAs<clap_event_transport_t> (header))
+        {
+            playHead.setTransport (*transport, time);
+            processor->setPlayHead (&playHead);
+        }
+    }
+    else
+        addMidiEvent (header, (int) (time - subBlockStart));
+}
+
 void ClapPluginInstance::renderSubBlock (const clap_process_t& process, uint32_t start, uint32_t length)
 {
     const auto channels = juce::jmax (processor->getTotalNumOutputChannels(), processor->getTotalNumInputChannels());
@@ -273,10 +289,19 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& process)
 
     if (frames == 0)
     {
-        // Nothing to render, but parameter changes must not be lost.
+        // Nothing to render, but nothing the events say may be lost: a note-off dropped here
+        // would leave the gate open. The processor gets them in a block of no samples, which
+        // moves its keyboard state, MIDI mappings and gate without rendering.
+        midi.clear();
+        midiBytesUsed = 0;
+
         for (; eventIndex < events.count; ++eventIndex)
-            if (auto* header = events[eventIndex]; isCoreEvent (header) && header->type == CLAP_EVENT_PARAM_VALUE)
-                applyParameterEvent (*header);
+            if (auto* header = events[eventIndex]; isCoreEvent (header))
+                applyEvent (*header, 0, 0);
+
+        renderSubBlock (process, 0, 0);
+        midi.clear();
+        deliverNotices (process.out_events, 0);
         return CLAP_PROCESS_CONTINUE;
     }
 
@@ -307,19 +332,7 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& process)
                 break;
             }
 
-            if (header->type == CLAP_EVENT_PARAM_VALUE)
-                applyParameterEvent (*header);
-            else if (header->type == CLAP_EVENT_TRANSPORT)
-            {
-                if (auto* transport = eventAs<clap_event_transport_t> (*header))
-                {
-                    playHead.setTransport (*transport, time);
-                    processor->setPlayHead (&playHead);
-                }
-            }
-            else
-                addMidiEvent (*header, (int) (time - position));
-
+            applyEvent (*header, time, position);
             ++eventIndex;
         }
 

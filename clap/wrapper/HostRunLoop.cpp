@@ -88,6 +88,12 @@ void HostRunLoop::onMainThread()
         pumpPendingMessages();
 }
 
+void HostRunLoop::refreshDescriptors()
+{
+    if (descriptors != nullptr && descriptorsChanged.exchange (false))
+        syncDescriptors();
+}
+
 void HostRunLoop::fdCallbacksChanged()
 {
     // JUCE may add a descriptor on any thread; the host accepts them on its main thread only.

@@ -32,6 +32,10 @@ public:
         timer, pumps pending messages. */
     void onMainThread();
 
+    /** Hands descriptors JUCE added since the last look to the host now (main thread), e.g.
+        the X11 connection an editor has just opened. */
+    void refreshDescriptors();
+
     bool isDrivenByHostTimer() const noexcept { return timerId != CLAP_INVALID_ID; }
 
     /** Dispatches JUCE's pending messages on the calling (main) thread, a bounded number at a time. */

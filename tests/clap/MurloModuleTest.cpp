@@ -75,10 +75,9 @@ TEST (MurloModule, PortsAndExtensions)
     EXPECT_EQ (session->notePorts (false).size(), 1u);
 
     for (const char* offered : { CLAP_EXT_AUDIO_PORTS, CLAP_EXT_AUDIO_PORTS_CONFIG, CLAP_EXT_NOTE_PORTS, CLAP_EXT_PARAMS,
-                                 CLAP_EXT_STATE, CLAP_EXT_TIMER_SUPPORT, CLAP_EXT_POSIX_FD_SUPPORT })
+                                 CLAP_EXT_STATE, CLAP_EXT_TIMER_SUPPORT, CLAP_EXT_POSIX_FD_SUPPORT, CLAP_EXT_GUI })
         EXPECT_NE (session->extension (offered), nullptr) << offered;
 
-    EXPECT_EQ (session->extension (CLAP_EXT_GUI), nullptr) << "no editor to embed yet";
     EXPECT_EQ (session->extension ("clap.nonsense"), nullptr);
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
+
 #include <array>
 #include <complex>
 
@@ -58,6 +60,17 @@ struct CoefficientCase
     double cutoffHz, q;
 };
 
+const char* typeName (int type)
+{
+    static const char* const names[] = { "low-pass", "high-pass", "band-pass", "notch", "peak", "low shelf", "high shelf" };
+    return type >= 0 && type < 7 ? names[type] : "other";
+}
+
+std::ostream& operator<< (std::ostream& os, const CoefficientCase& c)
+{
+    return os << typeName (c.type) << " " << c.cutoffHz << " Hz Q " << c.q;
+}
+
 class BiquadCoefficients : public ::testing::TestWithParam<CoefficientCase> {};
 
 TEST_P (BiquadCoefficients, AreTheBilinearTransformOfThePrototype)
@@ -105,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P (DisplayTypes, BiquadCoefficients, ::testing::Values (
     CoefficientCase { Biquad::bandPass, 2000.0, 0.5 },
     CoefficientCase { Biquad::bandPass, 440.0,  8.0 },
     CoefficientCase { Biquad::notch,    1000.0, 1.0 },
-    CoefficientCase { Biquad::notch,    21000.0, 0.1 }));
+    CoefficientCase { Biquad::notch,    21000.0, 0.1 }), murlo::test::NameFromDescription {});
 
 TEST (Biquad, StartsAsAWireWithoutComputing)
 {
@@ -162,6 +175,11 @@ struct LimitCase
     double cutoffIn, cutoffStored, qIn, qStored;
 };
 
+std::ostream& operator<< (std::ostream& os, const LimitCase& c)
+{
+    return os << "cutoff " << c.cutoffIn << " Hz Q " << c.qIn;
+}
+
 class BiquadLimits : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P (BiquadLimits, ClampCutoffAndQ)
@@ -186,7 +204,150 @@ INSTANTIATE_TEST_SUITE_P (Edges, BiquadLimits, ::testing::Values (
     LimitCase { -50.0, 1.0, 0.0, 0.1 },
     LimitCase { 30000.0, 22000.0, 0.05, 0.1 },
     LimitCase { 22000.0, 22000.0, 10.0, 10.0 },
-    LimitCase { std::nan (""), 22000.0, std::nan (""), 10.0 }));
+    LimitCase { std::nan (""), 22000.0, std::nan (""), 10.0 }), murlo::test::NameFromDescription {});
+
+//==============================================================================
+// Peak and shelves: the gain types. Their analogue sections, written out here on their own:
+// boost and cut trade numerator and denominator, so equal and opposite gains cancel.
+struct GainCase
+{
+    const char* name;
+    int type;
+    double cutoffHz, q, gainDb;
+};
+
+std::ostream& operator<< (std::ostream& os, const GainCase& c)
+{
+    return os << c.name;
+}
+
+std::pair<std::array<double, 3>, std::array<double, 3>> gainPrototype (const GainCase& c)
+{
+    const double v = std::pow (10.0, std::abs (c.gainDb) / 20.0);
+    const double r2 = std::sqrt (2.0), r2v = std::sqrt (2.0 * v);
+    std::array<double, 3> up, down;   // c0, c1, c2 of the boosting numerator and its denominator
+
+    switch (c.type)
+    {
+        case Biquad::peak:      up = { 1.0, v / c.q, 1.0 }; down = { 1.0, 1.0 / c.q, 1.0 }; break;
+        case Biquad::lowShelf:  up = { v, r2v, 1.0 };       down = { 1.0, r2, 1.0 };       break;
+        case Biquad::highShelf: up = { 1.0, r2v, v };       down = { 1.0, r2, 1.0 };       break;
+        default:                up = down = { 1.0, 0.0, 0.0 };                             break;
+    }
+
+    return c.gainDb >= 0.0 ? std::make_pair (up, down) : std::make_pair (down, up);
+}
+
+double levelDb (const Biquad& b, double hz)
+{
+    return 20.0 * std::log10 (std::abs (digital (b, 2.0 * pi * hz / 44100.0)));
+}
+
+class BiquadGainTypes : public ::testing::TestWithParam<GainCase>
+{
+protected:
+    Biquad configured() const
+    {
+        const auto c = GetParam();
+        Biquad b;
+        b.setCutoffHz (c.cutoffHz);
+        b.setQ (c.q);
+        b.setPeakGainDb (c.gainDb);
+        b.applyTargets();
+        b.setType (c.type);
+        return b;
+    }
+};
+
+TEST_P (BiquadGainTypes, AreTheBilinearTransformOfTheirSection)
+{
+    const auto c = GetParam();
+    const auto b = configured();
+    const auto [num, den] = gainPrototype (c);
+    const auto expected = bilinear (num, den, std::tan (pi * c.cutoffHz / 44100.0));
+    const double got[5] = { b.getA0(), b.getA1(), b.getA2(), b.getB1(), b.getB2() };
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR (got[i], expected[(size_t) i], 1.0e-12) << "coefficient " << i;
+}
+
+TEST_P (BiquadGainTypes, PutTheGainWhereTheTypeSays)
+{
+    const auto c = GetParam();
+    const auto b = configured();
+    const double nyquist = 22050.0;
+
+    switch (c.type)
+    {
+        case Biquad::peak:
+            EXPECT_NEAR (levelDb (b, c.cutoffHz), c.gainDb, 1.0e-9);
+            EXPECT_NEAR (levelDb (b, 0.0), 0.0, 1.0e-9);
+            EXPECT_NEAR (levelDb (b, nyquist), 0.0, 1.0e-6);
+            break;
+
+        case Biquad::lowShelf:
+            EXPECT_NEAR (levelDb (b, 0.0), c.gainDb, 1.0e-9);
+            EXPECT_NEAR (levelDb (b, nyquist), 0.0, 1.0e-6);
+            break;
+
+        case Biquad::highShelf:
+            EXPECT_NEAR (levelDb (b, 0.0), 0.0, 1.0e-9);
+            EXPECT_NEAR (levelDb (b, nyquist), c.gainDb, 1.0e-6);
+            break;
+
+        default:
+            FAIL();
+    }
+
+    // At the cutoff every one lies between 0 dB and its gain.
+    const auto atCutoff = levelDb (b, c.cutoffHz);
+    EXPECT_LE (std::abs (atCutoff), std::abs (c.gainDb) + 1.0e-9);
+    EXPECT_GE (atCutoff * c.gainDb, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (GainTypes, BiquadGainTypes, ::testing::Values (
+    GainCase { "PeakBoost12dBAt1kHzQ2",        Biquad::peak,      1000.0,  2.0,  12.0 },
+    GainCase { "PeakCut9dBAt3kHzQ0p5",         Biquad::peak,      3000.0,  0.5,  -9.0 },
+    GainCase { "PeakFlatAt0dB",                Biquad::peak,      1000.0,  4.0,   0.0 },
+    GainCase { "LowShelfBoost6dBAt200Hz",      Biquad::lowShelf,   200.0,  0.7,   6.0 },
+    GainCase { "LowShelfCut18dBAt800Hz",       Biquad::lowShelf,   800.0,  0.7, -18.0 },
+    GainCase { "HighShelfBoost9dBAt5kHz",      Biquad::highShelf, 5000.0,  0.7,   9.0 },
+    GainCase { "HighShelfCut6dBAt12kHz",       Biquad::highShelf, 12000.0, 0.7,  -6.0 }),
+    murlo::test::NameFromDescription {});
+
+TEST (Biquad, OppositeGainsCancel)
+{
+    for (const int type : { Biquad::peak, Biquad::lowShelf, Biquad::highShelf })
+    {
+        Biquad boost, cut;
+        for (auto* b : { &boost, &cut })
+        {
+            b->setCutoffHz (1500.0);
+            b->setQ (1.5);
+        }
+        boost.setPeakGainDb (10.0);
+        cut.setPeakGainDb (-10.0);
+        boost.applyTargets();
+        cut.applyTargets();
+        boost.setType (type);
+        cut.setType (type);
+
+        for (const double hz : { 20.0, 300.0, 1500.0, 7000.0, 21000.0 })
+            EXPECT_NEAR (levelDb (boost, hz) + levelDb (cut, hz), 0.0, 1.0e-9) << "type " << type << " at " << hz << " Hz";
+    }
+}
+
+TEST (Biquad, PeakGainIsLimitedAndNeverNotANumber)
+{
+    Biquad b;
+    b.setPeakGainDb (60.0);
+    EXPECT_EQ (b.getGainRamp().getTarget(), 48.0);
+    b.setPeakGainDb (-100.0);
+    EXPECT_EQ (b.getGainRamp().getTarget(), -48.0);
+    b.setPeakGainDb (std::nan (""));
+    EXPECT_EQ (b.getGainRamp().getTarget(), 0.0);
+    EXPECT_EQ (b.getGainSettingDb(), 0.0);
+}
 
 TEST (Biquad, TypesOutsideTheDisplaySetKeepTheCoefficients)
 {

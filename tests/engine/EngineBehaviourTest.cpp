@@ -2,6 +2,7 @@
 
 #include "EngineTestRig.h"
 #include "engine/EngineParameters.h"
+#include "engine/MidiMapping.h"
 
 #include <cmath>
 #include <limits>
@@ -360,17 +361,24 @@ TEST (EngineOutput, BlocksLongerThanPreparedAreRenderedWhole)
     EXPECT_GT (murlo::test::rms (b.getReadPointer (1, 744), 256), 0.005);
 }
 
-TEST (EngineOutput, EmptyBlocksChangeNothing)
+TEST (EngineOutput, EmptyBlocksMoveKeyboardMappingsAndGateButNotTheEngine)
 {
     EngineRig rig;
     rig.set (P::trigger, 0.0f);
-    const auto gateBefore = rig.processor->gateState.load();
+    rig.process();
+    ASSERT_EQ (rig.processor->gateState.load(), 0);
+
+    rig.set (P::level, 0.3f);   // a change the engine update has not seen yet
+    ASSERT_TRUE (rig.processor->parametersChanged.load());
 
     rig.process (midiOf ({ juce::MidiMessage::noteOn (1, 72, (juce::uint8) 100) }), 0);
+    EXPECT_EQ (rig.processor->gateState.load(), 1) << "the note opened the gate";
+    EXPECT_FLOAT_EQ (rig.processor->parameters[P::pitch]->getValue(), murlo::midimapping::pitchFor (72.0, 0.0));
+    EXPECT_TRUE (rig.processor->parametersChanged.load()) << "the engine update waits for a block with samples";
 
-    EXPECT_EQ (rig.processor->gateState.load(), gateBefore);
-    EXPECT_TRUE (rig.processor->parametersChanged.load());   // still waiting for a real block
-    EXPECT_FLOAT_EQ (rig.processor->parameters[P::pitch]->getValue(), 0.5f);
+    rig.process (midiOf ({ juce::MidiMessage::noteOff (1, 72) }), 0);
+    EXPECT_EQ (rig.processor->gateState.load(), 0) << "the note-off closed it again";
+    EXPECT_FALSE (rig.processor->keyboardState.isAnyNoteOn (1));
 }
 
 TEST (EngineOutput, NothingNonFiniteUnderExtremeSettings)

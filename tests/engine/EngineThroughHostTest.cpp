@@ -102,6 +102,15 @@ public:
         return all;
     }
 
+    /** One process call of no frames carrying these events, as hosts send while nothing plays. */
+    void emptyBlock (InputEventList events)
+    {
+        events.sortByTime();
+        OutputEventList out;
+        std::vector<std::vector<float>> audio;
+        EXPECT_EQ (session.process (0, events, audio, out), CLAP_PROCESS_CONTINUE);
+    }
+
     /** Plays until the layers have loaded and sound comes out (bounded). */
     bool waitForSound()
     {
@@ -222,4 +231,45 @@ TEST (EngineThroughHost, MonoOutputPlays)
     const auto out = rig.run (0.2);
     ASSERT_EQ (out.size(), 1u);
     EXPECT_GT (murlo::test::rms (out[0].data(), (int) out[0].size()), 0.01);
+}
+
+TEST (EngineThroughHost, NoteOffInAnEmptyBlockClosesTheGate)
+{
+    HostRig rig ({ 400.0 });
+    ASSERT_TRUE (rig.waitForSound());
+    rig.set ("Release", 0.0);
+    rig.set ("Trigger", 0.0);
+    rig.run (0.05);
+
+    InputEventList noteOn;
+    noteOn.add (makeNote (CLAP_EVENT_NOTE_ON, 0, 0, 60, 0.8));
+    rig.run (0.2, noteOn);
+    ASSERT_GT (HostRig::peak (rig.run (0.1)[0]), 0.01);
+
+    InputEventList noteOff;
+    noteOff.add (makeNote (CLAP_EVENT_NOTE_OFF, 0, 0, 60, 0.0));
+    rig.emptyBlock (noteOff);
+
+    rig.run (0.05);
+    EXPECT_EQ (HostRig::peak (rig.run (0.1)[0]), 0.0) << "the released envelope decayed to silence";
+}
+
+TEST (EngineThroughHost, MidiNoteInAnEmptyBlockOpensTheGateAndMapsThePitch)
+{
+    HostRig rig ({ 400.0 });
+    ASSERT_TRUE (rig.waitForSound());
+    rig.set ("Release", 0.0);
+    rig.set ("Trigger", 0.0);
+    rig.run (0.05);
+    ASSERT_EQ (HostRig::peak (rig.run (0.1)[0]), 0.0);
+
+    // An octave above the note the bank was recorded for: the pitch mapping doubles it.
+    InputEventList noteOn;
+    noteOn.add (makeMidi (0, 0x90, 72, 100));
+    rig.emptyBlock (noteOn);
+
+    rig.run (0.2);
+    const auto out = rig.run (0.5)[0];
+    ASSERT_GT (HostRig::peak (out), 0.01);
+    EXPECT_NEAR (murlo::test::measuredFrequency (out.data(), (int) out.size(), rate), 800.0, 4.0);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
+
 #include <limits>
 
 namespace
@@ -152,6 +154,11 @@ struct PhaseCase
     double sampleRate, seconds, offset, expectedSamples;   // expected: round (seconds x rate), ties to even
 };
 
+std::ostream& operator<< (std::ostream& os, const PhaseCase& c)
+{
+    return os << c.name;
+}
+
 class LfoResetPhase : public ::testing::TestWithParam<PhaseCase> {};
 
 TEST_P (LfoResetPhase, LocksToTheHostPosition)
@@ -182,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, LfoResetPhase, ::testing::Values (
     PhaseCase { "0.5 samples rounds to 0",          8.0,     0.0625,  0.3,       0.0 },
     PhaseCase { "3.5 samples rounds to 4",          8.0,     0.4375,  0.0,       4.0 },
     PhaseCase { "negative host time",               44100.0, -3.7,    0.2,       -163170.0 },
-    PhaseCase { "offset alone negative",            44100.0, 0.0,     -0.5,      0.0 }));
+    PhaseCase { "offset alone negative",            44100.0, 0.0,     -0.5,      0.0 }), murlo::test::NameFromDescription {});
 
 TEST (Lfo, ResetPhaseAtTheIncrementOfTheBrief)
 {
@@ -243,6 +250,106 @@ TEST (Lfo, AbsurdFrequenciesKeepThePhaseInRange)
     lfo.nextValue();
     lfo.nextValue();
     EXPECT_LT (lfo.getPhase(), 2.0 * pi);
+}
+
+//==============================================================================
+// The waveforms beside the engine's two, each read at a few points of its cycle.
+struct ShapeCase
+{
+    const char* name;
+    int waveform;
+    double points[4][2];   // fraction of the cycle, expected value
+};
+
+std::ostream& operator<< (std::ostream& os, const ShapeCase& c)
+{
+    return os << c.name;
+}
+
+class LfoShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P (LfoShapes, FollowTheirShapeOverTheCycle)
+{
+    const auto c = GetParam();
+    Lfo lfo;
+    lfo.setWaveform (c.waveform);
+    lfo.prepare (48000.0);
+
+    for (const auto& point : c.points)
+    {
+        lfo.resetPhase (0.0, point[0] * 2.0 * pi);   // time 0: the phase is the offset alone
+        EXPECT_NEAR (lfo.nextValue(), point[1], 1.0e-5) << "at " << point[0] << " of the cycle";
+    }
+}
+
+TEST_P (LfoShapes, StayWithinPlusMinusOne)
+{
+    Lfo lfo;
+    lfo.setWaveform (GetParam().waveform);
+    lfo.prepare (48000.0);
+
+    for (int k = 0; k < 48000; ++k)
+    {
+        const auto v = lfo.nextValue();
+        ASSERT_LE (std::abs (v), 1.0f + 1.0e-6f) << "sample " << k;
+    }
+}
+
+// The exponential shapes (steepness 4) both pass 2 / (e^2 + 1) - 1 half way through the cycle.
+const double expHalf = 2.0 / (std::exp (2.0) + 1.0) - 1.0;
+
+INSTANTIATE_TEST_SUITE_P (Waveforms, LfoShapes, ::testing::Values (
+    ShapeCase { "Sine",            Lfo::sine,            { { 0.0, 0.0 },  { 0.25, 1.0 },  { 0.5, 0.0 },  { 0.75, -1.0 } } },
+    ShapeCase { "RisingSaw",       Lfo::sawUp,           { { 0.0, -1.0 }, { 0.25, -0.5 }, { 0.5, 0.0 },  { 0.75, 0.5 } } },
+    ShapeCase { "FallingSaw",      Lfo::sawDown,         { { 0.0, 1.0 },  { 0.25, 0.5 },  { 0.5, 0.0 },  { 0.75, -0.5 } } },
+    ShapeCase { "Pulse",           Lfo::pulse,           { { 0.0, 1.0 },  { 0.49, 1.0 },  { 0.51, -1.0 }, { 0.99, -1.0 } } },
+    ShapeCase { "HalfCosineDown",  Lfo::halfCosineDown,  { { 0.0, 1.0 },  { 1.0 / 3.0, 0.5 }, { 0.5, 0.0 }, { 2.0 / 3.0, -0.5 } } },
+    ShapeCase { "HalfCosineUp",    Lfo::halfCosineUp,    { { 0.0, -1.0 }, { 1.0 / 3.0, -0.5 }, { 0.5, 0.0 }, { 2.0 / 3.0, 0.5 } } },
+    ShapeCase { "ExponentialRise", Lfo::exponentialRise, { { 0.0, -1.0 }, { 0.5, expHalf }, { 0.75, 2.0 * std::expm1 (3.0) / std::expm1 (4.0) - 1.0 }, { 0.9999999, 1.0 } } },
+    ShapeCase { "ExponentialFall", Lfo::exponentialFall, { { 0.0, 1.0 },  { 0.5, expHalf }, { 0.25, 1.0 - 2.0 * std::expm1 (-1.0) / std::expm1 (-4.0) }, { 0.9999999, -1.0 } } }),
+    murlo::test::NameFromDescription {});
+
+TEST (Lfo, PulseWidthMovesTheEdge)
+{
+    Lfo lfo;
+    lfo.setWaveform (Lfo::pulse);
+    lfo.setWidth (0.25f);
+    lfo.prepare (48000.0);
+
+    int high = 0;
+    for (int k = 0; k < 48000; ++k)
+        high += lfo.nextValue() > 0.0f ? 1 : 0;
+
+    EXPECT_NEAR (high, 12000, 1);
+}
+
+TEST (Lfo, SmoothRandomGlidesToANewLevelEveryCycle)
+{
+    constexpr juce::int64 seed = 31337;
+    juce::Random draws (seed);
+
+    Lfo lfo;
+    lfo.setRandomSeed (seed);
+    lfo.setWaveform (Lfo::smoothRandom);
+    lfo.prepare (1000.0);   // 1 Hz: a cycle of 1000 samples; the filters' time constant is 159
+
+    float previous = 0.0f;
+    for (int cycle = 0; cycle < 6; ++cycle)
+    {
+        const float level = (draws.nextFloat() - 0.5f) * 2.0f;
+
+        for (int k = 0; k < 1000; ++k)
+        {
+            const float v = lfo.nextValue();
+            ASSERT_LT (std::abs (v - previous), 0.02f) << "no steps: cycle " << cycle << " sample " << k;
+            previous = v;
+
+            if (k == 990)
+            {
+                EXPECT_NEAR (v, level, 0.05f) << "cycle " << cycle << " has reached its level";
+            }
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
+
 #include <complex>
 #include <limits>
 
@@ -70,6 +72,11 @@ struct ToneCase
     double cutoff, resonance, toneHz;
 };
 
+std::ostream& operator<< (std::ostream& os, const ToneCase& c)
+{
+    return os << c.name;
+}
+
 class FilterResponse : public ::testing::TestWithParam<ToneCase> {};
 
 TEST_P (FilterResponse, SteadySineMatchesAnalogueProtoype)
@@ -95,7 +102,126 @@ INSTANTIATE_TEST_SUITE_P (Outputs, FilterResponse, ::testing::Values (
     ToneCase { "unit band-pass peak, resonance 0.8",   MultiModeFilter::unitBandPass, 3000.0, 0.8,  3000.0 },
     ToneCase { "unit band-pass skirt",                 MultiModeFilter::unitBandPass, 1000.0, 0.6,  4000.0 },
     ToneCase { "notch next to cutoff",                 MultiModeFilter::notch,        1000.0, 0.5,  1500.0 },
-    ToneCase { "notch far from cutoff",                MultiModeFilter::notch,        1000.0, 0.5,  9000.0 }));
+    ToneCase { "notch far from cutoff",                MultiModeFilter::notch,        1000.0, 0.5,  9000.0 }), murlo::test::NameFromDescription {});
+
+//==============================================================================
+// Output 4, the band boost: input plus the unit-gain band times a gliding gain, so its
+// analogue prototype is 1 + gain x 2Rs / (s^2 + 2Rs + 1): 1 + gain at the cutoff, 1 far away.
+struct BoostCase
+{
+    const char* name;
+    float gain;             // what setBandGain is given
+    double toneHz;          // against a 1 kHz cutoff at resonance 0.5
+    double expectedGain;    // the gain the limits leave
+};
+
+std::ostream& operator<< (std::ostream& os, const BoostCase& c)
+{
+    return os << c.name;
+}
+
+class BandBoost : public ::testing::TestWithParam<BoostCase> {};
+
+TEST_P (BandBoost, AddsTheBandScaledByItsGain)
+{
+    const auto c = GetParam();
+    constexpr double cutoff = 1000.0, resonance = 0.5;
+
+    MultiModeFilter filter;
+    filter.prepare (rate);
+    filter.setType (MultiModeFilter::bandBoost);
+    filter.setCutoff ((float) cutoff);
+    filter.setResonance ((float) resonance);
+    filter.setBandGain (c.gain);
+    EXPECT_FLOAT_EQ (filter.getBandGainTarget(), (float) c.expectedGain);
+
+    std::vector<float> out;
+    for (int n = 0; n < 2 * (int) rate; ++n)
+    {
+        const float x = (float) std::sin (2.0 * pi * c.toneHz * n / rate);
+        const float y = filter.processSample (x, 0);
+        filter.processSample (x, 1);
+        if (n >= (int) rate)
+            out.push_back (y);
+    }
+
+    const double w = std::tan (pi * c.toneHz / rate) / std::tan (pi * cutoff / rate);
+    const std::complex<double> s (0.0, w);
+    const double R = 1.0 - resonance;
+    const auto expected = std::abs (1.0 + c.expectedGain * 2.0 * R * s / (s * s + 2.0 * R * s + 1.0));
+
+    EXPECT_NEAR (orrin::test::toneAmplitude (out, c.toneHz, rate), expected, 1.0e-3 + 1.0e-3 * expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (Gains, BandBoost, ::testing::Values (
+    BoostCase { "unset gain doubles the cutoff",   1.0f,  1000.0, 1.0 },
+    BoostCase { "gain 3 quadruples the cutoff",    3.0f,  1000.0, 3.0 },
+    BoostCase { "gain 0 passes the input",         0.0f,  1000.0, 0.0 },
+    BoostCase { "gain -1 is the notch",            -1.0f, 1000.0, -1.0 },
+    BoostCase { "gain 3 far below the cutoff",     3.0f,    60.0, 3.0 },
+    BoostCase { "gain 3 far above the cutoff",     3.0f, 15000.0, 3.0 },
+    BoostCase { "gain 40 is limited to 16",        40.0f, 1000.0, 16.0 },
+    BoostCase { "gain -5 is limited to -1",        -5.0f, 1000.0, -1.0 }), murlo::test::NameFromDescription {});
+
+TEST (MultiModeFilter, BandGainGlidesPerFrameOnlyWhileOutputFourIsHeard)
+{
+    MultiModeFilter filter;
+    filter.prepare (rate);                       // 10 ms glides: 480 frames
+    filter.setType (MultiModeFilter::lowPass);
+    filter.setBandGain (5.0f);
+
+    for (int n = 0; n < 1000; ++n)
+        filter.processSample (0.0f, 0);
+    EXPECT_EQ (filter.getBandGain(), 1.0f) << "another output leaves the gain where it was";
+
+    filter.setType (MultiModeFilter::bandBoost);
+    for (int n = 0; n < 240; ++n)
+    {
+        filter.processSample (0.0f, 0);
+        filter.processSample (0.0f, 1);
+    }
+    EXPECT_NEAR (filter.getBandGain(), 3.0f, 1.0e-4f) << "half way after half the frames; channel 1 moves nothing";
+
+    for (int n = 0; n < 240; ++n)
+        filter.processSample (0.0f, 0);
+    EXPECT_EQ (filter.getBandGain(), 5.0f);
+}
+
+TEST (MultiModeFilter, StereoBlockMatchesFramesWhileTheBandGainGlides)
+{
+    MultiModeFilter block, single;
+
+    for (auto* f : { &block, &single })
+    {
+        f->prepare (rate);
+        f->setType (MultiModeFilter::bandBoost);
+        f->setCutoff (1800.0f);
+        f->setResonance (0.6f);
+        for (int n = 0; n < 1000; ++n)   // cutoff and resonance settle; only the gain moves below
+            f->processSample (0.0f, 0);
+        f->setBandGain (6.0f);
+    }
+
+    orrin::test::Noise noise;
+    std::vector<float> left (1024), right (1024);
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        left[i] = noise.next();
+        right[i] = noise.next();
+    }
+
+    auto expectedLeft = left, expectedRight = right;
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        expectedLeft[i] = single.processSample (expectedLeft[i], 0);
+        expectedRight[i] = single.processSample (expectedRight[i], 1);
+    }
+
+    block.processStereo (left.data(), right.data(), (int) left.size());
+    EXPECT_EQ (left, expectedLeft);
+    EXPECT_EQ (right, expectedRight);
+    EXPECT_EQ (block.getBandGain(), 6.0f);
+}
 
 TEST (MultiModeFilter, NotchRemovesItsCutoff)
 {
@@ -135,6 +261,11 @@ struct ClampCase
     float expectedTarget;
 };
 
+std::ostream& operator<< (std::ostream& os, const ClampCase& c)
+{
+    return os << c.requested << " Hz at " << c.sampleRate << " Hz";
+}
+
 class CutoffClamp : public ::testing::TestWithParam<ClampCase> {};
 
 TEST_P (CutoffClamp, LimitsTheTarget)
@@ -159,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P (Limits, CutoffClamp, ::testing::Values (
     ClampCase { 32000.0, 30000.0f, 15999.0f },
     ClampCase { 32000.0, 15000.0f, 15000.0f },
     ClampCase { 44100.0, std::numeric_limits<float>::quiet_NaN(), 22000.0f },
-    ClampCase { 44100.0, std::numeric_limits<float>::infinity(), 22000.0f }));
+    ClampCase { 44100.0, std::numeric_limits<float>::infinity(), 22000.0f }), murlo::test::NameFromDescription {});
 
 TEST (MultiModeFilter, ResonanceIsLimitedToZeroAndOne)
 {

@@ -1,5 +1,6 @@
 // Position, seam and speed arithmetic of one layer on small synthetic files.
 #include "SampleFileFixture.h"
+#include "support/CaseNames.h"
 
 #include <cmath>
 
@@ -80,6 +81,11 @@ struct CrossfadeCase
     float expectedFadeOutputSamples;   // the fade lasts this many output samples
 };
 
+std::ostream& operator<< (std::ostream& os, const CrossfadeCase& c)
+{
+    return os << c.crossfadeMs << " ms at speed " << c.pitch << " over " << c.length << " samples";
+}
+
 class PlaybackCrossfade : public PlaybackLoop,
                           public ::testing::WithParamInterface<CrossfadeCase>
 {
@@ -106,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, PlaybackCrossfade, ::testing::Values (
     // as long as the file or longer: half the file
     CrossfadeCase { 100.0, 1.0, 2000, 1000, 1000, 4800.0f },
     CrossfadeCase { 2000.0 / 48.0, 1.0, 2000, 1000, 1000, 2000.0f },
-    CrossfadeCase { 1.0e12, 1.0, 2001, 1000, 1001, 4.8e13f }));
+    CrossfadeCase { 1.0e12, 1.0, 2001, 1000, 1001, 4.8e13f }), murlo::test::NameFromDescription {});
 
 TEST_F (PlaybackLoop, SeamCrossfadesTailOfDataIntoItsStart)
 {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -26,6 +28,11 @@ struct BitsCase
     float control;
     int bits;
 };
+
+std::ostream& operator<< (std::ostream& os, const BitsCase& c)
+{
+    return os << "control " << c.control << " gives " << c.bits << " bits";
+}
 
 class CrusherBits : public ::testing::TestWithParam<BitsCase> {};
 
@@ -58,12 +65,17 @@ INSTANTIATE_TEST_SUITE_P (Controls, CrusherBits, ::testing::Values (
     BitsCase { 1.0f, 2 },
     BitsCase { -1.0f, 24 },    // 46 before the limit
     BitsCase { 2.0f, 2 },      // -20 before the limit
-    BitsCase { std::numeric_limits<float>::quiet_NaN(), 24 }));
+    BitsCase { std::numeric_limits<float>::quiet_NaN(), 24 }), murlo::test::NameFromDescription {});
 
 struct LevelCase
 {
     float in, out;
 };
+
+std::ostream& operator<< (std::ostream& os, const LevelCase& c)
+{
+    return os << c.in << " becomes " << c.out;
+}
 
 class CrusherTwoBits : public ::testing::TestWithParam<LevelCase> {};
 
@@ -90,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P (Levels, CrusherTwoBits, ::testing::Values (
     LevelCase { -1.0f, -1.0f },
     LevelCase { 1.0f, 1.0f },
     LevelCase { 0.9f, 1.0f },
-    LevelCase { -0.2f, -1.0f / 3.0f }));
+    LevelCase { -0.2f, -1.0f / 3.0f }), murlo::test::NameFromDescription {});
 
 TEST (SimpleCrusher, ZeroAndMinusOnePassExactlyAtEveryDepth)
 {
@@ -147,6 +159,11 @@ struct HoldCase
     float hold;
 };
 
+std::ostream& operator<< (std::ostream& os, const HoldCase& c)
+{
+    return os << "control " << c.control;
+}
+
 class CrusherHold : public ::testing::TestWithParam<HoldCase> {};
 
 TEST_P (CrusherHold, TakesANewValueEveryHoldSamples)
@@ -176,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P (Holds, CrusherHold, ::testing::Values (
     HoldCase { 1.0f, 50.0f },
     HoldCase { -0.5f, 0.0f },     // negative control: every sample passes
     HoldCase { 3.0f, 50.0f },     // held to the longest hold
-    HoldCase { std::numeric_limits<float>::quiet_NaN(), 50.0f }));
+    HoldCase { std::numeric_limits<float>::quiet_NaN(), 50.0f }), murlo::test::NameFromDescription {});
 
 TEST (SimpleCrusher, BitsGlideThroughTheRamp)
 {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
+
 namespace
 {
 
@@ -201,6 +203,89 @@ TEST (WavetableLfo, SameMillisecondGivesSameLevels)
     }
 
     FAIL() << "never built two oscillators within one millisecond";
+}
+
+//==============================================================================
+// The table modes beside sine and random. At a 100 Hz sample rate the 100 Hz smoother's pole is
+// e^-2pi (0.002), so each output sits on the table value read; at 12.5 Hz a cycle is 8 samples,
+// one every eighth of the table.
+struct ModeCase
+{
+    const char* name;
+    int mode;
+    float eighths[8];   // expected at 0, 1/8, ... 7/8 of the cycle
+};
+
+std::ostream& operator<< (std::ostream& os, const ModeCase& c)
+{
+    return os << c.name;
+}
+
+class WavetableModes : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P (WavetableModes, ReadTheirShapeOverTheCycle)
+{
+    const auto c = GetParam();
+    WavetableLfo lfo;
+    lfo.prepare (100.0);
+    lfo.setRate (12.5f);
+    ASSERT_EQ (lfo.getIncrement(), 128.0f);
+
+    for (int k = 0; k < 8; ++k)   // one cycle for the smoother to settle
+        lfo.nextBipolarValue (c.mode);
+
+    for (int k = 0; k < 8; ++k)
+        EXPECT_NEAR (lfo.nextBipolarValue (c.mode), c.eighths[k], 0.01f) << "at " << k << "/8 of the cycle";
+}
+
+TEST_P (WavetableModes, InterpolateBetweenEntries)
+{
+    const auto c = GetParam();
+    WavetableLfo slow, fast;
+    slow.prepare (100.0);
+    slow.setRate (12.5f / 2.0f);   // every sixteenth: the odd reads fall half way between eighths
+    fast.prepare (100.0);
+    fast.setRate (12.5f);
+
+    for (int k = 0; k < 16; ++k)
+        slow.nextBipolarValue (c.mode);
+
+    for (int k = 0; k < 16; k += 2)
+    {
+        const auto onEighth = slow.nextBipolarValue (c.mode);
+        const auto between = slow.nextBipolarValue (c.mode);
+        const auto next = c.eighths[(k / 2 + 1) % 8];
+        EXPECT_NEAR (onEighth, c.eighths[k / 2], 0.01f);
+
+        // Straight shapes lie on the line between neighbouring eighths, except across the
+        // jumps (the square's edges, the saw's wrap), where the table itself steps.
+        if (std::abs (next - c.eighths[k / 2]) <= 0.5f)
+        {
+            EXPECT_NEAR (between, 0.5f * (c.eighths[k / 2] + next), 0.01f) << "between " << k / 2 << "/8 and the next";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Modes, WavetableModes, ::testing::Values (
+    ModeCase { "Triangle",         WavetableLfo::triangle,         { 0.0f, 0.5f, 1.0f, 0.5f, 0.0f, -0.5f, -1.0f, -0.5f } },
+    ModeCase { "RisingSaw",        WavetableLfo::sawUp,            { -1.0f, -0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.75f } },
+    ModeCase { "Square",           WavetableLfo::square,           { 1.0f, 1.0f, 1.0f, 1.0f, -1.0f, -1.0f, -1.0f, -1.0f } },
+    ModeCase { "InvertedTriangle", WavetableLfo::invertedTriangle, { 0.0f, -0.5f, -1.0f, -0.5f, 0.0f, 0.5f, 1.0f, 0.5f } },
+    ModeCase { "FallingSaw",       WavetableLfo::sawDown,          { 1.0f, 0.75f, 0.5f, 0.25f, 0.0f, -0.25f, -0.5f, -0.75f } },
+    ModeCase { "InvertedSquare",   WavetableLfo::invertedSquare,   { -1.0f, -1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f, 1.0f } },
+    ModeCase { "ConstantUp",       WavetableLfo::constantUp,       { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f } },
+    ModeCase { "ConstantDown",     WavetableLfo::constantDown,     { -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f } }),
+    murlo::test::NameFromDescription {});
+
+TEST (WavetableLfo, ModesOutsideTheTablesGiveSilence)
+{
+    for (const int mode : { -1, 10, 99 })
+    {
+        WavetableLfo lfo;
+        lfo.prepare (48000.0);
+        for (int k = 0; k < 1000; ++k)
+            ASSERT_EQ (lfo.nextBipolarValue (mode), 0.0f) << "mode " << mode;
+    }
 }
 
 } // namespace

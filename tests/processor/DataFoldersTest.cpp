@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
+
 #include <algorithm>
 
 namespace
@@ -17,6 +19,19 @@ struct DataFolderCase
     const char* home;   // nullptr: unset
     const char* expected;
 };
+
+std::ostream& operator<< (std::ostream& os, const DataFolderCase& c)
+{
+    auto variable = [] (const char* v)
+    {
+        if (v == nullptr)
+            return std::string ("unset");
+
+        const auto text = juce::String (v);
+        return text.isEmpty() ? std::string ("empty") : text.trim().isEmpty() ? std::string ("blank") : "'" + text.toStdString() + "'";
+    };
+    return os << "XDG_DATA_HOME " << variable (c.xdg) << ", HOME " << variable (c.home);
+}
 
 class DataFolderRule : public ::testing::TestWithParam<DataFolderCase>
 {
@@ -40,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P (Environment, DataFolderRule, ::testing::Values (
     DataFolderCase { "", "/h", "/h/.local/share/Korvex" },
     DataFolderCase { nullptr, "/h", "/h/.local/share/Korvex" },
     DataFolderCase { nullptr, " \t", "~/.local/share/Korvex" },
-    DataFolderCase { "", nullptr, "~/.local/share/Korvex" }));
+    DataFolderCase { "", nullptr, "~/.local/share/Korvex" }), murlo::test::NameFromDescription {});
 
 class DataFoldersTest : public ::testing::Test
 {

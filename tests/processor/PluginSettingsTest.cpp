@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
+
 #include <thread>
 
 namespace
@@ -97,6 +99,11 @@ TEST_F (PluginSettingsTest, StoreSeesAnotherStoresWritesOnlyAfterReloading)
 
 struct BoolCase { const char* text; bool expected; };
 
+std::ostream& operator<< (std::ostream& os, const BoolCase& c)
+{
+    return os << "'" << c.text << "' is " << (c.expected ? "true" : "false");
+}
+
 class BoolWords : public PluginSettingsTest, public ::testing::WithParamInterface<BoolCase> {};
 
 TEST_P (BoolWords, ReadLikeTheFrameworkReadsThem)
@@ -107,7 +114,7 @@ TEST_P (BoolWords, ReadLikeTheFrameworkReadsThem)
 
 INSTANTIATE_TEST_SUITE_P (Texts, BoolWords, ::testing::Values (
     BoolCase { "yes", true }, BoolCase { "True", true }, BoolCase { " 1", true }, BoolCase { "t", true },
-    BoolCase { "no", false }, BoolCase { "false", false }, BoolCase { "0", false }, BoolCase { "", false }));
+    BoolCase { "no", false }, BoolCase { "false", false }, BoolCase { "0", false }, BoolCase { "", false }), murlo::test::NameFromDescription {});
 
 TEST_F (PluginSettingsTest, DoubleBarCutsTheCustomPathAndRewritesTheFileAtOnce)
 {

@@ -1,6 +1,7 @@
 #include "processor/BoundedXml.h"
 #include "processor/FactoryNames.h"
 #include "StateTestSupport.h"
+#include "support/CaseNames.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +38,11 @@ protected:
 
 struct MarkerCase { int offset; bool applied; };
 
+std::ostream& operator<< (std::ostream& os, const MarkerCase& c)
+{
+    return os << "marker at byte " << c.offset << (c.applied ? " applies" : " is ignored");
+}
+
 class MarkerWindow : public PresetTest, public ::testing::WithParamInterface<MarkerCase> {};
 
 TEST_P (MarkerWindow, MarkerMustEndWithinTheFirst4096Bytes)
@@ -51,7 +57,7 @@ TEST_P (MarkerWindow, MarkerMustEndWithinTheFirst4096Bytes)
 }
 
 INSTANTIATE_TEST_SUITE_P (Offsets, MarkerWindow, ::testing::Values (
-    MarkerCase { 46, true }, MarkerCase { 4086, true }, MarkerCase { 4087, false }, MarkerCase { 4093, false }));
+    MarkerCase { 46, true }, MarkerCase { 4086, true }, MarkerCase { 4087, false }, MarkerCase { 4093, false }), murlo::test::NameFromDescription {});
 
 TEST_F (PresetTest, MarkerAtByteZeroIsAccepted)
 {
@@ -161,7 +167,7 @@ TEST_P (RefusedPreset, ChangesOnlyThePresetPath)
 }
 
 INSTANTIATE_TEST_SUITE_P (Kinds, RefusedPreset, ::testing::Values (
-    "missing", "empty", "folder", "dangling", "fifo", "nomarker", "gigabyte"));
+    "missing", "empty", "folder", "dangling", "fifo", "nomarker", "gigabyte"), murlo::test::NameFromDescription {});
 
 TEST_F (PresetTest, MarkedButUnparsableOrHugePresetOnlyFades)
 {

@@ -1,5 +1,6 @@
 #include "processor/FactoryNames.h"
 #include "StateTestSupport.h"
+#include "support/CaseNames.h"
 
 #include <cmath>
 #include <map>
@@ -103,6 +104,11 @@ struct ChoiceRestoreCase
     int expectedNoise;
 };
 
+std::ostream& operator<< (std::ostream& os, const ChoiceRestoreCase& c)
+{
+    return os << c.what;
+}
+
 class SessionChoices : public StateBlobTest, public ::testing::WithParamInterface<ChoiceRestoreCase> {};
 
 TEST_P (SessionChoices, ComeBackByTheirStoredText)
@@ -138,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P (StateBlobTest, SessionChoices, ::testing::Values (
     ChoiceRestoreCase { "bank present", "Bank 7", true, 7 },
     ChoiceRestoreCase { "bank gone, factory bank present", "Gone Bank", true, 3 },
     ChoiceRestoreCase { "bank gone, no factory bank", "Gone Bank", false, 0 },
-    ChoiceRestoreCase { "wrong case is another bank", "bank 7", true, 3 }));
+    ChoiceRestoreCase { "wrong case is another bank", "bank 7", true, 3 }), murlo::test::NameFromDescription {});
 
 TEST_F (StateBlobTest, MissingFilterTypeTakesItsDefault)
 {
@@ -190,7 +196,15 @@ TEST_P (GarbageBlob, ChangesNothing)
     EXPECT_EQ (save (*processor), before);
 }
 
-INSTANTIATE_TEST_SUITE_P (Kinds, GarbageBlob, ::testing::Range (0, 10));
+// Named after the cases of garbageBlob(), in its order.
+std::string garbageBlobName (const ::testing::TestParamInfo<int>& info)
+{
+    static const char* const names[] = { "Empty", "RandomBytes", "HeaderOnly", "CutInHalf", "CutNearTheEnd",
+                                         "AbsurdLength", "ZeroLength", "DeepNesting", "UnclosedElement", "NoHeader" };
+    return info.param >= 0 && info.param < (int) std::size (names) ? names[info.param] : "Kind" + std::to_string (info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P (Kinds, GarbageBlob, ::testing::Range (0, 10), garbageBlobName);
 
 TEST_F (StateBlobTest, NullOrNegativeSizedBlobsChangeNothing)
 {
@@ -234,6 +248,11 @@ TEST_F (StateBlobTest, ElementWithoutListsEmptiesThem)
 
 struct FallbackCase { const char* attributeText; bool present; };
 
+std::ostream& operator<< (std::ostream& os, const FallbackCase& c)
+{
+    return c.present ? os << "attribute '" << c.attributeText << "'" : os << "attribute missing";
+}
+
 class MissingOrBadNumber : public StateFixture, public ::testing::WithParamInterface<FallbackCase> {};
 
 TEST_P (MissingOrBadNumber, FallsBackToTheDefault)
@@ -250,7 +269,7 @@ TEST_P (MissingOrBadNumber, FallsBackToTheDefault)
 
 INSTANTIATE_TEST_SUITE_P (Texts, MissingOrBadNumber, ::testing::Values (
     FallbackCase { "", false }, FallbackCase { "nan", true }, FallbackCase { "inf", true },
-    FallbackCase { "-inf", true }, FallbackCase { "1e999", true }));
+    FallbackCase { "-inf", true }, FallbackCase { "1e999", true }), murlo::test::NameFromDescription {});
 
 TEST_F (StateBlobTest, TextThatIsNotANumberReadsAsZero)
 {

@@ -124,7 +124,21 @@ const void* CLAP_ABI ClapHostSession::hostGetExtension (const clap_host_t* h, co
         [] (const clap_host_t* h) { ++of (h).dirtyMarks; },
     };
 
+    static const clap_host_gui_t gui {
+        [] (const clap_host_t*) {},
+        [] (const clap_host_t* h, uint32_t width, uint32_t height)
+        {
+            auto& s = of (h);
+            s.resizeRequests.emplace_back (width, height);
+            return s.onResizeRequest != nullptr && s.onResizeRequest (width, height);
+        },
+        [] (const clap_host_t*) { return false; },
+        [] (const clap_host_t*) { return false; },
+        [] (const clap_host_t*, bool) {},
+    };
+
     if (self.features.timerSupport && std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0)   return &timerSupport;
+    if (self.features.gui && std::strcmp (id, CLAP_EXT_GUI) == 0)                      return &gui;
     if (self.features.posixFdSupport && std::strcmp (id, CLAP_EXT_POSIX_FD_SUPPORT) == 0) return &fdSupport;
     if (self.features.threadCheck && std::strcmp (id, CLAP_EXT_THREAD_CHECK) == 0)     return &threadCheck;
     if (self.features.params && std::strcmp (id, CLAP_EXT_PARAMS) == 0)                return &params;

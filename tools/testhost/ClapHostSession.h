@@ -4,6 +4,7 @@
 #include "tools/testhost/HostEvents.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct HostFeatures
     bool threadCheck = true;
     bool params = true;
     bool state = true;
+    bool gui = true;
 };
 
 struct AudioPort { clap_id id; std::string name; uint32_t flags; uint32_t channels; std::string type; };
@@ -117,6 +119,9 @@ public:
     int restartRequests = 0;
     std::vector<uint32_t> paramRescans;
     int dirtyMarks = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
+    /** Answers the editor's resize requests (after they are recorded); refused when empty. */
+    std::function<bool (uint32_t width, uint32_t height)> onResizeRequest;
 
 private:
     static const void* CLAP_ABI hostGetExtension (const clap_host_t* host, const char* id);

@@ -77,7 +77,10 @@ const char* usageText()
         "  --save-state FILE          save the state at the end\n"
         "  --chunk N                  stream state in chunks of at most N bytes (default 4096)\n"
         "  --pump N                   run N rounds of the main-thread loop (timers, fds, callbacks)\n"
-        "  --no-timer | --no-fd       play a host without timer-support or posix-fd-support\n";
+        "  --no-timer | --no-fd       play a host without timer-support or posix-fd-support\n"
+        "  --gui-screenshot OUT.png   open the editor in an X11 window of ours, write a PNG of it\n"
+        "  --gui-size WxH             ask for this editor size first (the plug-in adjusts it)\n"
+        "  --gui-seconds S            run the host loop S seconds before the picture (default 1)\n";
 }
 
 bool parseCommandLine (const std::vector<std::string>& args, CommandLine& result, std::string& error)
@@ -213,6 +216,32 @@ bool parseCommandLine (const std::vector<std::string>& args, CommandLine& result
             transport.denominator = (int) den;
             transport.playing = parts.size() < 3 || parts[2] == "playing";
             result.render.transport = transport;
+        }
+        else if (option == "--gui-screenshot")
+        {
+            if (! next (value)) return false;
+            result.guiScreenshotPath = value;
+        }
+        else if (option == "--gui-size")
+        {
+            long long width = 0, height = 0;
+            const auto parts = next (value) ? split (value, 'x') : std::vector<std::string> {};
+            if (parts.size() != 2 || ! toInt (parts[0], width) || ! toInt (parts[1], height)
+                || width < 1 || height < 1 || width > 65535 || height > 65535)
+            {
+                error = "--gui-size takes WIDTHxHEIGHT, each 1..65535";
+                return false;
+            }
+            result.guiSize = std::make_pair ((uint32_t) width, (uint32_t) height);
+        }
+        else if (option == "--gui-seconds")
+        {
+            if (! next (value) || ! toDouble (value, number) || ! (number >= 0.0 && number <= 3600.0))
+            {
+                error = "--gui-seconds needs a number of seconds from 0 to 3600";
+                return false;
+            }
+            result.guiSeconds = number;
         }
         else if (option == "--save-state")
         {

@@ -10,7 +10,7 @@ namespace murlo::testhost
 {
 
 /** What one run of murlo_testhost does, in this order: load a state, set parameters, list,
-    render, save a state. */
+    render, open the editor for a screenshot, save a state. */
 struct CommandLine
 {
     std::string pluginPath;
@@ -27,6 +27,9 @@ struct CommandLine
     int mainThreadRounds = 0;
     bool noTimer = false;
     bool noFd = false;
+    std::optional<std::string> guiScreenshotPath;                  // --gui-screenshot OUT.png
+    std::optional<std::pair<uint32_t, uint32_t>> guiSize;          // --gui-size WxH
+    double guiSeconds = 1.0;                                       // --gui-seconds S
 };
 
 /** Parses argv; returns false with a message for anything it doesn't understand. */

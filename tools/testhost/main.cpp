@@ -1,5 +1,6 @@
 // murlo_testhost: loads a .clap like a DAW does and drives it from the command line.
 
+#include "tools/testhost/ClapGuiSession.h"
 #include "tools/testhost/ClapModule.h"
 #include "tools/testhost/CommandLine.h"
 #include "tools/testhost/WavFile.h"
@@ -155,6 +156,21 @@ int main (int argc, char** argv)
             return fail ("cannot write " + *options.renderPath);
         std::cout << "rendered " << rendering.interleaved.size() / std::max<uint32_t> (1, rendering.channels) << " frames x "
                   << rendering.channels << " channel(s) to " << *options.renderPath << '\n';
+    }
+
+    if (options.guiScreenshotPath)
+    {
+        ClapGuiSession gui (session);
+        if (! gui.open (options.guiSize, error))
+            return fail (error);
+
+        gui.pump (options.guiSeconds);
+        const auto picture = gui.window().capture();
+        if (! writePng (*options.guiScreenshotPath, picture))
+            return fail ("cannot write " + *options.guiScreenshotPath);
+
+        std::cout << "screenshot " << picture.width << "x" << picture.height << " to " << *options.guiScreenshotPath << '\n';
+        gui.close();
     }
 
     if (options.saveStatePath)

@@ -1,0 +1,177 @@
+#include "editor/MurloPluginWindow.h"
+
+#include "editor/MurloEditor.h"
+#include "processor/MurloProcessor.h"
+
+#include <MurloBinaryData.h>
+
+namespace
+{
+const juce::Colour panelColour { 0xff2c2c2d };
+
+/** An embedded picture by its file name, through the framework's image cache; a null image
+    when the plug-in was built without it. */
+juce::Image embeddedImage (const char* fileName)
+{
+    for (int i = 0; i < MurloBinaryData::namedResourceListSize; ++i)
+    {
+        const auto* name = MurloBinaryData::namedResourceList[i];
+        const auto* original = MurloBinaryData::getNamedResourceOriginalFilename (name);
+
+        if (original == nullptr || std::strcmp (original, fileName) != 0)
+            continue;
+
+        int size = 0;
+        const auto* data = MurloBinaryData::getNamedResource (name, size);
+        return data != nullptr ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
+    }
+
+    return {};
+}
+
+template <size_t count>
+void loadPairs (std::array<juce::Image, count>& images, std::initializer_list<const char*> baseNames, const char* suffix)
+{
+    size_t index = 0;
+    for (const auto* base : baseNames)
+    {
+        for (const auto* state : { "_on", "_off" })
+        {
+            const auto fileName = juce::String (base) + state + suffix;
+            images[index++] = embeddedImage (fileName.toRawUTF8());
+        }
+    }
+}
+} // namespace
+
+//==============================================================================
+MurloPluginWindow::MurloPluginWindow (MurloProcessor& p, MurloEditor& e)
+    : processor (&p),
+      editor (&e),
+      settings (juce::String (p.productName).removeCharacters (" "), juce::String (p.makerName).removeCharacters (" "))
+{
+    openGLContext.setRenderer (this);
+    openGLContext.setMultisamplingEnabled (true);
+
+    // Acceleration is opt-in, maker-wide: some drivers misbehave inside hosts.
+    if (settings.getGlobalBool ("KX-AccelerateGUI", false))
+        openGLContext.attachTo (*getTopLevelComponent());
+
+    // The processor never broadcasts; listening keeps the panel ready for it.
+    processor->addChangeListener (this);
+
+    setSize (MurloEditor::panelWidth, MurloEditor::panelHeight);
+    setOpaque (true);
+
+    loadImages();
+    initTopBar();
+    initUI();
+    initMorePopupMenu();
+
+    if (processor->noBanks.load())
+        showNoBanksMessage();
+
+    startTimer (refreshTimerId, processor->uiRefreshMs);
+}
+
+MurloPluginWindow::~MurloPluginWindow()
+{
+    processor->removeChangeListener (this);
+
+    // A menu left open would call back into controls that are about to go.
+    juce::PopupMenu::dismissAllActiveMenus();
+
+    setLookAndFeel (nullptr);
+    optionsMenu.setLookAndFeel (nullptr);
+    linksMenu.setLookAndFeel (nullptr);
+
+    stopTimer (refreshTimerId);
+}
+
+void MurloPluginWindow::paint (juce::Graphics& g)
+{
+    g.fillAll (panelColour);
+}
+
+//==============================================================================
+void MurloPluginWindow::loadImages()
+{
+    loadPairs (topBarImages, { "prev", "next", "save", "delete", "random", "bell", "more", "bypass" }, "_2x.png");
+    loadPairs (controlImages, { "bypass", "switch", "sync", "info", "reload", "button", "soft_clip" }, ".png");
+    ledImage = embeddedImage ("DriveLed.png");
+    stickerImage = embeddedImage ("sticker.png");
+}
+
+void MurloPluginWindow::initTopBar()
+{
+    // The top bar's controls, their images and bindings: built with the panel layout.
+}
+
+void MurloPluginWindow::initUI()
+{
+    // The panel's controls, captions, displays and bindings: built with the panel layout.
+}
+
+void MurloPluginWindow::initMorePopupMenu()
+{
+    // The options menu's items: built with the options menu.
+}
+
+juce::String MurloPluginWindow::noBanksMessage (const juce::String& customBanksPath, const juce::String& defaultBanksPath)
+{
+    juce::String text ("No banks found!\n\n");
+
+    if (customBanksPath.isNotEmpty())
+        return text + "A Custom Banks Path has been set to:\n" + customBanksPath;
+
+    return text + "The Default Banks Path is:\n" + defaultBanksPath;
+}
+
+void MurloPluginWindow::showNoBanksMessage()
+{
+    const auto custom = settings.getString ("CustomSamplesPath", {});
+    const auto message = noBanksMessage (custom, juce::File (settings.getDefaultSamplesFolder()).getFullPathName());
+
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, processor->productName, message);
+}
+
+//==============================================================================
+std::function<void()> MurloPluginWindow::makeImagesUpdatedCallback()
+{
+    // The store's thread may finish a re-render after this window is gone: the callback holds
+    // only a weak reference, checked under the message-manager lock, where the message thread
+    // cannot be deleting the window. The lock watches the store's thread, so a store that is
+    // being shut down (stopThread) gets its thread back instead of waiting for a host main
+    // thread that is itself waiting for that thread to end.
+    return [safeWindow = juce::Component::SafePointer<MurloPluginWindow> (this)]
+    {
+        const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
+
+        if (! lock.lockWasGained())
+            return;
+
+        if (auto* window = safeWindow.getComponent())
+            window->rebuildAfterImagesUpdated();
+    };
+}
+
+void MurloPluginWindow::rebuildAfterImagesUpdated()
+{
+    initTopBar();
+    initUI();
+    // The loading overlay (its timer stopped, hidden) arrives with the panel's overlays.
+}
+
+//==============================================================================
+// The panel's run-time behaviour (refresh, listeners, locks, randomizer, solo) comes with the
+// controls it drives.
+void MurloPluginWindow::timerCallback (int) {}
+void MurloPluginWindow::mouseMove (const juce::MouseEvent&) {}
+void MurloPluginWindow::mouseDown (const juce::MouseEvent&) {}
+void MurloPluginWindow::sliderValueChanged (juce::Slider*) {}
+void MurloPluginWindow::sliderDragStarted (juce::Slider*) {}
+void MurloPluginWindow::sliderDragEnded (juce::Slider*) {}
+void MurloPluginWindow::buttonClicked (juce::Button*) {}
+void MurloPluginWindow::changeListenerCallback (juce::ChangeBroadcaster*) {}
+void MurloPluginWindow::actionListenerCallback (const juce::String&) {}
+void MurloPluginWindow::comboBoxChanged (juce::ComboBox*) {}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace juce
+{
+// The framework's own step of its message loop (no public header declares it). Tests run
+// without a dispatch loop of their own, so timers and animations advance only through this.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace murlo::test
+{
+
+/** Runs the message loop for a while: timers fire, animations advance, async calls run. */
+inline void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+/** A mouse press at a position of `target`, as the framework would deliver it. */
+inline juce::MouseEvent mouseDownAt (juce::Component& target, juce::Point<float> position,
+                                     juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, buttons,
+             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY, &target, &target, now, position, now, 1, false };
+}
+
+/** Hands a press to the component's own mouseDown only (no hit-test, no listeners). */
+inline void click (juce::Component& target, juce::Point<float> position,
+                   juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier)
+{
+    target.mouseDown (mouseDownAt (target, position, buttons));
+}
+
+/** A press and release through the window system's entry point of a desktop component, so
+    the framework hit-tests, picks the component under the mouse and tells its listeners,
+    exactly as for a user's click. `position` is in the desktop component's coordinates. */
+inline void clickThroughPeer (juce::Component& desktopComponent, juce::Point<float> position,
+                              juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
+{
+    auto* peer = desktopComponent.getPeer();
+    jassert (peer != nullptr);
+    const auto source = juce::MouseInputSource::InputSourceType::mouse;
+    const auto pressure = juce::MouseInputSource::defaultPressure;
+    const auto orientation = juce::MouseInputSource::defaultOrientation;
+    static juce::int64 clock = juce::Time::currentTimeMillis();
+
+    // Presses a second apart: never taken for double-clicks, whatever the test's pace.
+    clock += 1000;
+    peer->handleMouseEvent (source, position, juce::ModifierKeys(), pressure, orientation, clock);
+    peer->handleMouseEvent (source, position, button, pressure, orientation, clock + 1);
+    peer->handleMouseEvent (source, position, juce::ModifierKeys(), pressure, orientation, clock + 2);
+}
+
+/** The panel's background behind a component under test, as the window paints it. */
+struct Backdrop : juce::Component
+{
+    explicit Backdrop (juce::Component& content, int margin = 8)
+    {
+        addAndMakeVisible (content);
+        setSize (content.getWidth() + 2 * margin, content.getHeight() + 2 * margin);
+        content.setTopLeftPosition (margin, margin);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff2c2c2d)); }
+};
+
+/** Whether an image holds more than one colour: a blank render has a single one. */
+inline bool hasVisibleContent (const juce::Image& image)
+{
+    if (! image.isValid())
+        return false;
+
+    const auto first = image.getPixelAt (0, 0);
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y) != first)
+                return true;
+
+    return false;
+}
+
+/** Writes a render to MURLO_SNAPSHOT_DIR when that is set (for looking at), else nowhere. */
+inline void keepSnapshot (const juce::Image& image, const juce::String& name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("MURLO_SNAPSHOT_DIR", {});
+
+    if (folder.isEmpty())
+        return;
+
+    const auto file = juce::File (folder).getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+
+    if (juce::FileOutputStream out (file); out.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+} // namespace murlo::test

@@ -1,0 +1,117 @@
+#include "toolkit/ImageDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace
+{
+
+using orrin::ImageDecoder;
+
+juce::MemoryBlock encode (juce::ImageFileFormat&& format, const juce::Image& image)
+{
+    juce::MemoryOutputStream out;
+    EXPECT_TRUE (format.writeImageToStream (image, out));
+    return out.getMemoryBlock();
+}
+
+juce::Image picture (juce::Image::PixelFormat pixelFormat)
+{
+    juce::Image image (pixelFormat, 5, 3, true);
+    image.setPixelAt (0, 0, juce::Colour (200, 100, 40));
+    image.setPixelAt (4, 2, juce::Colour ((juce::uint8) 10, 20, 30, (juce::uint8) 0x80));
+    return image;
+}
+
+juce::Image decode (const juce::MemoryBlock& bytes) { return ImageDecoder::decode (bytes.getData(), bytes.getSize()); }
+
+TEST (ImageDecoder, PngWithAlphaReadsAsTheFrameworkReadsAValidFile)
+{
+    const auto bytes = encode (juce::PNGImageFormat(), picture (juce::Image::ARGB));
+    const auto decoded = decode (bytes);
+    const auto original = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+
+    ASSERT_TRUE (decoded.isARGB());
+    ASSERT_EQ (decoded.getBounds(), original.getBounds());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ (decoded.getPixelAt (x, y), original.getPixelAt (x, y)) << x << "," << y;
+}
+
+TEST (ImageDecoder, OpaquePngBecomesAnRgbImage)
+{
+    const auto decoded = decode (encode (juce::PNGImageFormat(), picture (juce::Image::RGB)));
+    ASSERT_TRUE (decoded.isRGB());
+    EXPECT_EQ (decoded.getPixelAt (0, 0), juce::Colour (200, 100, 40));
+}
+
+TEST (ImageDecoder, JpegDecodes)
+{
+    juce::Image flat (juce::Image::RGB, 16, 16, true);
+    flat.clear (flat.getBounds(), juce::Colour (90, 160, 220));
+    juce::JPEGImageFormat jpeg;
+    jpeg.setQuality (1.0f);
+    const auto decoded = decode (encode (std::move (jpeg), flat));
+
+    ASSERT_EQ (decoded.getWidth(), 16);
+    const auto c = decoded.getPixelAt (8, 8);
+    EXPECT_NEAR (c.getRed(), 90, 3);
+    EXPECT_NEAR (c.getGreen(), 160, 3);
+    EXPECT_NEAR (c.getBlue(), 220, 3);
+}
+
+struct BrokenCase
+{
+    const char* name;
+    std::function<juce::MemoryBlock()> bytes;
+};
+
+std::ostream& operator<< (std::ostream& out, const BrokenCase& c) { return out << c.name; }
+
+class ImageDecoderRefuses : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P (ImageDecoderRefuses, WithANullImage)
+{
+    EXPECT_FALSE (decode (GetParam().bytes()).isValid());
+}
+
+juce::MemoryBlock truncated (juce::MemoryBlock bytes, size_t keep)
+{
+    bytes.setSize (juce::jmin (keep, bytes.getSize()));
+    return bytes;
+}
+
+juce::MemoryBlock withCorruptedByte (juce::MemoryBlock bytes, size_t at)
+{
+    static_cast<char*> (bytes.getData())[at] ^= 0x5a;
+    return bytes;
+}
+
+juce::MemoryBlock pngClaimingSize (juce::uint32 width, juce::uint32 height)
+{
+    auto bytes = encode (juce::PNGImageFormat(), picture (juce::Image::ARGB));
+    auto* header = static_cast<juce::uint8*> (bytes.getData()) + 16;   // IHDR width and height, big-endian
+    for (int i = 0; i < 4; ++i)
+    {
+        header[i] = (juce::uint8) (width >> (24 - 8 * i));
+        header[4 + i] = (juce::uint8) (height >> (24 - 8 * i));
+    }
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    BadInput, ImageDecoderRefuses,
+    ::testing::Values (
+        BrokenCase { "Empty", [] { return juce::MemoryBlock(); } },
+        BrokenCase { "SignatureOnly", [] { return juce::MemoryBlock ("\x89PNG\r\n\x1a\n", 8); } },
+        BrokenCase { "BadChunkAfterSignature", [] { const char b[] = "\x89PNG\r\n\x1a\n this is not a picture"; return juce::MemoryBlock (b, sizeof (b)); } },
+        BrokenCase { "TruncatedPng", [] { return truncated (encode (juce::PNGImageFormat(), picture (juce::Image::ARGB)), 40); } },
+        BrokenCase { "CorruptedPngData", [] { auto b = encode (juce::PNGImageFormat(), picture (juce::Image::ARGB)); return withCorruptedByte (b, b.getSize() - 20); } },
+        BrokenCase { "PngClaimingAHugeSize", [] { return pngClaimingSize (100000, 100000); } },
+        BrokenCase { "TruncatedJpeg", [] { return truncated (encode (juce::JPEGImageFormat(), picture (juce::Image::RGB)), 30); } },
+        BrokenCase { "JpegMarkerThenNoise", [] { const char b[] = "\xff\xd8\xff\xe0 not really a jpeg at all"; return juce::MemoryBlock (b, sizeof (b)); } },
+        BrokenCase { "PlainText", [] { return juce::MemoryBlock ("hello", 5); } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+} // namespace
