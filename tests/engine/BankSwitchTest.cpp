@@ -39,6 +39,11 @@ struct SwitchCase
     bool tripOn;          // "Trip" sweeping the selector through all eight layers
 };
 
+std::ostream& operator<< (std::ostream& os, const SwitchCase& c)
+{
+    return os << c.name << " (" << c.crossfadeMs << " ms crossfade" << (c.tripOn ? ", Trip on)" : ")");
+}
+
 class BankSwitch : public ::testing::TestWithParam<SwitchCase>
 {
 protected:
