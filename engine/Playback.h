@@ -136,6 +136,7 @@ public:
     double getTailPosition (int channel) const noexcept { return heads[channel & 1].tailPosition; }
     float getGain() const noexcept          { return gain.getCurrent(); }
     bool isSwitchFading() const noexcept    { return switchFade.isRamping(); }
+    const DecodedSample* getDecodedSample() const noexcept { return sample; }
 
     /** The loader has finished the request: the next pull takes it over once the old sound
         has faded out. */

@@ -1,6 +1,7 @@
 #include "engine/SampleLoader.h"
 
 #include "engine/LoadRequestWatcher.h"
+#include "engine/SampleCache.h"
 
 #include <dlfcn.h>
 
@@ -32,7 +33,7 @@ void pinThisLibrary()
 //==============================================================================
 struct SampleLoader::Core : LoadRequestWatcher::Client
 {
-    Core() : watcher (LoadRequestWatcher::acquire()) {}
+    Core() : cache (SampleCache::acquire()), watcher (LoadRequestWatcher::acquire()) {}
 
     bool hasWork() const noexcept override
     {
@@ -108,7 +109,7 @@ struct SampleLoader::Core : LoadRequestWatcher::Client
             return exitRequested.load (std::memory_order_relaxed) || cancelRequested.load (std::memory_order_relaxed);
         };
 
-        auto result = decoder.decode (file, shouldStop);
+        auto result = cache->obtain (file, [&] { return decoder.decode (file, shouldStop); }, shouldStop);
 
         switch (result.outcome)
         {
@@ -144,6 +145,7 @@ struct SampleLoader::Core : LoadRequestWatcher::Client
     std::shared_ptr<const DecodedSample> latest;   // what the last job left the layer with
     std::shared_ptr<const DecodedSample> held;     // what the audio thread reads
     SampleDecoder decoder;
+    std::shared_ptr<SampleCache> cache;
     std::shared_ptr<LoadRequestWatcher> watcher;
 
     // Waking and ending.
