@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace orrin
@@ -240,6 +242,114 @@ forcedinline void Playback::readHeads (Heads& h, const float* const* data, const
         out[c] = s[c];
 }
 
+namespace
+{
+/** Exact repeated addition. Within one binade (one power of two to the next) a value that
+    steps by x = fl (x + d) moves by the same amount every step, so k steps land exactly on
+    x + k * step. steadyStep gives that amount, or 0 when x's next two steps differ (a tie
+    rounded to even, which settles after one more step). */
+template <typename T>
+T steadyStep (T x, T d) noexcept
+{
+    const T first = (x + d) - x;
+    const T y = x + first;
+    const T second = (y + d) - y;
+    return first == second ? first : T (0);
+}
+
+/** The power of two at or below a positive finite x: the start of its binade. */
+inline double binadeStart (double x) noexcept
+{
+    std::uint64_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    bits &= 0x7ff0000000000000ull;
+    double start;
+    std::memcpy (&start, &bits, sizeof (start));
+    return start;
+}
+
+inline double binadeStart (float x) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    bits &= 0x7f800000u;
+    float start;
+    std::memcpy (&start, &bits, sizeof (start));
+    return (double) start;
+}
+
+/** How many steady steps x can take and stay inside its binade and short of limit (one
+    step to spare each), towards limit's side. */
+template <typename T>
+double stepsWithin (T x, T step, double limit) noexcept
+{
+    if (step == T (0))
+        return 0.0;
+
+    const auto start = binadeStart (x);
+    const auto bound = step > T (0) ? std::min (2.0 * start, limit) : std::max (start, limit);
+    const auto steps = ((double) bound - (double) x) / (double) step - 2.0;
+    return steps >= 1.0 ? (double) (std::int64_t) std::min (steps, 1.0e9) : 0.0;
+}
+} // namespace
+
+void Playback::skipHeads (Heads& h, const Loop& loop, int numSamples) noexcept
+{
+    const auto end = (double) loop.loopEnd;
+    const auto len = (double) loop.length;
+
+    // The heads land exactly where as many single steps would put them (anything else
+    // would change the layer's later sound by rounding, which a bit crusher downstream
+    // can turn into whole quantisation steps): a few real steps, then jumps over the
+    // stretches where every moving value keeps a constant step, until the next seam.
+    for (int left = numSamples; left > 0;)
+    {
+        readHeads<0> (h, nullptr, loop, nullptr);
+        --left;
+
+        if (left < 8)
+            continue;
+
+        const auto tailRuns = h.tailPosition > 0.0 && h.tailPosition < len;
+        const auto fadingIn = h.fadeInValue < 1.0f;
+        const auto fadingOut = tailRuns && h.fadeOutValue > 0.0f;
+
+        const auto dp = steadyStep (h.position, loop.speed);
+        auto free = std::min ((double) left, stepsWithin (h.position, dp, end));
+
+        const auto dt = tailRuns ? steadyStep (h.tailPosition, loop.speed) : 0.0;
+
+        if (tailRuns)
+            free = std::min (free, stepsWithin (h.tailPosition, dt, len));
+
+        const auto dfi = fadingIn ? steadyStep (h.fadeInValue, loop.fadeStep) : 0.0f;
+        const auto dfo = fadingOut ? steadyStep (h.fadeOutValue, -loop.fadeStep) : 0.0f;
+
+        if (fadingIn)
+            free = std::min (free, stepsWithin (h.fadeInValue, dfi, 1.0));
+
+        if (fadingOut)
+            free = std::min (free, stepsWithin (h.fadeOutValue, dfo, 0.0));
+
+        if (! (free >= 1.0))
+            continue;
+
+        const auto k = (int) free;
+        h.position += (double) k * dp;
+
+        if (tailRuns)
+            h.tailPosition += (double) k * dt;
+
+        if (fadingIn)
+            h.fadeInValue += (float) k * dfi;
+
+        if (fadingOut)
+            h.fadeOutValue += (float) k * dfo;
+
+        left -= k;
+    }
+}
+
 float Playback::readChannel (int channel) noexcept
 {
     // A mono file feeds both outputs; a file with more channels was read as its first two.
@@ -330,6 +440,24 @@ void Playback::renderPlaying (float* left, float* right, int numSamples) noexcep
     {
         renderFading<render> (left, right, numSamples, loop, data);
         return;
+    }
+
+    // A layer weighted by zero with its gain settled only has to move on: its heads jump
+    // the whole block at once (between seams) instead of stepping sample by sample.
+    if constexpr (! render)
+    {
+        if (! gain.isRamping())
+        {
+            skipHeads (heads[0], loop, numSamples);
+
+            if (heads[1] == heads[0] || numSamples == 0)
+                heads[1] = heads[0];
+            else
+                skipHeads (heads[1], loop, numSamples);
+
+            gainValue = gain.getTarget();
+            return;
+        }
     }
 
     // Local copies stay in registers through the loop; they are written back at the end.

@@ -210,6 +210,9 @@ private:
     template <int numData>
     static void readHeads (Heads& h, const float* const* data, const Loop& loop, float* out) noexcept;
 
+    /** Moves one set of heads on by numSamples as that many reads would, in a few jumps. */
+    static void skipHeads (Heads& h, const Loop& loop, int numSamples) noexcept;
+
     /** renderStereo after its hand-over; outputs are only written when render is set. */
     template <bool render>
     void renderPlaying (float* left, float* right, int numSamples) noexcept;
