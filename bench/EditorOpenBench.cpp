@@ -2,6 +2,7 @@
 
 #include "tools/testhost/ClapGuiSession.h"
 #include "tools/testhost/ClapModule.h"
+#include "tools/testhost/PanelPixels.h"
 
 #include <juce_core/juce_core.h>
 
@@ -11,14 +12,12 @@
 #include <unistd.h>
 
 // The editor as a host opens it: gui.create, set_parent and show, until the host window shows
-// the painted panel (its middle pixel turns the panel colour), through the built plug-in file.
+// the painted panel (the bare metal at its left edge), through the built plug-in file.
 
 namespace
 {
 using namespace murlo::testhost;
 using Clock = std::chrono::steady_clock;
-
-constexpr uint32_t panelColour = 0x2c2c2d;
 
 /** A scratch home with one bank, so the editor opens without the no-banks message (a window
     of its own per opening). Set up once, before the first instance reads its settings. */
@@ -79,7 +78,8 @@ struct Editor
             return -1.0;
 
         auto& window = gui->window();
-        const auto painted = gui->pumpUntil ([&] { return window.pixelAt ((int) window.width() / 2, (int) window.height() / 2) == panelColour; }, 10.0);
+        const auto [x, y] = PanelPixels::landmark ((int) window.width(), (int) window.height());
+        const auto painted = gui->pumpUntil ([&, x = x, y = y] { return PanelPixels::isMetal (window.pixelAt (x, y)); }, 10.0);
         return painted ? std::chrono::duration<double> (Clock::now() - start).count() : -1.0;
     }
 };

@@ -21,6 +21,8 @@ double usableScale (double stored)
 MurloEditor::MurloEditor (MurloProcessor& p)
     : juce::AudioProcessorEditor (p), processor (&p)
 {
+    setLookAndFeel (processor->lookAndFeel.get());
+
     setResizable (true, true);
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     getConstrainer()->setFixedAspectRatio ((double) panelWidth / (double) panelHeight);

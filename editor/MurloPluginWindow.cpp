@@ -50,6 +50,9 @@ MurloPluginWindow::MurloPluginWindow (MurloProcessor& p, MurloEditor& e)
       editor (&e),
       settings (juce::String (p.productName).removeCharacters (" "), juce::String (p.makerName).removeCharacters (" "))
 {
+    loadingOverlay.setAlwaysOnTop (true);
+    setLookAndFeel (processor->lookAndFeel.get());
+
     openGLContext.setRenderer (this);
     openGLContext.setMultisamplingEnabled (true);
 
@@ -68,8 +71,18 @@ MurloPluginWindow::MurloPluginWindow (MurloProcessor& p, MurloEditor& e)
     initUI();
     initMorePopupMenu();
 
+    optionsMenu.setLookAndFeel (processor->lookAndFeel.get());
+    linksMenu.setLookAndFeel (processor->lookAndFeel.get());
+
     if (processor->noBanks.load())
         showNoBanksMessage();
+
+    // The overlays cover the whole panel; the loading veil lies above the other two.
+    for (auto* overlay : std::initializer_list<juce::Component*> { &aboutWindow, &notificationWindow, &loadingOverlay })
+    {
+        addChildComponent (*overlay);
+        overlay->setBounds (getLocalBounds());
+    }
 
     startTimer (refreshTimerId, processor->uiRefreshMs);
 }
@@ -100,16 +113,6 @@ void MurloPluginWindow::loadImages()
     loadPairs (controlImages, { "bypass", "switch", "sync", "info", "reload", "button", "soft_clip" }, ".png");
     ledImage = embeddedImage ("DriveLed.png");
     stickerImage = embeddedImage ("sticker.png");
-}
-
-void MurloPluginWindow::initTopBar()
-{
-    // The top bar's controls, their images and bindings: built with the panel layout.
-}
-
-void MurloPluginWindow::initUI()
-{
-    // The panel's controls, captions, displays and bindings: built with the panel layout.
 }
 
 void MurloPluginWindow::initMorePopupMenu()
@@ -159,19 +162,8 @@ void MurloPluginWindow::rebuildAfterImagesUpdated()
 {
     initTopBar();
     initUI();
-    // The loading overlay (its timer stopped, hidden) arrives with the panel's overlays.
+
+    loadingOverlay.stopTimer();
+    loadingOverlay.setVisible (false);
 }
 
-//==============================================================================
-// The panel's run-time behaviour (refresh, listeners, locks, randomizer, solo) comes with the
-// controls it drives.
-void MurloPluginWindow::timerCallback (int) {}
-void MurloPluginWindow::mouseMove (const juce::MouseEvent&) {}
-void MurloPluginWindow::mouseDown (const juce::MouseEvent&) {}
-void MurloPluginWindow::sliderValueChanged (juce::Slider*) {}
-void MurloPluginWindow::sliderDragStarted (juce::Slider*) {}
-void MurloPluginWindow::sliderDragEnded (juce::Slider*) {}
-void MurloPluginWindow::buttonClicked (juce::Button*) {}
-void MurloPluginWindow::changeListenerCallback (juce::ChangeBroadcaster*) {}
-void MurloPluginWindow::actionListenerCallback (const juce::String&) {}
-void MurloPluginWindow::comboBoxChanged (juce::ComboBox*) {}

@@ -1,6 +1,26 @@
 #pragma once
 
+#include "editor/AboutWindow.h"
+#include "editor/FilterBox.h"
+#include "editor/KnobArray.h"
+#include "editor/RoutingWindow.h"
 #include "processor/PluginSettings.h"
+#include "toolkit/ComboboxSubmenu.h"
+#include "toolkit/InfoComponent.h"
+#include "toolkit/LabelBackground.h"
+#include "toolkit/LinkStraight.h"
+#include "toolkit/LoadingOverlay.h"
+#include "toolkit/LoadingProgress.h"
+#include "toolkit/NotificationWindow.h"
+#include "toolkit/OrrinBox.h"
+#include "toolkit/OrrinButton.h"
+#include "toolkit/OrrinKnob.h"
+#include "toolkit/OrrinLabel.h"
+#include "toolkit/OrrinTopBox.h"
+#include "toolkit/OrrinTopNotificationAmount.h"
+#include "toolkit/RoundedBox.h"
+#include "toolkit/RoundedBoxBack.h"
+#include "toolkit/RoundedBoxFront.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>
@@ -66,7 +86,26 @@ public:
 
     static juce::String noBanksMessage (const juce::String& customBanksPath, const juce::String& defaultBanksPath);
 
+    /** Shows the knobs and captions of the layer under the mouse (its column below the layer's
+        light) and the layer numbers of the others. */
+    void updateLayerStripVisibility (juce::Point<int> mouse);
+
+    /** Gives every knob that is not locked a random value, then a few knobs a milder one,
+        random switch states, "Soft Clip" on and a random filter type. */
+    void randomize();
+
+    /** Fills the processor's list of locked parameter names from the controls' lock states. */
+    void rebuildLockedParameterList();
+
+    /** Lists the banks in the bank box (never the special bank) and binds it to "Noise". */
+    void refillBankBox();
+
+    /** The periodic refresh: parameters and engine state into the controls. */
+    void refresh();
+
 private:
+    friend struct MurloPluginWindowTestAccess;
+
     void loadImages();
     void initTopBar();
     void initUI();
@@ -75,24 +114,113 @@ private:
     void rebuildAfterImagesUpdated();
 
     //==============================================================================
+    // Building the panel (MurloPluginWindowLayout.cpp)
+    void placeTopBarIcons();
+    void placeBypassButton();
+    void placeBankSection();
+    void placeLayerStrip();
+    void placeSectionControls();
+    void bindFilterBox (juce::Rectangle<int> bounds);
+    void runTopBarAction (int button);
+    void applyKnobSettings();
+    void applyButtonSettings();
+    void restoreLocks();
+    void createLabels();
+    void styleLabels();
+    void applyTripSyncToSpeedKnob (bool tripSyncOn);
+    void applyTripModeCaptions (bool randomMode);
+    void applySyncCaptions (bool hostSync);
+    void applyTripEnableToSelector (bool tripOn);
+    void showArtwork (int enabledLayers, bool bypassOn);
+    orrin::OrrinButton* sectionButton (int parameterIndex);
+    orrin::OrrinKnob& parameterKnob (int slot) { return parameterKnobs[(size_t) slot]; }
+    juce::Image controlImage (int art, bool on) const;
+
+    //==============================================================================
+    // Run-time behaviour (MurloPluginWindowRefresh.cpp, MurloPluginWindowListeners.cpp)
+    void refreshControlsFromParameters();
+    void refreshBoxes();
+    void refreshLoadingBar();
+    void refreshFilterDisplay (bool includeActiveState);
+    void writeWithGesture (int parameterIndex, float normalisedValue);
+    static void writeWithGesture (juce::AudioProcessorParameter& parameter, float normalisedValue);
+    bool handleSoloClick (juce::Button* button);
+    void lockAll();
+    void unlockAll();
+    void handleStickerClick (juce::Point<int> position);
+    juce::AudioProcessorParameter* parameterAt (int index) const;
+    bool parameterOn (int index) const;
+
+    //==============================================================================
+    // The top bar's click actions. Each top-bar button runs one of these on its click; the
+    // preset, notification, options, links and bank-info actions live in their own file.
+    void showLinksMenu();
+    void fillLinksMenu();
+    void previousPresetClicked();
+    void nextPresetClicked();
+    void savePresetClicked();
+    void deletePresetClicked();
+    void notificationsClicked();
+    void optionsClicked();
+    void bankInfoClicked();
+    void rescanClicked();
+
+    //==============================================================================
     // Members in construction order; they are destroyed in the reverse order.
-    // The overlays, the controls, the labels and the displays arrive with the panel layout.
+    orrin::LoadingOverlay loadingOverlay;
+    AboutWindow aboutWindow;
+    orrin::NotificationWindow notificationWindow { 300 };
     juce::ImageComponent background;
     juce::PopupMenu linksMenu;
     juce::PopupMenu optionsMenu;
     std::array<juce::Image, 16> topBarImages;     // on/off: prev, next, save, delete, random, bell, more, bypass
+    juce::Label pluginNameLabel;
+    juce::Label versionLabel;
+    std::unique_ptr<juce::Drawable> logo;
+    orrin::OrrinTopBox leftTopBox, rightTopBox;
+    orrin::OrrinTopNotificationAmount notificationBadge;
+    orrin::ComboboxSubmenu presetBrowser;
+    std::array<orrin::OrrinButton, 9> topBarButtons;   // name, prev, next, save, delete, random, bell, options, bypass
     bool cachedBypassOn = false;
+    juce::Array<orrin::OrrinKnob*> knobs;           // every parameter knob, in refresh order
+    orrin::OrrinKnob selectorKnob { "Selector" };
+    std::array<orrin::OrrinKnob, 31> parameterKnobs = murlo::panel::makeKnobs<31> ("Knob ");   // slots: see MurloPanelLayout.h
     juce::ImageComponent artwork;
     int cachedEnabledLayers = -1;
     std::array<juce::Image, 14> controlImages;    // on/off: bypass, switch, sync, info, reload, button, soft clip
+    juce::Array<orrin::OrrinButton*> buttons;       // every parameter button, in refresh order
+    std::array<orrin::OrrinButton, 8> layerButtons;
+    orrin::OrrinButton tripSyncButton;
     bool cachedTripSync = false;
+    orrin::OrrinButton tripEnableButton;
     bool cachedTripEnable = false;
+    orrin::OrrinButton crusherEnableButton, filterEnableButton, tripModeButton, triggerButton,
+                       syncButton, softClipButton, infoButton;
+    InfoComponent infoPanel;
+    orrin::OrrinButton rescanButton;
     bool soloActive = false;
+    juce::Array<orrin::OrrinBox*> boxes;            // the bank box, the filter box
+    orrin::RoundedBox bankBoxFrame;
+    orrin::OrrinBox bankBox;
+    FilterBox filterBox;
+    orrin::RoundedBoxBack filterBoxBack;
+    orrin::RoundedBoxFront filterBoxFront;
+    LoadingProgress loadingBar;
+    LinkStraight triggerSyncLink;
     juce::Image ledImage;
+    std::array<orrin::OrrinKnob, 8> layerLeds = murlo::panel::makeKnobs<8> ("Layer light ");
+    std::array<LabelBackground, 6> sectionPlates;
+    RoutingWindow routingWindow;
     juce::Image stickerImage;
     juce::ImageComponent sticker;
     bool rescanPending = false;
+    juce::OwnedArray<OrrinLabel> captionLabels, switchCaptionLabels, smallLabels, titleLabels;
+    OrrinLabel* penLabel = nullptr;
+    OrrinLabel* rndLabel = nullptr;
+    OrrinLabel* freeLabel = nullptr;
+    std::array<OrrinLabel*, 26> layerLabels {};   // [0] "HOST", [1..8] numbers, [9..16] "VOL", [17..24] "PITCH", [25] "PHASE"
     int cachedTripMode = -1, cachedSync = -1;
+    bool randomizing = false;                      // the randomizer's own switch changes are plain clicks
     MurloProcessor* processor;
     MurloEditor* editor;
     std::unique_ptr<juce::FileChooser> fileChooser;

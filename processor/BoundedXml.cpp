@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
 
 namespace orrin
 {
@@ -146,6 +148,17 @@ bool BoundedXml::nestingWithinLimit (const juce::String& text)
     juce::juce_wchar quote = 0;
     int depth = 0;
 
+    // The framework's parser pools every attribute name in a sorted array, inserting each
+    // new one in place, and grows an attribute value by a few bytes per character reference,
+    // copying the value each time; both are quadratic, and a 4 MB text of either shape kept
+    // the host busy for minutes. The names seen and each value's references are counted.
+    std::unordered_set<std::string_view> attributeNames;
+    int attributesInElement = 0;
+    auto nameStart = text.getCharPointer();
+    auto valueStart = nameStart;
+    long long referencesInValue = 0;
+    long long referenceCost = 0;
+
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
     {
         const auto c = *p;
@@ -192,6 +205,7 @@ bool BoundedXml::nestingWithinLimit (const juce::String& text)
                         if (++depth > maxNestingDepth)
                             return false;
 
+                        attributesInElement = 0;
                         where = Where::elementName;
                     }
                     else
@@ -210,7 +224,13 @@ bool BoundedXml::nestingWithinLimit (const juce::String& text)
                 if (isNameChar (c))
                 {
                     if (where == Where::tag)
+                    {
+                        if (++attributesInElement > maxAttributesPerElement)
+                            return false;
+
+                        nameStart = p;
                         where = Where::attributeName;
+                    }
                 }
                 else if (isSpace (c))
                 {
@@ -235,12 +255,19 @@ bool BoundedXml::nestingWithinLimit (const juce::String& text)
                 break;
 
             case Where::attributeName:
-                if (isSpace (c))
-                    where = Where::beforeEquals;
-                else if (c == '=')
-                    where = Where::beforeValue;
+                if (isSpace (c) || c == '=')
+                {
+                    const std::string_view name (nameStart.getAddress(), (size_t) (p.getAddress() - nameStart.getAddress()));
+
+                    if (attributeNames.insert (name).second && (int) attributeNames.size() > maxAttributeNames)
+                        return false;
+
+                    where = c == '=' ? Where::beforeValue : Where::beforeEquals;
+                }
                 else if (! isNameChar (c))
+                {
                     return false;
+                }
                 break;
 
             case Where::beforeEquals:
@@ -254,6 +281,8 @@ bool BoundedXml::nestingWithinLimit (const juce::String& text)
                 if (c == '"' || c == '\'')
                 {
                     quote = c;
+                    valueStart = p;
+                    referencesInValue = 0;
                     where = Where::value;
                 }
                 else if (! isSpace (c))
@@ -264,9 +293,21 @@ bool BoundedXml::nestingWithinLimit (const juce::String& text)
 
             case Where::value:
                 if (c == quote)
+                {
+                    referenceCost += referencesInValue * (long long) (p.getAddress() - valueStart.getAddress());
+
+                    if (referenceCost > maxReferenceCost)
+                        return false;
+
                     where = Where::tag;
-                else if (c == '&' && ! skipReference (p))
-                    return false;
+                }
+                else if (c == '&')
+                {
+                    if (! skipReference (p))
+                        return false;
+
+                    ++referencesInValue;
+                }
                 break;
 
             case Where::closingTag:

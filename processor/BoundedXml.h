@@ -23,6 +23,19 @@ struct BoundedXml
     /** The deepest element nesting accepted. */
     static constexpr int maxNestingDepth = 64;
 
+    /** The most attributes one element may carry; a state has 57, a settings file a few dozen. */
+    static constexpr int maxAttributesPerElement = 1024;
+
+    /** The most different attribute names one document may use; the bank database repeats
+        the same dozen on every bank. */
+    static constexpr int maxAttributeNames = 1024;
+
+    /** The most the attribute values of a document may cost the framework's parser: the sum
+        over the values of their character references times their length in bytes, a few tens
+        of milliseconds at the limit. A preset path of 4095 escaped characters costs about
+        10^8; values without references cost nothing, however long. */
+    static constexpr long long maxReferenceCost = 1LL << 28;
+
     /** Parses a document and returns its top element, or null when the text is too long, nested
         too deeply, cut short or not well-formed. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
@@ -42,7 +55,10 @@ struct BoundedXml
         instruction ("<?...?>") or comment stands inside an element, every start tag is a name
         followed by name="value" pairs, and every '&' in text or values starts a predefined or
         numeric character reference. The framework's parser may never return on text outside
-        these shapes; no text the instrument writes falls outside them. */
+        these shapes; no text the instrument writes falls outside them.
+
+        Also false past maxAttributesPerElement, maxAttributeNames or maxReferenceCost, shapes
+        the framework's parser takes quadratic time over. */
     static bool nestingWithinLimit (const juce::String& text);
 };
 

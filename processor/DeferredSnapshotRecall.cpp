@@ -3,8 +3,9 @@
 namespace orrin
 {
 
-DeferredSnapshotRecall::DeferredSnapshotRecall (std::function<void (int)> recallOnMessageThread)
-    : recall (std::move (recallOnMessageThread))
+DeferredSnapshotRecall::DeferredSnapshotRecall (juce::CriticalSection& stateLock,
+                                                std::function<void (int)> recallOnMessageThread)
+    : lock (stateLock), recall (std::move (recallOnMessageThread))
 {
     startTimer (pollIntervalMs);
 }
@@ -21,6 +22,11 @@ bool DeferredSnapshotRecall::canRecallHere() noexcept
 
 void DeferredSnapshotRecall::deliverPending()
 {
+    // Cheap check first: the timer runs every 20 ms and nearly always finds nothing.
+    if (! isPending())
+        return;
+
+    const juce::ScopedLock sl (lock);
     const auto slot = pendingSlot.exchange (nothingPending);
 
     if (slot != nothingPending && recall)

@@ -94,6 +94,11 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** setStateInformation with its answer: false (and nothing changed) for a blob that is
+        not the framework's layout, does not parse, is cut short or holds another product's
+        element. An accepted blob cancels a snapshot recall still waiting to be delivered. */
+    bool loadStateBlob (const void* data, int sizeInBytes) override;
+
     /** The state element of the current parameters, "CrossFadeMs" and "Version". */
     std::unique_ptr<juce::XmlElement> createStateXml();
 
@@ -255,7 +260,7 @@ public:
     /** Serialises the state operations against each other. Never taken on the audio thread,
         which keeps rendering while a state is applied (outputFade hides the steps). */
     juce::CriticalSection stateLock;
-    orrin::DeferredSnapshotRecall deferredSnapshotRecall { [this] (int slot) { recallSnapshot (slot); } };
+    orrin::DeferredSnapshotRecall deferredSnapshotRecall { stateLock, [this] (int slot) { recallSnapshot (slot); } };
 
     //==============================================================================
     // Interface fields (toolkit/). Declared last so that they go first when the processor

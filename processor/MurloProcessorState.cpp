@@ -2,6 +2,7 @@
 
 #include "processor/FactoryNames.h"
 #include "processor/NumberText.h"
+#include "processor/SessionTexts.h"
 #include "processor/StateBlob.h"
 #include "processor/StateLists.h"
 
@@ -39,6 +40,11 @@ namespace
             return choice->getChoices().contains (text);
 
         return false;
+    }
+
+    bool isStateElement (const juce::XmlElement& xml, const juce::String& productName)
+    {
+        return xml.getTagName().equalsIgnoreCase (productName + "_SETTINGS");
     }
 }
 
@@ -90,23 +96,33 @@ void MurloProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void MurloProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // The framework's callers cannot hear of a refusal; the wrapper asks loadStateBlob.
+    loadStateBlob (data, sizeInBytes);
+}
+
+bool MurloProcessor::loadStateBlob (const void* data, int sizeInBytes)
+{
     const auto xml = orrin::StateBlob::read (data, sizeInBytes);
 
-    if (xml == nullptr)
-        return;
+    // Another product's state or a damaged session is not ours: it must not empty the preset
+    // path, the locks and the snapshots of the session that is playing.
+    if (xml == nullptr || ! isStateElement (*xml, settings.productName))
+        return false;
 
     const juce::ScopedLock sl (stateLock);
 
-    presetPath = xml->getStringAttribute ("Preset");
-
-    lockedParametersText = xml->getStringAttribute ("ParameterLock");
-    lockedParameters = orrin::StateLists::split (lockedParametersText);
-
-    snapshotsText = xml->getStringAttribute ("Snapshot");
-    snapshots = orrin::StateLists::split (snapshotsText);
-    orrin::StateLists::fillSnapshotSlots (snapshots);
+    auto texts = orrin::SessionTexts::read (*xml, getParameters().size());
+    presetPath = std::move (texts.presetPath);
+    lockedParameters = std::move (texts.lockedParameters);
+    lockedParametersText = std::move (texts.lockedParametersText);
+    snapshots = std::move (texts.snapshots);
+    snapshotsText = std::move (texts.snapshotsText);
 
     applyStateXml (xml.get(), false);
+
+    // A recall that automation asked for before this load must not land on top of it.
+    deferredSnapshotRecall.cancel();
+    return true;
 }
 
 //==============================================================================
@@ -115,9 +131,13 @@ void MurloProcessor::applyStateXml (const juce::XmlElement* xml, bool isPreset)
     // Silent from the next sample on: the steps below must never be heard one by one.
     outputFade.setCurrentAndTarget (0.0f);
 
-    if (xml != nullptr && xml->getTagName().equalsIgnoreCase (settings.productName + "_SETTINGS"))
+    if (xml != nullptr && isStateElement (*xml, settings.productName))
     {
         const juce::ScopedLock sl (stateLock);
+
+        // A preset the user picks replaces what a pending automated recall asked for.
+        if (isPreset)
+            deferredSnapshotRecall.cancel();
 
         releaseResources();   // the next block evaluates the gate afresh
 
@@ -192,7 +212,13 @@ double MurloProcessor::stateValueFor (const juce::AudioProcessorParameter& param
         return parameter.getDefaultValue();
 
     const auto value = orrin::numberText::readDoubleAttribute (xml, attribute, 0.0);
-    return std::isfinite (value) ? value : (double) parameter.getDefaultValue();
+
+    if (! std::isfinite (value))
+        return parameter.getDefaultValue();
+
+    // Host events arrive limited to 0..1; a file may hold anything, and a switch keeps the
+    // value it is given, so a "5" would reach the engine as a gain of 5.
+    return juce::jlimit (0.0, 1.0, value);
 }
 
 void MurloProcessor::applyCrossFadeTimeToLayers()

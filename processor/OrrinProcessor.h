@@ -4,13 +4,15 @@
 
 #include "processor/LinearRamp.h"
 #include "processor/PluginSettings.h"
+#include "processor/StateLoadReport.h"
 
 #include <atomic>
 
 /** The in-house processor base: product and maker names, the host's simple questions,
     play-head defaults, the output fade and the fields every product shares.
 */
-class OrrinProcessor : public virtual juce::AudioProcessor
+class OrrinProcessor : public virtual juce::AudioProcessor,
+                       public orrin::StateLoadReport
 {
 public:
     OrrinProcessor (const juce::String& productName, const juce::String& makerName);

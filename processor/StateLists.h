@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <limits>
+
 namespace orrin
 {
 
@@ -10,29 +12,37 @@ struct StateLists
 {
     static constexpr int numSnapshotSlots = 10;
 
-    /** Splits at every "|": an empty text gives no entry, adjacent separators an empty one. */
-    static juce::StringArray split (const juce::String& text)
+    /** Splits at every "|": an empty text gives no entry, adjacent separators an empty one.
+        Stops after maxItems entries, so a list far longer than anything it can name costs no
+        more than the entries kept.
+
+        One pass over the text: the String's index-based search walks the UTF-8 from the
+        start on every call, which made a long list take minutes. */
+    static juce::StringArray split (const juce::String& text, int maxItems = std::numeric_limits<int>::max())
     {
         juce::StringArray items;
 
         if (text.isEmpty())
             return items;
 
-        int start = 0;
+        auto start = text.getCharPointer();
 
-        for (;;)
+        for (auto p = start; items.size() < maxItems; ++p)
         {
-            const auto bar = text.indexOfChar (start, '|');
+            const auto c = *p;
 
-            if (bar < 0)
+            if (c == '|' || c == 0)
             {
-                items.add (text.substring (start));
-                return items;
-            }
+                items.add (juce::String (start, p));
 
-            items.add (text.substring (start, bar));
-            start = bar + 1;
+                if (c == 0)
+                    break;
+
+                start = p + 1;
+            }
         }
+
+        return items;
     }
 
     static juce::String join (const juce::StringArray& items) { return items.joinIntoString ("|"); }

@@ -38,9 +38,13 @@ for suite in $suites; do
     if [ ! -f "$dir/CMakeCache.txt" ]; then
         # -O1: sanitizer builds spend their time compiling JUCE; -O1 halves that and still
         # inlines enough for the real-time paths to run at speed in the threaded tests.
+        # The editor's pictures are the same bytes in every build: take the ones the main build
+        # drew instead of compiling and running the generator instrumented.
+        artwork="$PWD/${MURLO_BUILD_DIR:-build}/resources/artwork"
+        [ -d "$artwork" ] || artwork=""
         cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMURLO_SANITIZE="$sanitize" \
             -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" \
-            -DMURLO_BUILD_BENCHMARKS=OFF
+            -DMURLO_BUILD_BENCHMARKS=OFF -DMURLO_ARTWORK_DIR="$artwork"
     fi
     # murlo_tests pulls in what the tests load (the plug-in module, the test host).
     cmake --build "$dir" -j "$JOBS" --target murlo_tests

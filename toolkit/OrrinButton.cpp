@@ -1,6 +1,6 @@
 #include "toolkit/OrrinButton.h"
 
-#include "toolkit/ControlArt.h"
+#include "toolkit/EmbeddedResources.h"
 #include "toolkit/MouseButtons.h"
 
 namespace orrin
@@ -23,7 +23,7 @@ namespace
 OrrinButton::OrrinButton()
     : juce::ImageButton (juce::String()),
       lockIcon (juce::String()),
-      lockImage (ControlArt::image ("lock.png"))
+      lockImage (EmbeddedResources::image ("lock_png"))
 {
     lockMenu.setLookAndFeel (&getLookAndFeel());
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -153,9 +153,9 @@ void OrrinButton::rebuildLockMenu()
     const auto iconColour = findColour (juce::Label::textColourId);
 
     if (locked)
-        lockMenu.addItem (unlockItem, TRANS ("Unlock"), true, false, ControlArt::drawable ("lock-solid.svg", iconColour));
+        lockMenu.addItem (unlockItem, TRANS ("Unlock"), true, false, EmbeddedResources::drawableInColour ("locksolid_svg", iconColour));
     else
-        lockMenu.addItem (lockItem, TRANS ("Lock"), true, false, ControlArt::drawable ("unlock-solid.svg", iconColour));
+        lockMenu.addItem (lockItem, TRANS ("Lock"), true, false, EmbeddedResources::drawableInColour ("unlocksolid_svg", iconColour));
 
     lockMenu.addSeparator();
     lockMenu.addItem (lockAllItem, TRANS ("Lock All"));
@@ -165,6 +165,10 @@ void OrrinButton::rebuildLockMenu()
 void OrrinButton::showLockMenu()
 {
     rebuildLockMenu();
+
+    // Controls are built before they are placed in the editor, and placing a component sends
+    // it no look-and-feel change: the menu takes the look-and-feel in force now.
+    lockMenu.setLookAndFeel (&getLookAndFeel());
 
     lockMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this)
                                                       .withMousePosition()

@@ -1,6 +1,6 @@
 #include "toolkit/OrrinKnob.h"
 
-#include "toolkit/ControlArt.h"
+#include "toolkit/EmbeddedResources.h"
 #include "toolkit/MouseButtons.h"
 #include "toolkit/OrrinBubbleEditValueKnob.h"
 #include "toolkit/OrrinBubbleKnob.h"
@@ -29,7 +29,7 @@ namespace
 OrrinKnob::OrrinKnob (const juce::String& name)
     : juce::Slider (name),
       lockIcon (juce::String()),
-      lockImage (ControlArt::image ("lock.png"))
+      lockImage (EmbeddedResources::image ("lock_png"))
 {
     contextMenu.setLookAndFeel (&getLookAndFeel());
 }
@@ -412,9 +412,9 @@ void OrrinKnob::rebuildContextMenu()
         juce::PopupMenu lockMenu;
 
         if (locked)
-            lockMenu.addItem (unlockItem, TRANS ("Unlock"), true, false, ControlArt::drawable ("lock-solid.svg", iconColour));
+            lockMenu.addItem (unlockItem, TRANS ("Unlock"), true, false, EmbeddedResources::drawableInColour ("locksolid_svg", iconColour));
         else
-            lockMenu.addItem (lockItem, TRANS ("Lock"), true, false, ControlArt::drawable ("unlock-solid.svg", iconColour));
+            lockMenu.addItem (lockItem, TRANS ("Lock"), true, false, EmbeddedResources::drawableInColour ("unlocksolid_svg", iconColour));
 
         lockMenu.addSeparator();
         lockMenu.addItem (lockAllItem, TRANS ("Lock All"));
@@ -426,6 +426,10 @@ void OrrinKnob::rebuildContextMenu()
 void OrrinKnob::showContextMenu()
 {
     rebuildContextMenu();
+
+    // Controls are built before they are placed in the editor, and placing a component sends
+    // it no look-and-feel change: the menu takes the look-and-feel in force now.
+    contextMenu.setLookAndFeel (&getLookAndFeel());
 
     contextMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this)
                                                          .withMousePosition()

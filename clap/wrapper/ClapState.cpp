@@ -2,6 +2,8 @@
 #include "clap/wrapper/ClapPluginInstance.h"
 #include "clap/wrapper/StateStreams.h"
 
+#include "processor/StateLoadReport.h"
+
 // The host's session state: the processor's getStateInformation blob, byte for byte.
 
 namespace murlo::clap
@@ -43,9 +45,23 @@ bool ClapPluginInstance::loadState (const clap_istream_t& stream)
     if (! readWholeStream (stream, blob, largestAcceptedState))
         return false;
 
+    // A processor that can refuse a blob says so, and the host must hear it: it would
+    // otherwise believe a session restored that was not. Others can only be trusted.
+    auto* reporting = dynamic_cast<orrin::StateLoadReport*> (processor.get());
+    const auto size = (int) blob.getSize();   // at most largestAcceptedState
+
     stateLoadingThread = juce::Thread::getCurrentThreadId();
-    processor->setStateInformation (blob.getData(), (int) blob.getSize());
+    bool accepted = true;
+
+    if (reporting != nullptr)
+        accepted = reporting->loadStateBlob (blob.getData(), size);
+    else
+        processor->setStateInformation (blob.getData(), size);
+
     stateLoadingThread = nullptr;
+
+    if (! accepted)
+        return false;
 
     if (hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan (&host, CLAP_PARAM_RESCAN_VALUES);

@@ -7,6 +7,7 @@
 #include "tests/clap/MurloPlugInFile.h"
 #include "tests/clap/RecordingProcessor.h"
 #include "tools/testhost/ClapGuiSession.h"
+#include "tools/testhost/PanelPixels.h"
 
 #include <cmath>
 #include <limits>
@@ -15,7 +16,7 @@ using namespace murlo::testhost;
 
 namespace
 {
-constexpr uint32_t panelColour = 0x2c2c2d;
+constexpr uint32_t hostBlack = 0x000000;
 using Size = std::pair<uint32_t, uint32_t>;
 
 /** The plug-in file in our host, in a scratch home whose settings point at a banks folder
@@ -49,13 +50,14 @@ protected:
         return *gui;
     }
 
-    /** Pumps until the middle of the host window shows the panel. */
+    /** Pumps until the host window shows the panel's metal where the panel has bare metal. */
     bool waitForPanel()
     {
         return gui->pumpUntil ([this]
         {
             auto& w = gui->window();
-            return w.pixelAt ((int) w.width() / 2, (int) w.height() / 2) == panelColour;
+            const auto [x, y] = PanelPixels::landmark ((int) w.width(), (int) w.height());
+            return PanelPixels::isMetal (w.pixelAt (x, y));
         }, 10.0);
     }
 
@@ -68,13 +70,14 @@ protected:
     std::unique_ptr<ClapGuiSession> gui;   // declared last: closed before the instance goes
 };
 
-int countPixels (const RgbImage& image, uint32_t colour)
+/** Whether a picture of the host window shows the whole panel, not a part or a blank. */
+bool showsThePanel (const RgbImage& image)
 {
-    int count = 0;
+    int metal = 0;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            count += image.pixel (x, y) == colour ? 1 : 0;
-    return count;
+            metal += PanelPixels::isMetal (image.pixel (x, y)) ? 1 : 0;
+    return metal > PanelPixels::minimumMetalShare * image.width * image.height;
 }
 } // namespace
 
@@ -101,12 +104,17 @@ TEST_F (ClapGui, OffersOnlyTheEmbeddedX11Editor)
 
 TEST_F (ClapGui, OpensEmbeddedInTheHostWindowAndPaintsThePanel)
 {
-    auto& g = openGui();
+    session = murlo::test::createMurlo();
+    const auto descriptorsBefore = session->fds.size();
+    gui = std::make_unique<ClapGuiSession> (*session);
+    std::string error;
+    ASSERT_TRUE (gui->open (std::nullopt, error)) << error;
+    auto& g = *gui;
     EXPECT_EQ (g.editorSize(), Size (1030, 600));
 
-    // The editor's X11 connection is the host's to watch: it is how the editor hears its
-    // events and repaints without a thread of its own.
-    EXPECT_FALSE (session->fds.empty());
+    // The editor's X11 connection is the host's to watch from set_parent on: it is how the
+    // editor hears its events and repaints without a thread of its own.
+    EXPECT_EQ (session->fds.size(), descriptorsBefore + 1);
     EXPECT_FALSE (session->timers.empty());
 
     ASSERT_TRUE (waitForPanel());
@@ -115,7 +123,7 @@ TEST_F (ClapGui, OpensEmbeddedInTheHostWindowAndPaintsThePanel)
     const auto picture = g.window().capture();
     EXPECT_EQ (picture.width, 1030);
     EXPECT_EQ (picture.height, 600);
-    EXPECT_GT (countPixels (picture, panelColour), 1030 * 600 / 2) << "the panel is not showing";
+    EXPECT_TRUE (showsThePanel (picture)) << "the panel is not showing";
 
     const auto shot = home.home().getChildFile ("editor.png").getFullPathName().toStdString();
     EXPECT_TRUE (writePng (shot, picture));
@@ -178,7 +186,7 @@ TEST_F (ClapGui, ResizesThroughSetSizeWithTheAspectKept)
         ASSERT_TRUE (waitForPanel());
         EXPECT_EQ (g.window().embeddedWindowSize(), std::make_pair ((int) c.given.first, (int) c.given.second));
         const auto picture = g.window().capture();
-        EXPECT_GT (countPixels (picture, panelColour), picture.width * picture.height / 2);
+        EXPECT_TRUE (showsThePanel (picture));
     }
 }
 
@@ -258,7 +266,8 @@ TEST_F (ClapGui, HideAndShowFollowTheHost)
     ASSERT_TRUE (waitForPanel());
 
     ASSERT_TRUE (ext().hide (plugin()));
-    EXPECT_TRUE (g.pumpUntil ([&] { return g.window().pixelAt (500, 300) != panelColour; }, 10.0));
+    const auto [x, y] = PanelPixels::landmark ((int) g.window().width(), (int) g.window().height());
+    EXPECT_TRUE (g.pumpUntil ([&, x = x, y = y] { return g.window().pixelAt (x, y) == hostBlack; }, 10.0));
     ASSERT_TRUE (ext().show (plugin()));
     EXPECT_TRUE (waitForPanel());
 }
@@ -349,7 +358,8 @@ TEST_F (ClapGui, TheTestHostWritesAPictureOfTheEditor)
     ASSERT_TRUE (image.isValid());
     EXPECT_EQ (image.getWidth(), 1287);
     EXPECT_EQ (image.getHeight(), 750);
-    EXPECT_EQ (image.getPixelAt (640, 375).getARGB(), 0xff2c2c2du);
+    const auto [x, y] = PanelPixels::landmark (image.getWidth(), image.getHeight());
+    EXPECT_TRUE (PanelPixels::isMetal (image.getPixelAt (x, y).getARGB() & 0xffffffu)) << "the panel is in the picture";
 
     const auto resized = home.home().getChildFile ("resized.png");
     const auto again = std::string (MURLO_TESTHOST_PATH) + " '" + MURLO_CLAP_PATH + "' --gui-screenshot '"

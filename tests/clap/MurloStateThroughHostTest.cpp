@@ -107,7 +107,7 @@ TEST_F (MurloStateThroughHost, AnyStateComesBackExactlyInAFreshInstance)
     }
 }
 
-TEST_F (MurloStateThroughHost, GarbageChangesNothing)
+TEST_F (MurloStateThroughHost, GarbageIsRefusedAndChangesNothing)
 {
     auto session = createMurlo();
     const auto level = session->findParam ("Level");
@@ -118,25 +118,40 @@ TEST_F (MurloStateThroughHost, GarbageChangesNothing)
     std::vector<uint8_t> valid;
     ASSERT_TRUE (session->saveState (valid));
 
-    std::vector<std::vector<uint8_t>> garbage {
-        {},
-        { 'V', 'C', '2', '!' },
-        std::vector<uint8_t> (valid.begin(), valid.begin() + (long) valid.size() / 2),   // cut short
-        std::vector<uint8_t> (100000, 0xff),
+    // Another product's element in a well-formed blob: "VC2!", the text's length, the text.
+    const std::string foreignText ("<OtherSynth_SETTINGS Level=\"0.1\"/>");
+    std::string foreignBlob ("VC2!");
+    foreignBlob += (char) (foreignText.size() + 1);
+    foreignBlob += std::string (3, '\0') + foreignText + '\0';
+    const std::vector<uint8_t> foreign (foreignBlob.begin(), foreignBlob.end());
+
+    std::vector<std::pair<const char*, std::vector<uint8_t>>> garbage {
+        { "empty stream", {} },
+        { "cut after 4 bytes", std::vector<uint8_t> (valid.begin(), valid.begin() + 4) },
+        { "cut in half", std::vector<uint8_t> (valid.begin(), valid.begin() + (long) valid.size() / 2) },
+        { "cut 4 bytes before the end", std::vector<uint8_t> (valid.begin(), valid.end() - 4) },
+        { "100000 bytes of 0xff", std::vector<uint8_t> (100000, 0xff) },
+        { "another product's element", foreign },
     };
 
     std::mt19937 random (99);
     std::vector<uint8_t> noise (3000);
     for (auto& b : noise)
         b = (uint8_t) random();
-    garbage.push_back (noise);
+    garbage.emplace_back ("random bytes", noise);
 
-    for (const auto& blob : garbage)
+    for (const auto& [what, blob] : garbage)
     {
-        session->loadState (blob, 4096);
+        EXPECT_FALSE (session->loadState (blob, 4096)) << what;
         session->runMainThread();
-        EXPECT_EQ (hostValues (*session), before) << "blob of " << blob.size() << " bytes";
+        EXPECT_EQ (hostValues (*session), before) << what;
     }
+
+    // The host hears of success only for a blob that was taken.
+    session->setParam (level->id, 0.8);
+    EXPECT_TRUE (session->loadState (valid, 4096));
+    session->runMainThread();
+    EXPECT_EQ (hostValues (*session), before);
 }
 
 TEST_F (MurloStateThroughHost, InitPresetSetsTheDefaultsTheHostSees)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "toolkit/OrrinLookAndFeel.h"
+
 namespace juce
 {
 // The framework's own step of its message loop (no public header declares it). Tests run
@@ -60,17 +62,22 @@ inline void clickThroughPeer (juce::Component& desktopComponent, juce::Point<flo
     peer->handleMouseEvent (source, position, juce::ModifierKeys(), pressure, orientation, clock + 2);
 }
 
-/** The panel's background behind a component under test, as the window paints it. */
+/** The panel's background and look behind a component under test, as the window has them. */
 struct Backdrop : juce::Component
 {
     explicit Backdrop (juce::Component& content, int margin = 8)
     {
+        setLookAndFeel (&lookAndFeel);
         addAndMakeVisible (content);
         setSize (content.getWidth() + 2 * margin, content.getHeight() + 2 * margin);
         content.setTopLeftPosition (margin, margin);
     }
 
+    ~Backdrop() override { setLookAndFeel (nullptr); }
+
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff2c2c2d)); }
+
+    orrin::OrrinLookAndFeel lookAndFeel;
 };
 
 /** Whether an image holds more than one colour: a blank render has a single one. */

@@ -49,6 +49,14 @@ TEST_F (MurloEditorTest, OpensAtTheStoredScaleAndKeepsTheScaleOfItsWidth)
     EXPECT_TRUE (window->isOpaque());
 }
 
+TEST_F (MurloEditorTest, EditorAndPanelDrawWithTheProcessorsLookAndFeel)
+{
+    ASSERT_NE (processor->lookAndFeel, nullptr);
+    auto& e = openEditor();
+    EXPECT_EQ (&e.getLookAndFeel(), processor->lookAndFeel.get());
+    EXPECT_EQ (&e.getWindow()->getLookAndFeel(), processor->lookAndFeel.get());
+}
+
 TEST_F (MurloEditorTest, StoredScalesOutsideTheLimitsOpenAtTheNearestLimit)
 {
     struct Case { double stored; int width; int height; };

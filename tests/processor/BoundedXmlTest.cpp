@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 
@@ -67,6 +69,61 @@ TEST (BoundedXml, ReadHeadStopsAtTheLimit)
     EXPECT_TRUE (BoundedXml::readText (file, 10000, text));
     EXPECT_EQ (text.length(), 10000);
 }
+
+// Shapes the framework's parser takes quadratic time over: many attribute names (each new one
+// is inserted into a sorted pool) and many character references in values (each one copies
+// the value). Within the limits every real document parses; past them the text is refused.
+struct ParserCostCase
+{
+    const char* name;
+    std::function<juce::String()> text;
+    bool parses;
+};
+
+std::ostream& operator<< (std::ostream& os, const ParserCostCase& c) { return os << c.name; }
+
+juce::String elementWithAttributes (int count, const juce::String& prefix)
+{
+    juce::MemoryOutputStream out;
+    out << "<r";
+    for (int i = 0; i < count; ++i)
+        out << " " << prefix << i << "=\"1\"";
+    out << "/>";
+    return out.toUTF8();
+}
+
+juce::String valuesOfNewlineReferences (std::initializer_list<int> counts)
+{
+    juce::String text ("<r");
+    int i = 0;
+    for (const auto count : counts)
+        text << " v" << i++ << "=\"" << juce::String::repeatedString ("&#10;", count) << "\"";
+    return text + "/>";
+}
+
+class ParserCost : public ::testing::TestWithParam<ParserCostCase> {};
+
+TEST_P (ParserCost, IsBoundedBeforeTheParserRuns)
+{
+    EXPECT_EQ (BoundedXml::parse (GetParam().text()) != nullptr, GetParam().parses);
+}
+
+INSTANTIATE_TEST_SUITE_P (BoundedXml, ParserCost, ::testing::Values (
+    ParserCostCase { "attributesAtTheLimit", [] { return elementWithAttributes (BoundedXml::maxAttributesPerElement, "a"); }, true },
+    ParserCostCase { "attributesPastTheLimit", [] { return elementWithAttributes (BoundedXml::maxAttributesPerElement + 1, "a"); }, false },
+    ParserCostCase { "namesRepeatedOnManyElements", [] {
+        juce::String text ("<db>");
+        for (int bank = 0; bank < 3000; ++bank)
+            text << "<bank name=\"b" << bank << "\" id=\"" << bank << "\" photo=\"\"/>";
+        return text + "</db>"; }, true },
+    ParserCostCase { "namesPastTheLimitAcrossElements", [] {
+        return "<db>" + elementWithAttributes (600, "a") + elementWithAttributes (600, "b") + "</db>"; }, false },
+    ParserCostCase { "referencesAtTheLimit", [] { return valuesOfNewlineReferences ({ 7327 }); }, true },
+    ParserCostCase { "referencesPastTheLimit", [] { return valuesOfNewlineReferences ({ 7328 }); }, false },
+    ParserCostCase { "referencesPastTheLimitInTwoValues", [] { return valuesOfNewlineReferences ({ 5200, 5200 }); }, false },
+    ParserCostCase { "longValueWithoutReferences", [] {
+        return "<r v=\"" + juce::String::repeatedString ("x", BoundedXml::maxTextBytes - 16) + "\"/>"; }, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 } // namespace
 

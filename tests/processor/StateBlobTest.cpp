@@ -191,8 +191,10 @@ TEST_P (GarbageBlob, ChangesNothing)
     const auto before = save (*processor);
 
     const auto blob = garbageBlob (GetParam(), before);
-    processor->setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_FALSE (processor->loadStateBlob (blob.getData(), (int) blob.getSize()));
+    EXPECT_EQ (save (*processor), before);
 
+    processor->setStateInformation (blob.getData(), (int) blob.getSize());
     EXPECT_EQ (save (*processor), before);
 }
 
@@ -213,18 +215,37 @@ TEST_F (StateBlobTest, NullOrNegativeSizedBlobsChangeNothing)
 
     processor->setStateInformation (nullptr, 100);
     processor->setStateInformation (bytes, -5);
+    EXPECT_FALSE (processor->loadStateBlob (nullptr, 100));
+    EXPECT_FALSE (processor->loadStateBlob (bytes, -5));
 
     EXPECT_EQ (save (*processor), before);
 }
 
-TEST_F (StateBlobTest, ForeignElementReplacesTheListsButNoParameter)
+TEST_F (StateBlobTest, ForeignElementIsRefusedAndChangesNothingAtAll)
 {
     scramble (*processor, 5);
-    const auto values = floatAndSwitchValues (*processor);
+    processor->presetPath = "/mine.kxp";
+    processor->lockedParameters = { "Level" };
+    processor->lockedParametersText = "Level";
+    processor->storeSnapshot (2);
+    const auto before = save (*processor);
 
-    load (*processor, blobOf ("<Other Preset=\"/x.kxp\" ParameterLock=\"Level||Pitch\" Snapshot=\"a|b\" Level=\"0.1\"/>"));
+    const auto foreign = blobOf ("<Other Preset=\"/x.kxp\" ParameterLock=\"Level||Pitch\" Snapshot=\"a|b\" Level=\"0.1\"/>");
 
-    EXPECT_EQ (floatAndSwitchValues (*processor), values);
+    EXPECT_FALSE (processor->loadStateBlob (foreign.getData(), (int) foreign.getSize()));
+    EXPECT_EQ (save (*processor), before);
+    EXPECT_EQ (processor->lockedParameters, juce::StringArray ({ "Level" }));
+
+    load (*processor, foreign);   // the framework's entry point behaves the same, silently
+    EXPECT_EQ (save (*processor), before);
+}
+
+TEST_F (StateBlobTest, OwnElementIsAcceptedAndReplacesTheLists)
+{
+    const auto blob = blobOf ("<Murlo_SETTINGS Preset=\"/x.kxp\" ParameterLock=\"Level||Pitch\" Snapshot=\"a|b\" Level=\"0.1\"/>");
+
+    EXPECT_TRUE (processor->loadStateBlob (blob.getData(), (int) blob.getSize()));
+    EXPECT_EQ (get (*processor, ParameterIndex::level), 0.1f);
     EXPECT_EQ (processor->presetPath, "/x.kxp");
     EXPECT_EQ (processor->lockedParameters, juce::StringArray ({ "Level", "", "Pitch" }));
     EXPECT_EQ (processor->lockedParametersText, "Level||Pitch");

@@ -20,6 +20,13 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 namespace murlo::test
 {
 
+/** A list as one line, for comparisons whose failures should read as text (gtest prints the
+    framework's lists as raw bytes). */
+inline std::string asLine (const juce::StringArray& lines)
+{
+    return lines.joinIntoString (" | ").toStdString();
+}
+
 /** Delivers every message already posted (action messages, async menus, combo-box
     notifications, text-editor commands), without waiting for anything. */
 inline void deliverPendingMessages()
@@ -276,6 +283,14 @@ inline juce::Image makeFilmstrip (int frames, int frameWidth, int frameHeight)
     }
 
     return strip;
+}
+
+/** Whether a component takes clicks itself. */
+inline bool takesClicks (const juce::Component& c)
+{
+    bool self = false, children = false;
+    c.getInterceptsMouseClicks (self, children);
+    return self;
 }
 
 /** The colour at the centre of a component rendered as the framework would paint it. */

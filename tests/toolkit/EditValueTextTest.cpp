@@ -35,7 +35,9 @@ TEST_P (TypedValue, ParsesThroughTheParameterOrRefuses)
     ASSERT_EQ (result.has_value(), GetParam().parses);
 
     if (result.has_value())
+    {
         EXPECT_NEAR (*result, GetParam().normalised, 1.0e-4);
+    }
 }
 
 std::unique_ptr<juce::AudioProcessorParameter> percent()   { return makePercentParameter(); }

@@ -226,14 +226,14 @@ TEST_F (OrrinButtonTest, HalfSizeImagesHalveTheButton)
 TEST_F (OrrinButtonTest, TheLockMenuLocksUnlocksAndTellsTheWindow)
 {
     button.rebuildLockMenu();
-    EXPECT_EQ (itemsOf (button.getLockMenu()), juce::StringArray ({ "1 Lock", "-", "3 Lock All", "4 Unlock All" }));
+    EXPECT_EQ (asLine (itemsOf (button.getLockMenu())), asLine ({ "1 Lock", "-", "3 Lock All", "4 Unlock All" }));
 
     button.lockMenuCallback (1);
     EXPECT_TRUE (button.isLocked());
     EXPECT_TRUE (button.getLockIcon().isVisible());
 
     button.rebuildLockMenu();
-    EXPECT_EQ (itemsOf (button.getLockMenu()), juce::StringArray ({ "2 Unlock", "-", "3 Lock All", "4 Unlock All" }));
+    EXPECT_EQ (asLine (itemsOf (button.getLockMenu())), asLine ({ "2 Unlock", "-", "3 Lock All", "4 Unlock All" }));
 
     button.lockMenuCallback (2);
     EXPECT_FALSE (button.isLocked());
@@ -245,8 +245,28 @@ TEST_F (OrrinButtonTest, TheLockMenuLocksUnlocksAndTellsTheWindow)
     button.lockMenuCallback (0);
 
     deliverPendingMessages();
-    EXPECT_EQ (listener.actions, juce::StringArray ({ "LockParameterUpdate", "LockParameterUpdate",
+    EXPECT_EQ (asLine (listener.actions), asLine ({ "LockParameterUpdate", "LockParameterUpdate",
                                                       "LockParameterAll", "unLockParameterAll" }));
+}
+
+TEST_F (OrrinButtonTest, TheLockEntriesCarryPadlockIconsAndTheMarkerShowsTheLockImage)
+{
+    for (bool locked : { false, true })
+    {
+        button.setLocked (locked);
+        button.rebuildLockMenu();
+
+        for (juce::PopupMenu::MenuItemIterator it (button.getLockMenu()); it.next();)
+        {
+            if (it.getItem().itemID == (locked ? 2 : 1))
+            {
+                EXPECT_NE (it.getItem().image, nullptr) << (locked ? "Unlock" : "Lock");
+            }
+        }
+    }
+
+    EXPECT_TRUE (button.getLockIcon().getImage().isValid());
+    EXPECT_FALSE (takesClicks (button.getLockIcon()));
 }
 
 TEST_F (OrrinButtonTest, TheLockIconFollowsTheButtonsVisibilityWhileLocked)

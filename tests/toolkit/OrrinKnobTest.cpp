@@ -3,6 +3,7 @@
 #include "toolkit/OrrinBubbleEditValueKnob.h"
 #include "toolkit/OrrinBubbleKnob.h"
 #include "toolkit/OrrinKnob.h"
+#include "toolkit/OrrinKnobPopupDisplay.h"
 
 #include "support/CaseNames.h"
 
@@ -324,7 +325,26 @@ TEST_F (OrrinKnobTest, ContextMenuOffersEditValueAndTheParameterLock)
                                                             : juce::String (sub.getItem().itemID) + " " + sub.getItem().text));
     }
 
-    EXPECT_EQ (top, juce::StringArray ({ "8 Edit Value", "-", "0 Parameter Lock", "  1 Lock", "  -", "  3 Lock All", "  4 Unlock All" }));
+    EXPECT_EQ (asLine (top), asLine ({ "8 Edit Value", "-", "0 Parameter Lock", "  1 Lock", "  -", "  3 Lock All", "  4 Unlock All" }));
+}
+
+TEST_F (OrrinKnobTest, TheLockEntriesCarryPadlockIconsAndTheMarkerItsImage)
+{
+    for (bool locked : { false, true })
+    {
+        knob.setLocked (locked);
+        knob.rebuildContextMenu();
+
+        for (juce::PopupMenu::MenuItemIterator it (knob.getContextMenu(), true); it.next();)
+        {
+            if (it.getItem().itemID == (locked ? 2 : 1))
+            {
+                EXPECT_NE (it.getItem().image, nullptr) << (locked ? "Unlock" : "Lock");
+            }
+        }
+    }
+
+    EXPECT_TRUE (knob.getLockImage().isValid());
 }
 
 TEST_F (OrrinKnobTest, LockAndUnlockChangeTheKnobAndTellTheWindow)
@@ -353,7 +373,7 @@ TEST_F (OrrinKnobTest, LockAndUnlockChangeTheKnobAndTellTheWindow)
     EXPECT_FALSE (knob.isLocked());
 
     deliverPendingMessages();
-    EXPECT_EQ (listener.actions, juce::StringArray ({ "LockParameterUpdate", "LockParameterUpdate",
+    EXPECT_EQ (asLine (listener.actions), asLine ({ "LockParameterUpdate", "LockParameterUpdate",
                                                       "LockParameterAll", "unLockParameterAll" }));
 }
 
@@ -451,6 +471,31 @@ TEST_F (OrrinKnobTest, ThePressBubbleShowsTheValueBelowTheKnobUntilHalfASecondAf
 
     mouse.press (centre);
     EXPECT_TRUE (bubble->isVisible());
+}
+
+TEST_F (OrrinKnobTest, TheFrameworkBubbleLivesForOneUse)
+{
+    knob.setPopupMode (1);
+
+    mouse.press (centre);
+    auto* bubble = knob.getPopupDisplay();
+    ASSERT_NE (bubble, nullptr);
+    EXPECT_EQ (bubble->getText(), "25%");
+    EXPECT_EQ (bubble->getParentComponent(), &window);
+
+    mouse.drag (centre + juce::Point<float> (0.0f, -25.0f));
+    EXPECT_EQ (knob.getPopupDisplay(), bubble);
+    EXPECT_EQ (bubble->getText(), "35%");
+
+    mouse.release (centre + juce::Point<float> (0.0f, -25.0f));
+    EXPECT_EQ (bubble->getTimerInterval(), 500);
+
+    bubble->timerCallback();   // deletes the bubble
+    EXPECT_EQ (knob.getPopupDisplay(), nullptr);
+
+    mouse.wheel (0.2f);
+    ASSERT_NE (knob.getPopupDisplay(), nullptr);
+    EXPECT_FALSE (knob.getPopupDisplay()->isTimerRunning());
 }
 
 TEST_F (OrrinKnobTest, AWheelBubbleStaysUntilTheMouseLeavesAndLaterWheelsHideItSooner)

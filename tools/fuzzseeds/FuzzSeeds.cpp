@@ -6,6 +6,8 @@
 #include "engine/KxwFormat.h"
 #include "processor/MurloProcessor.h"
 #include "processor/PluginSettings.h"
+#include "toolkit/NotificationKinds.h"
+#include "toolkit/PluginNotifications.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -300,6 +302,43 @@ void bankSeeds()
     writeSeed ("bank_database", "stale-folder-count", prefixed (5, textBytes (text)));
     folder.deleteRecursively();
 }
+
+//==============================================================================
+// The notification store's file, as the store writes it.
+void notificationSeeds()
+{
+    orrin::PluginNotifications store (MurloProcessor::notificationCode());
+    writeSeed ("notification_file", "empty-list", textBytes (store.createEntriesXml()->toString()));
+
+    store.entries.add ({ "Murlo 1.3 is out", "Two new banks and a quieter crusher.", "https://example.org/murlo",
+                         orrin::NotificationKinds::update() });
+    store.entries.add ({ "Tips & tricks", "Double-click a knob to type a value.", "#", "news" });
+    store.newEntryFlag = 1;
+    writeSeed ("notification_file", "two-entries", textBytes (store.createEntriesXml()->toString()));
+}
+
+//==============================================================================
+// Picture files: small PNGs with and without alpha and a JPEG, as our encoders write them.
+void pictureSeeds()
+{
+    auto encode = [] (juce::ImageFileFormat& format, const juce::Image& image)
+    {
+        juce::MemoryOutputStream out;
+        format.writeImageToStream (image, out);
+        return out.getMemoryBlock();
+    };
+
+    juce::Image picture (juce::Image::ARGB, 6, 4, true);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            picture.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 40), (juce::uint8) (y * 60), 90, (juce::uint8) (255 - x * 30)));
+
+    juce::PNGImageFormat png;
+    juce::JPEGImageFormat jpeg;
+    writeSeed ("picture_files", "png-alpha", encode (png, picture));
+    writeSeed ("picture_files", "png-opaque", encode (png, picture.convertedToFormat (juce::Image::RGB)));
+    writeSeed ("picture_files", "jpeg", encode (jpeg, picture.convertedToFormat (juce::Image::RGB)));
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -317,6 +356,8 @@ int main (int argc, char** argv)
     sampleFileSeeds();
 
     bankSeeds();
+    notificationSeeds();
+    pictureSeeds();
     {
         MurloProcessor processor;
         settingsSeeds (processor);

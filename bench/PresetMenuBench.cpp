@@ -1,0 +1,138 @@
+#include <benchmark/benchmark.h>
+
+#include "processor/PluginSettings.h"
+#include "toolkit/ComboboxSubmenu.h"
+#include "toolkit/OrrinLookAndFeel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+// The preset browser over a large presets folder: reading the folder into the menu (done on
+// every choice, every previous/next and after a delete), and opening the menu on a click.
+
+namespace
+{
+
+/** A scratch home holding a presets folder of `folders` sub-folders of `perFolder` presets
+    each (0 folders: all presets in the root), for the life of the object. HOME and
+    XDG_DATA_HOME point at it meanwhile and are put back afterwards. */
+class PresetHome
+{
+public:
+    PresetHome (int folders, int perFolder)
+        : previousHome (read ("HOME")), previousXdg (read ("XDG_DATA_HOME"))
+    {
+        home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getChildFile ("murlo-bench-presets-" + juce::Uuid().toString());
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        ::setenv ("XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
+
+        const auto root = orrin::PluginSettings ("Murlo", "Korvex").getPresetsFolder();
+
+        for (int f = 0; f < juce::jmax (1, folders); ++f)
+        {
+            const auto folder = folders == 0 ? root : root.getChildFile ("Folder " + juce::String (f + 1));
+            folder.createDirectory();
+
+            for (int i = 0; i < perFolder; ++i)
+                folder.getChildFile ("Preset " + juce::String (i + 1) + ".kxp").create();
+        }
+    }
+
+    ~PresetHome()
+    {
+        home.deleteRecursively();
+        restore ("HOME", previousHome);
+        restore ("XDG_DATA_HOME", previousXdg);
+    }
+
+private:
+    static std::optional<std::string> read (const char* name)
+    {
+        if (const auto* value = std::getenv (name))
+            return std::string (value);
+
+        return std::nullopt;
+    }
+
+    static void restore (const char* name, const std::optional<std::string>& value)
+    {
+        if (value.has_value())
+            ::setenv (name, value->c_str(), 1);
+        else
+            ::unsetenv (name);
+    }
+
+    std::optional<std::string> previousHome, previousXdg;
+    juce::File home;
+};
+
+/** The framework's GUI side, started once: shutting it down and starting it again in one
+    process leaves its X11 connection unusable. */
+void startGuiOnce()
+{
+    static const auto* gui = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (gui);
+}
+
+void presetMenuRebuild (benchmark::State& state)
+{
+    startGuiOnce();
+    const PresetHome presets ((int) state.range (0), (int) state.range (1));
+    orrin::ComboboxSubmenu browser;
+
+    for (auto _ : state)
+    {
+        browser.rebuildMenu (false);
+        benchmark::DoNotOptimize (browser.getNextId());
+    }
+
+    state.counters["presets"] = browser.getNextId() - 1;
+}
+
+// All in the root; spread over folders.
+BENCHMARK (presetMenuRebuild)->Args ({ 0, 5000 })->Args ({ 50, 100 })->Unit (benchmark::kMillisecond);
+
+/** A click on the browser until the menu window exists, as the editor shows it (inside the
+    panel, through the product's look-and-feel). */
+void presetMenuOpen (benchmark::State& state)
+{
+    startGuiOnce();
+    const PresetHome presets ((int) state.range (0), (int) state.range (1));
+
+    orrin::OrrinLookAndFeel lookAndFeel;
+    juce::Component panel;
+    panel.setLookAndFeel (&lookAndFeel);
+    panel.setBounds (0, 0, 1030, 600);
+
+    orrin::ComboboxSubmenu browser;
+    panel.addAndMakeVisible (browser);
+    browser.setBounds (376, 9, 202, 25);
+    browser.setMenuLookAndFeel (&lookAndFeel);
+    browser.rebuildMenu (false);
+
+    const auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const juce::MouseEvent click (source, { 10.0f, 10.0f }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                  1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &browser, &browser, juce::Time::getCurrentTime(),
+                                  { 10.0f, 10.0f }, juce::Time::getCurrentTime(), 1, false);
+
+    for (auto _ : state)
+    {
+        browser.mouseDown (click);
+
+        state.PauseTiming();
+        juce::PopupMenu::dismissAllActiveMenus();
+        state.ResumeTiming();
+    }
+
+    browser.setMenuLookAndFeel (nullptr);
+    panel.setLookAndFeel (nullptr);
+    state.counters["presets"] = browser.getNextId() - 1;
+}
+
+BENCHMARK (presetMenuOpen)->Args ({ 0, 5000 })->Args ({ 50, 100 })->Unit (benchmark::kMillisecond);
+
+} // namespace
