@@ -119,6 +119,10 @@ public:
     // meaningful on the audio thread (or while it is not running).
     bool isPlaying() const noexcept         { return playing.load (std::memory_order_relaxed); }
     bool isLoading() const noexcept         { const auto s = getLoadState(); return s == 1 || s == 2; }
+
+    /** The loader thread is working on a request (what a thread of its own that ran only
+        while loading would show): from the hand-over to the loader until its result is in. */
+    bool isLoaderBusy() const noexcept      { return getLoadState() == 2 && ! loader.isIdle(); }
     int getTooLongRefusals() const noexcept { return loader.getTooLongRefusals(); }
     bool isLoaded() const noexcept          { return loaded.load (std::memory_order_relaxed); }
     int getLoadState() const noexcept       { return loadState.load (std::memory_order_relaxed); }
