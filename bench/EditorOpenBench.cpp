@@ -92,27 +92,32 @@ double residentMegabytes()
     return (double) resident * (double) sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
 }
 
-bool haveDisplay(benchmark::State& state)
+/** Creates the plug-in instance of a benchmark, or marks the benchmark skipped (no X display,
+    or no plug-in) and returns false. */
+bool createEditor (benchmark::State& state, Editor& editor)
 {
-    if (std::getenv ("DISPLAY") != nullptr)
-        return true;
-    state.SkipWithError ("needs an X display (DISPLAY)");
-    return false;
+    if (std::getenv ("DISPLAY") == nullptr)
+    {
+        state.SkipWithError ("needs an X display (DISPLAY)");
+        return false;
+    }
+
+    if (! editor.create())
+    {
+        state.SkipWithError ("cannot create the plug-in");
+        return false;
+    }
+
+    return true;
 }
 
 /** The first opening in the process (the framework connects to X, loads fonts and images)
     and the second one in the same instance. */
 void editorOpenFirstAndSecond (benchmark::State& state)
 {
-    if (! haveDisplay (state))
-        return;
-
     Editor editor;
-    if (! editor.create())
-    {
-        state.SkipWithError ("cannot create the plug-in");
+    if (! createEditor (state, editor))
         return;
-    }
 
     double first = 0.0, second = 0.0;
     for (auto _ : state)
@@ -135,15 +140,9 @@ BENCHMARK (editorOpenFirstAndSecond)->Iterations (1)->UseManualTime()->Unit (ben
 /** Later openings, each timed on its own. */
 void editorReopen (benchmark::State& state)
 {
-    if (! haveDisplay (state))
-        return;
-
     Editor editor;
-    if (! editor.create())
-    {
-        state.SkipWithError ("cannot create the plug-in");
+    if (! createEditor (state, editor))
         return;
-    }
 
     for (auto _ : state)
     {
@@ -163,15 +162,15 @@ BENCHMARK (editorReopen)->Iterations (20)->UseManualTime()->Unit (benchmark::kMi
     after (measured after a first cycle, which creates what the framework keeps for good). */
 void editorOpenCloseCycles (benchmark::State& state)
 {
-    if (! haveDisplay (state))
+    Editor editor;
+    if (! createEditor (state, editor))
         return;
 
-    Editor editor;
     X11HostWindow probe;
     std::string error;
-    if (! editor.create() || ! probe.create (1, 1, error))
+    if (! probe.create (1, 1, error))
     {
-        state.SkipWithError ("cannot create the plug-in or the probe window");
+        state.SkipWithError ("cannot create the probe window");
         return;
     }
 

@@ -1,14 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include "processor/PluginSettings.h"
+#include "tests/support/ScratchHome.h"
 #include "toolkit/ComboboxSubmenu.h"
 #include "toolkit/OrrinLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <cstdlib>
-#include <optional>
-#include <string>
 
 // The preset browser over a large presets folder: reading the folder into the menu (done on
 // every choice, every previous/next and after a delete), and opening the menu on a click.
@@ -16,20 +13,14 @@
 namespace
 {
 
-/** A scratch home holding a presets folder of `folders` sub-folders of `perFolder` presets
-    each (0 folders: all presets in the root), for the life of the object. HOME and
-    XDG_DATA_HOME point at it meanwhile and are put back afterwards. */
+/** A scratch home (HOME and XDG_DATA_HOME point at it while the object lives) holding a
+    presets folder of `folders` sub-folders of `perFolder` presets each (0 folders: all
+    presets in the root). */
 class PresetHome
 {
 public:
     PresetHome (int folders, int perFolder)
-        : previousHome (read ("HOME")), previousXdg (read ("XDG_DATA_HOME"))
     {
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getChildFile ("murlo-bench-presets-" + juce::Uuid().toString());
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        ::setenv ("XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
-
         const auto root = orrin::PluginSettings ("Murlo", "Korvex").getPresetsFolder();
 
         for (int f = 0; f < juce::jmax (1, folders); ++f)
@@ -42,32 +33,8 @@ public:
         }
     }
 
-    ~PresetHome()
-    {
-        home.deleteRecursively();
-        restore ("HOME", previousHome);
-        restore ("XDG_DATA_HOME", previousXdg);
-    }
-
 private:
-    static std::optional<std::string> read (const char* name)
-    {
-        if (const auto* value = std::getenv (name))
-            return std::string (value);
-
-        return std::nullopt;
-    }
-
-    static void restore (const char* name, const std::optional<std::string>& value)
-    {
-        if (value.has_value())
-            ::setenv (name, value->c_str(), 1);
-        else
-            ::unsetenv (name);
-    }
-
-    std::optional<std::string> previousHome, previousXdg;
-    juce::File home;
+    murlo::test::ScratchHome scratch;
 };
 
 /** The framework's GUI side, started once: shutting it down and starting it again in one

@@ -2,6 +2,7 @@
 
 #include "toolkit/EmbeddedResources.h"
 #include "toolkit/MouseButtons.h"
+#include "toolkit/ParameterLockMenu.h"
 
 namespace orrin
 {
@@ -286,7 +287,7 @@ void OrrinBox::lockMenuResult (int result)
                 lockIndicator.setVisible (true);
             }
 
-            sendActionMessage ("LockParameterUpdate");
+            sendActionMessage (ParameterLockMenu::updateMessage);
             break;
 
         case unlockItem:
@@ -297,11 +298,11 @@ void OrrinBox::lockMenuResult (int result)
                 lockIndicator.setVisible (false);
             }
 
-            sendActionMessage ("LockParameterUpdate");
+            sendActionMessage (ParameterLockMenu::updateMessage);
             break;
 
-        case lockAllItem:   sendActionMessage ("LockParameterAll"); break;
-        case unlockAllItem: sendActionMessage ("unLockParameterAll"); break;
+        case lockAllItem:   sendActionMessage (ParameterLockMenu::lockAllMessage); break;
+        case unlockAllItem: sendActionMessage (ParameterLockMenu::unlockAllMessage); break;
         default: break;
     }
 }

@@ -1,5 +1,7 @@
 #include "toolkit/OrrinBubble.h"
 
+#include "toolkit/BubblePainting.h"
+
 namespace orrin
 {
 
@@ -22,16 +24,10 @@ void OrrinBubble::mouseDown (const juce::MouseEvent&)
 
 void OrrinBubble::paint (juce::Graphics& g)
 {
-    const juce::Rectangle<float> body (0.5f, 0.5f, (float) getWidth() - 1.0f, (float) getHeight() - 1.0f);
-    auto& lookAndFeel = getLookAndFeel();
-
-    g.setColour (lookAndFeel.findColour (juce::BubbleComponent::backgroundColourId));
-    g.fillRoundedRectangle (body, 4.0f);
-    g.setColour (lookAndFeel.findColour (juce::BubbleComponent::outlineColourId));
-    g.drawRoundedRectangle (body, 4.0f, 1.0f);
+    BubblePainting::body (g, *this, { 0.5f, 0.5f, (float) getWidth() - 1.0f, (float) getHeight() - 1.0f }, 4.0f);
 
     g.setFont (font);
-    g.setColour (lookAndFeel.findColour (juce::TooltipWindow::textColourId));
+    g.setColour (findColour (juce::TooltipWindow::textColourId));
     g.drawText (text, getLocalBounds(), juce::Justification::centred, true);
 }
 

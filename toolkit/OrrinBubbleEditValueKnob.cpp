@@ -1,5 +1,6 @@
 #include "toolkit/OrrinBubbleEditValueKnob.h"
 
+#include "toolkit/BubblePainting.h"
 #include "toolkit/EditValueText.h"
 #include "toolkit/PopupFade.h"
 
@@ -113,12 +114,7 @@ void OrrinKnob::OrrinBubbleEditValueKnob::timerCallback()
 
 void OrrinKnob::OrrinBubbleEditValueKnob::paint (juce::Graphics& g)
 {
-    const auto body = juce::Rectangle<float> (1.0f, 1.0f, (float) getWidth() - 2.0f, (float) getHeight() - 2.0f);
-
-    g.setColour (owner.findColour (juce::BubbleComponent::backgroundColourId));
-    g.fillRoundedRectangle (body, 7.0f);
-    g.setColour (owner.findColour (juce::BubbleComponent::outlineColourId));
-    g.drawRoundedRectangle (body, 7.0f, 1.0f);
+    BubblePainting::body (g, owner, { 1.0f, 1.0f, (float) getWidth() - 2.0f, (float) getHeight() - 2.0f }, 7.0f);
 }
 
 } // namespace orrin

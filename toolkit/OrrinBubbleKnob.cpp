@@ -1,5 +1,6 @@
 #include "toolkit/OrrinBubbleKnob.h"
 
+#include "toolkit/BubblePainting.h"
 #include "toolkit/PopupFade.h"
 
 namespace orrin
@@ -56,16 +57,8 @@ void OrrinKnob::OrrinBubbleKnob::paint (juce::Graphics& g)
     if (owner.bubbleHidden)
         return;
 
-    const auto body = juce::Rectangle<float> (1.0f, 1.0f, (float) getWidth() - 2.0f, (float) getHeight() - 2.0f);
-
-    g.setColour (owner.findColour (juce::BubbleComponent::backgroundColourId));
-    g.fillRoundedRectangle (body, 7.0f);
-    g.setColour (owner.findColour (juce::BubbleComponent::outlineColourId));
-    g.drawRoundedRectangle (body, 7.0f, 1.0f);
-
-    g.setFont (font);
-    g.setColour (owner.findColour (juce::TooltipWindow::textColourId));
-    g.drawFittedText (text, getLocalBounds(), juce::Justification::centred, 1);
+    BubblePainting::body (g, owner, { 1.0f, 1.0f, (float) getWidth() - 2.0f, (float) getHeight() - 2.0f }, 7.0f);
+    BubblePainting::valueText (g, owner, font, text, getLocalBounds());
 }
 
 } // namespace orrin

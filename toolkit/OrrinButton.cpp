@@ -2,20 +2,13 @@
 
 #include "toolkit/EmbeddedResources.h"
 #include "toolkit/MouseButtons.h"
+#include "toolkit/ParameterLockMenu.h"
 
 namespace orrin
 {
 
 namespace
 {
-    enum MenuItem
-    {
-        lockItem = 1,
-        unlockItem = 2,
-        lockAllItem = 3,
-        unlockAllItem = 4
-    };
-
     constexpr int lightAfterReleaseMs = 80;
     constexpr int lockIconSize = 13;
 }
@@ -149,42 +142,20 @@ void OrrinButton::recordImageSize (const juce::Image& normalImage) noexcept
 void OrrinButton::rebuildLockMenu()
 {
     lockMenu.clear();
-
-    const auto iconColour = findColour (juce::Label::textColourId);
-
-    if (locked)
-        lockMenu.addItem (unlockItem, TRANS ("Unlock"), true, false, EmbeddedResources::drawableInColour ("locksolid_svg", iconColour));
-    else
-        lockMenu.addItem (lockItem, TRANS ("Lock"), true, false, EmbeddedResources::drawableInColour ("unlocksolid_svg", iconColour));
-
-    lockMenu.addSeparator();
-    lockMenu.addItem (lockAllItem, TRANS ("Lock All"));
-    lockMenu.addItem (unlockAllItem, TRANS ("Unlock All"));
+    ParameterLockMenu::addEntries (lockMenu, locked, findColour (juce::Label::textColourId));
 }
 
 void OrrinButton::showLockMenu()
 {
     rebuildLockMenu();
-
-    // Controls are built before they are placed in the editor, and placing a component sends
-    // it no look-and-feel change: the menu takes the look-and-feel in force now.
-    lockMenu.setLookAndFeel (&getLookAndFeel());
-
-    lockMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this)
-                                                      .withMousePosition()
-                                                      .withStandardItemHeight (24),
-                            [safeThis = juce::Component::SafePointer<OrrinButton> (this)] (int result)
-                            {
-                                if (safeThis != nullptr)
-                                    safeThis->lockMenuCallback (result);
-                            });
+    ParameterLockMenu::showAtMouse (lockMenu, *this, [this] (int result) { lockMenuCallback (result); });
 }
 
 void OrrinButton::lockMenuCallback (int result)
 {
     switch (result)
     {
-        case lockItem:
+        case ParameterLockMenu::lockItem:
             locked = true;
 
             if (hasParameter)
@@ -193,21 +164,21 @@ void OrrinButton::lockMenuCallback (int result)
                 lockIcon.toFront (false);
             }
 
-            sendActionMessage ("LockParameterUpdate");
+            sendActionMessage (ParameterLockMenu::updateMessage);
             break;
 
-        case unlockItem:
+        case ParameterLockMenu::unlockItem:
             if (hasParameter)
             {
                 locked = false;
                 lockIcon.setVisible (false);
             }
 
-            sendActionMessage ("LockParameterUpdate");
+            sendActionMessage (ParameterLockMenu::updateMessage);
             break;
 
-        case lockAllItem:   sendActionMessage ("LockParameterAll"); break;
-        case unlockAllItem: sendActionMessage ("unLockParameterAll"); break;
+        case ParameterLockMenu::lockAllItem:   sendActionMessage (ParameterLockMenu::lockAllMessage); break;
+        case ParameterLockMenu::unlockAllItem: sendActionMessage (ParameterLockMenu::unlockAllMessage); break;
         default: break;
     }
 }

@@ -5,6 +5,7 @@
 #include "toolkit/OrrinBubbleEditValueKnob.h"
 #include "toolkit/OrrinBubbleKnob.h"
 #include "toolkit/OrrinKnobPopupDisplay.h"
+#include "toolkit/ParameterLockMenu.h"
 
 #include <cmath>
 
@@ -13,14 +14,8 @@ namespace orrin
 
 namespace
 {
-    enum MenuItem
-    {
-        lockItem = 1,
-        unlockItem = 2,
-        lockAllItem = 3,
-        unlockAllItem = 4,
-        editValueItem = 8
-    };
+    // The lock entries keep the ids of the button's lock menu.
+    constexpr int editValueItem = 8;
 
     constexpr int bubbleTimeoutMs = 500;
     constexpr int wheelBubbleTimeoutMs = 600;   // the rounded bubble after a wheel step or reset
@@ -408,17 +403,8 @@ void OrrinKnob::rebuildContextMenu()
 
     if (lockable)
     {
-        const auto iconColour = findColour (juce::Label::textColourId);
         juce::PopupMenu lockMenu;
-
-        if (locked)
-            lockMenu.addItem (unlockItem, TRANS ("Unlock"), true, false, EmbeddedResources::drawableInColour ("locksolid_svg", iconColour));
-        else
-            lockMenu.addItem (lockItem, TRANS ("Lock"), true, false, EmbeddedResources::drawableInColour ("unlocksolid_svg", iconColour));
-
-        lockMenu.addSeparator();
-        lockMenu.addItem (lockAllItem, TRANS ("Lock All"));
-        lockMenu.addItem (unlockAllItem, TRANS ("Unlock All"));
+        ParameterLockMenu::addEntries (lockMenu, locked, findColour (juce::Label::textColourId));
         contextMenu.addSubMenu (TRANS ("Parameter Lock"), lockMenu);
     }
 }
@@ -426,26 +412,14 @@ void OrrinKnob::rebuildContextMenu()
 void OrrinKnob::showContextMenu()
 {
     rebuildContextMenu();
-
-    // Controls are built before they are placed in the editor, and placing a component sends
-    // it no look-and-feel change: the menu takes the look-and-feel in force now.
-    contextMenu.setLookAndFeel (&getLookAndFeel());
-
-    contextMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this)
-                                                         .withMousePosition()
-                                                         .withStandardItemHeight (24),
-                               [safeThis = juce::Component::SafePointer<OrrinKnob> (this)] (int result)
-                               {
-                                   if (safeThis != nullptr && result != 0)
-                                       safeThis->contextMenuResult (result);
-                               });
+    ParameterLockMenu::showAtMouse (contextMenu, *this, [this] (int result) { contextMenuResult (result); });
 }
 
 void OrrinKnob::contextMenuResult (int result)
 {
     switch (result)
     {
-        case lockItem:
+        case ParameterLockMenu::lockItem:
             if (lockable)
             {
                 locked = true;
@@ -460,10 +434,10 @@ void OrrinKnob::contextMenuResult (int result)
             if (hasBoundParameter)
                 excluded = true;
 
-            sendActionMessage ("LockParameterUpdate");
+            sendActionMessage (ParameterLockMenu::updateMessage);
             break;
 
-        case unlockItem:
+        case ParameterLockMenu::unlockItem:
             if (lockable)
             {
                 locked = false;
@@ -475,11 +449,11 @@ void OrrinKnob::contextMenuResult (int result)
             if (hasBoundParameter)
                 excluded = false;
 
-            sendActionMessage ("LockParameterUpdate");
+            sendActionMessage (ParameterLockMenu::updateMessage);
             break;
 
-        case lockAllItem:   sendActionMessage ("LockParameterAll"); break;
-        case unlockAllItem: sendActionMessage ("unLockParameterAll"); break;
+        case ParameterLockMenu::lockAllItem:   sendActionMessage (ParameterLockMenu::lockAllMessage); break;
+        case ParameterLockMenu::unlockAllItem: sendActionMessage (ParameterLockMenu::unlockAllMessage); break;
         case editValueItem: showEditValueBox(); break;
         default: break;
     }

@@ -1,5 +1,7 @@
 #include "toolkit/OrrinKnobPopupDisplay.h"
 
+#include "toolkit/BubblePainting.h"
+
 namespace orrin
 {
 
@@ -31,9 +33,7 @@ void OrrinKnob::PopupDisplayComponent::getContentSize (int& width, int& height)
 
 void OrrinKnob::PopupDisplayComponent::paintContent (juce::Graphics& g, int width, int height)
 {
-    g.setFont (font);
-    g.setColour (owner.findColour (juce::TooltipWindow::textColourId));
-    g.drawFittedText (text, 0, 0, width, height, juce::Justification::centred, 1);
+    BubblePainting::valueText (g, owner, font, text, { 0, 0, width, height });
 }
 
 void OrrinKnob::PopupDisplayComponent::timerCallback()

@@ -8,6 +8,7 @@ namespace
 
 using murlo::test::clickThroughPeer;
 using murlo::test::pumpMessages;
+using murlo::test::pumpMessagesUntil;
 
 /** The main panel's part in this: a 1030 x 600 window holding the overlay hidden, full size. */
 struct AboutWindowTest : ::testing::Test
@@ -31,7 +32,15 @@ struct AboutWindowTest : ::testing::Test
     void showAndSettle (int clicksToClose = 1)
     {
         about.show (clicksToClose);
-        pumpMessages (120);
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return about.getAlpha() >= 1.0f; }))
+            << "the window never finished fading in";
+    }
+
+    void waitForBubble()
+    {
+        const auto& bubble = about.getBubble();
+        ASSERT_TRUE (pumpMessagesUntil ([&bubble] { return bubble.isVisible() && bubble.getAlpha() >= 1.0f; }))
+            << "the bubble never finished fading in";
     }
 
     void clickAt (juce::Point<int> p)    { clickThroughPeer (panel, p.toFloat()); }
@@ -115,7 +124,7 @@ TEST_F (AboutWindowTest, TitleBandClicksPlayTheBubbleGame)
     EXPECT_TRUE (about.isVisible()) << "title clicks never close the window";
 
     clickTitle();
-    pumpMessages (400);
+    waitForBubble();
     EXPECT_TRUE (bubble.isVisible());
     EXPECT_FLOAT_EQ (bubble.getAlpha(), 1.0f);
     EXPECT_EQ (bubble.text, "You are uncommonly curious!");
@@ -149,7 +158,7 @@ TEST_F (AboutWindowTest, ClickOnTheBubbleHidesItWithoutClosing)
 {
     showAndSettle();
     clickTitleTimes (4);
-    pumpMessages (400);
+    waitForBubble();
     ASSERT_TRUE (about.getBubble().isVisible());
 
     clickAt (bubbleCentre());
@@ -169,7 +178,7 @@ TEST_F (AboutWindowTest, ShowingAgainHidesTheBubbleAndRestartsTheGame)
 {
     showAndSettle();
     clickTitleTimes (6);
-    pumpMessages (400);
+    waitForBubble();
     ASSERT_TRUE (about.getBubble().isVisible());
 
     showAndSettle();
@@ -209,7 +218,7 @@ TEST_F (AboutWindowTest, RendersALightPanelWithItsTextsAndNothingAround)
     EXPECT_TRUE (murlo::test::hasVisibleContent (image));
 
     clickTitleTimes (4);
-    pumpMessages (400);
+    waitForBubble();
     const auto withBubble = panel.createComponentSnapshot (about.getPanelBounds().expanded (10), true, 2.0f);
     murlo::test::keepSnapshot (withBubble, "about-window-bubble");
     EXPECT_NE (withBubble.getPixelAt (240, 214), image.getPixelAt (240, 214)) << "the bubble shows over the panel";

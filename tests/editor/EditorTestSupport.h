@@ -24,6 +24,26 @@ inline void pumpMessages (int milliseconds)
             juce::Thread::sleep (1);
 }
 
+/** Runs the message loop until `done()` holds, for at most `limitMs`. Fades and timers take
+    longer on a loaded machine (sanitizer builds, parallel tests): wait for the state a test
+    needs rather than for a fixed time. Returns whether the state was reached. */
+template <typename Condition>
+inline bool pumpMessagesUntil (Condition done, int limitMs = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+
+    return true;
+}
+
 /** A mouse press at a position of `target`, as the framework would deliver it. */
 inline juce::MouseEvent mouseDownAt (juce::Component& target, juce::Point<float> position,
                                      juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier)

@@ -359,3 +359,36 @@ TEST_F (PluginWindowWithSpecialBank, TheSpecialBankIsNeverAnItemOfTheBankBox)
     EXPECT_FALSE (items.contains ("Vellor"));
     EXPECT_TRUE (items.contains ("Alpha") && items.contains ("Zulu") && items.contains ("Bank"));
 }
+
+//==============================================================================
+// Pictures of the whole panel for looking at (written when MURLO_SNAPSHOT_DIR is set): as it
+// opens, with the mouse over a layer's column and every control locked, and with "Trip" off
+// its host sync and the notch filter chosen.
+TEST_F (PluginWindowLayout, RendersThePanelInItsStates)
+{
+    auto render = [this] (const juce::String& name)
+    {
+        const auto picture = window().createComponentSnapshot (window().getLocalBounds(), true, 2.0f);
+        keepSnapshot (picture, name);
+        return picture;
+    };
+
+    const auto opened = render ("panel-opened");
+    EXPECT_TRUE (hasVisibleContent (opened));
+
+    window().updateLayerStripVisibility (panel().layerLed (3).getBounds().getCentre());
+    window().actionListenerCallback ("LockParameterAll");
+    const auto locked = render ("panel-layer4-locked");
+
+    window().actionListenerCallback ("unLockParameterAll");
+    hostSets (Index::tripSync, 0.0f);
+    hostSets (Index::filterType, 6.0f / 7.0f);
+    hostSets (Index::bypass, 0.0f);
+    window().refresh();
+    const auto changed = render ("panel-free-trip-notch-bypassed");
+
+    // Each state shows something of its own.
+    const auto levelKnob = panel().parameterKnob (3).getBounds().getCentre() * 2;
+    EXPECT_NE (opened.getPixelAt (levelKnob.x, levelKnob.y), locked.getPixelAt (levelKnob.x, levelKnob.y)) << "layer 4's level knob";
+    EXPECT_NE (opened.getPixelAt (2 * 515, 2 * 300), changed.getPixelAt (2 * 515, 2 * 300)) << "the grey artwork";
+}

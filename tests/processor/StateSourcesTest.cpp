@@ -1,6 +1,7 @@
 #include "processor/FactoryNames.h"
 #include "StateTestSupport.h"
 
+#include <atomic>
 #include <thread>
 
 // What holds for a state element whichever of the four ways it arrives: a session blob, a
@@ -204,5 +205,34 @@ INSTANTIATE_TEST_SUITE_P (StateSources, PendingRecall, ::testing::Values (
     PendingRecallCase { "presetApplied", Source::preset, true },
     PendingRecallCase { "refusedBlob", Source::blob, false }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+// Automation keeps posting recalls from the audio thread while the message thread loads
+// sessions and delivers: the request word is the only thing the two share.
+class PendingRecallThreads : public StateFixture {};
+
+TEST_F (PendingRecallThreads, PostsWhileSessionsLoadAndRecallsAreDelivered)
+{
+    auto processor = makeProcessor();
+    processor->storeSnapshot (1);
+    const auto session = save (*processor);
+
+    std::atomic<bool> done { false };
+    std::thread audio ([&]
+    {
+        for (int i = 0; ! done.load(); ++i)
+            processor->deferredSnapshotRecall.post (i % 2);
+    });
+
+    for (int i = 0; i < 50; ++i)
+    {
+        EXPECT_TRUE (processor->loadStateBlob (session.getData(), (int) session.getSize()));
+        processor->deferredSnapshotRecall.deliverPending();
+    }
+
+    done = true;
+    audio.join();
+    processor->deferredSnapshotRecall.deliverPending();
+    EXPECT_FALSE (processor->deferredSnapshotRecall.isPending());
+}
 
 } // namespace

@@ -57,29 +57,6 @@ protected:
         root.getChildFile ("Z").createDirectory();
     }
 
-    /** The menu as text: "id text" per item, "[title]" for a submenu with its items indented. */
-    static juce::StringArray describe (const juce::PopupMenu& menu, const juce::String& indent = {})
-    {
-        juce::StringArray lines;
-
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        {
-            const auto& item = it.getItem();
-
-            if (item.isSeparator)
-                lines.add (indent + "-");
-            else if (item.subMenu != nullptr)
-            {
-                lines.add (indent + "[" + item.text + "]" + (item.isEnabled ? "" : " disabled"));
-                lines.addArray (describe (*item.subMenu, indent + "  "));
-            }
-            else
-                lines.add (indent + juce::String (item.itemID) + " " + item.text + (item.isTicked ? " *" : ""));
-        }
-
-        return lines;
-    }
-
     int deliveredChanges()
     {
         deliverPendingMessages();
@@ -99,8 +76,8 @@ TEST_F (ComboboxSubmenuTest, MenuListsSubFoldersFirstThenOwnPresetsInNaturalOrde
     makeSmallTree();
     browser.rebuildMenu (false);
 
-    EXPECT_EQ (asLine (describe (browser.getMenu())), asLine ({ "[Pads]", "  1 Pad 2", "  2 Pad 10", "[Z]",
-                                                                  "3 A", "4 b", "-", "99999 Open presets folder" }));
+    EXPECT_EQ (asLine (describeMenu (browser.getMenu())), asLine ({ "[Pads]", "  1 Pad 2", "  2 Pad 10", "[Z]",
+                                                                      "3 A", "4 b", "-", "99999 Open presets folder" }));
     EXPECT_EQ (browser.getNextId(), 5);
     EXPECT_TRUE (browser.isMenuBuilt());
     EXPECT_EQ (browser.getPresetPaths()[1], root.getChildFile ("Pads/Pad 10.kxp").getFullPathName());
@@ -111,7 +88,7 @@ TEST_F (ComboboxSubmenuTest, AnEmptyFolderGivesOnlyTheOpenFolderEntry)
     browser.rebuildMenu (false);
 
     // The framework puts no separator at the top of a menu.
-    EXPECT_EQ (asLine (describe (browser.getMenu())), asLine ({ "99999 Open presets folder" }));
+    EXPECT_EQ (asLine (describeMenu (browser.getMenu())), asLine ({ "99999 Open presets folder" }));
 }
 
 TEST_F (ComboboxSubmenuTest, NextAndPreviousWrapAroundAndTellTheListener)
@@ -139,7 +116,7 @@ TEST_F (ComboboxSubmenuTest, TheFirstPresetShownCountsAsTheCurrentOne)
 
     EXPECT_EQ (browser.getText(), "Pad 10");
     EXPECT_EQ (browser.getCurrentIndex(), 2);
-    EXPECT_TRUE (describe (browser.getMenu()).contains ("  2 Pad 10 *"));
+    EXPECT_TRUE (describeMenu (browser.getMenu()).contains ("  2 Pad 10 *"));
 
     browser.nextPreset();
     EXPECT_EQ (browser.getText(), "A");
@@ -199,7 +176,7 @@ TEST_F (ComboboxSubmenuTest, InitTicksTheFirstItemAndVerbatimTextChangesNothingE
     EXPECT_EQ (browser.getCurrentIndex(), 1);
 
     browser.rebuildMenu (false);
-    EXPECT_TRUE (describe (browser.getMenu()).contains ("  1 Pad 2 *"));
+    EXPECT_TRUE (describeMenu (browser.getMenu()).contains ("  1 Pad 2 *"));
 }
 
 TEST_F (ComboboxSubmenuTest, AMenuChoiceBecomesTheCurrentPresetAndTellsTheListener)
@@ -259,7 +236,7 @@ TEST_F (UnusualPresetsFolder, NonUtf8NamesAreSkipped)
 
     browser.rebuildMenu (false);
 
-    EXPECT_EQ (asLine (describe (browser.getMenu())), asLine ({ "1 Good", "-", "99999 Open presets folder" }));
+    EXPECT_EQ (asLine (describeMenu (browser.getMenu())), asLine ({ "1 Good", "-", "99999 Open presets folder" }));
 }
 
 TEST_F (UnusualPresetsFolder, LinksBackUpTheTreeAreSkippedAndOtherLinksFollowed)
@@ -276,10 +253,10 @@ TEST_F (UnusualPresetsFolder, LinksBackUpTheTreeAreSkippedAndOtherLinksFollowed)
 
     browser.rebuildMenu (false);
 
-    EXPECT_EQ (asLine (describe (browser.getMenu())), asLine ({ "[Elsewhere]", "  1 Far",
-                                                                  "[Pads]", "  2 Soft",
-                                                                  "[Pads]", "  3 Soft",
-                                                                  "-", "99999 Open presets folder" }));
+    EXPECT_EQ (asLine (describeMenu (browser.getMenu())), asLine ({ "[Elsewhere]", "  1 Far",
+                                                                      "[Pads]", "  2 Soft",
+                                                                      "[Pads]", "  3 Soft",
+                                                                      "-", "99999 Open presets folder" }));
     EXPECT_EQ (browser.getPresetPaths()[0], outside.getChildFile ("Far.kxp").getFullPathName());
 }
 
@@ -294,8 +271,8 @@ TEST_F (UnusualPresetsFolder, ThingsThatAreNotPresetFilesAreSkipped)
 
     browser.rebuildMenu (false);
 
-    EXPECT_EQ (asLine (describe (browser.getMenu())), asLine ({ "[Folder.kxp]", "1 Alias", "2 Real",
-                                                                  "-", "99999 Open presets folder" }));
+    EXPECT_EQ (asLine (describeMenu (browser.getMenu())), asLine ({ "[Folder.kxp]", "1 Alias", "2 Real",
+                                                                      "-", "99999 Open presets folder" }));
 }
 
 TEST_F (ComboboxSubmenuTest, ThousandsOfPresetsAreListedInNaturalOrder)

@@ -8,6 +8,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace juce
@@ -33,6 +34,30 @@ inline void deliverPendingMessages()
 {
     for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
     {}
+}
+
+/** A menu as text: "id text" per item (" *" when ticked), "-" for a separator, "[title]" for a
+    submenu (" disabled" when it is) with its items indented below it. */
+inline juce::StringArray describeMenu (const juce::PopupMenu& menu, const juce::String& indent = {})
+{
+    juce::StringArray lines;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+
+        if (item.isSeparator)
+            lines.add (indent + "-");
+        else if (item.subMenu != nullptr)
+        {
+            lines.add (indent + "[" + item.text + "]" + (item.isEnabled ? "" : " disabled"));
+            lines.addArray (describeMenu (*item.subMenu, indent + "  "));
+        }
+        else
+            lines.add (indent + juce::String (item.itemID) + " " + item.text + (item.isTicked ? " *" : ""));
+    }
+
+    return lines;
 }
 
 //==============================================================================
@@ -132,6 +157,19 @@ private:
     juce::Time downTime;
     static inline juce::int64 clock = 1000000;
 };
+
+/** One case of the left-handed option: which mouse button (with which keys) is pressed, and
+    whether that press opens the control's menu instead of operating the control. */
+struct HandCase
+{
+    const char* name;
+    bool leftHanded;
+    int button;
+    bool opensMenu;
+};
+
+/** Cases print their names, so a failure reads the same in its name and its log line. */
+inline std::ostream& operator<< (std::ostream& os, const HandCase& c) { return os << c.name; }
 
 //==============================================================================
 /** What a host sees of one parameter: change gestures and values, in order. */

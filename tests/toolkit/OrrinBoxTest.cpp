@@ -46,17 +46,6 @@ protected:
                 box.timerCallback (id);
     }
 
-    static juce::StringArray itemsOf (const juce::PopupMenu& menu)
-    {
-        juce::StringArray items;
-
-        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-            items.add (it.getItem().isSeparator ? juce::String ("-")
-                                                : juce::String (it.getItem().itemID) + " " + it.getItem().text);
-
-        return items;
-    }
-
     const juce::StringArray choices { "A", "B", "C", "D", "E" };
     std::unique_ptr<orrin::OrrinParameterChoice> parameter = makeChoiceParameter (choices, "Noise");
     WindowLikeListener listener;
@@ -220,16 +209,6 @@ TEST_F (OrrinBoxTest, WheelMovesOneItemWithoutWrapOrHold)
     EXPECT_EQ (box.getSelectedItemIndex(), 0);
 }
 
-struct HandCase
-{
-    const char* name;
-    bool leftHanded;
-    int button;
-    bool opensLockMenu;
-};
-
-std::ostream& operator<< (std::ostream& os, const HandCase& c) { return os << c.name; }
-
 class BoxHands : public OrrinBoxTest, public ::testing::WithParamInterface<HandCase> {};
 
 TEST_P (BoxHands, OneButtonStepsAndTheOtherOpensTheLockMenu)
@@ -240,8 +219,8 @@ TEST_P (BoxHands, OneButtonStepsAndTheOtherOpensTheLockMenu)
 
     mouse.click ({ 190.0f, 12.0f }, c.button);
 
-    EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), c.opensLockMenu);
-    EXPECT_EQ (box.getSelectedItemIndex(), c.opensLockMenu ? 2 : 3);
+    EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), c.opensMenu);
+    EXPECT_EQ (box.getSelectedItemIndex(), c.opensMenu ? 2 : 3);
 }
 
 INSTANTIATE_TEST_SUITE_P (Buttons, BoxHands, ::testing::Values (
@@ -264,7 +243,7 @@ TEST_F (OrrinBoxTest, LeftHandedRightClickInTheMiddleOpensTheList)
 TEST_F (OrrinBoxTest, TheLockMenuLocksUnlocksAndTellsTheWindow)
 {
     box.rebuildLockMenu();
-    EXPECT_EQ (asLine (itemsOf (box.getLockMenu())), asLine ({ "0 Parameter", "5 Lock", "-", "7 Lock All", "8 Unlock All" }));
+    EXPECT_EQ (asLine (describeMenu (box.getLockMenu())), asLine ({ "[Parameter]", "  5 Lock", "  -", "  7 Lock All", "  8 Unlock All" }));
 
     box.lockMenuResult (5);
     EXPECT_TRUE (box.isLocked());
@@ -273,7 +252,7 @@ TEST_F (OrrinBoxTest, TheLockMenuLocksUnlocksAndTellsTheWindow)
     EXPECT_EQ (box.getLockIndicator().getBounds(), juce::Rectangle<int> (2, 2, 13, 13));
 
     box.rebuildLockMenu();
-    EXPECT_EQ (asLine (itemsOf (box.getLockMenu())), asLine ({ "0 Parameter", "6 Unlock", "-", "7 Lock All", "8 Unlock All" }));
+    EXPECT_EQ (asLine (describeMenu (box.getLockMenu())), asLine ({ "[Parameter]", "  6 Unlock", "  -", "  7 Lock All", "  8 Unlock All" }));
 
     box.lockMenuResult (6);
     EXPECT_FALSE (box.isLocked());

@@ -33,17 +33,6 @@ protected:
         deliverPendingMessages();
     }
 
-    static juce::StringArray itemsOf (const juce::PopupMenu& menu)
-    {
-        juce::StringArray items;
-
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-            items.add (it.getItem().isSeparator ? juce::String ("-")
-                                                : juce::String (it.getItem().itemID) + " " + it.getItem().text);
-
-        return items;
-    }
-
     const juce::Point<float> centre { 20.0f, 20.0f };
 
     std::unique_ptr<orrin::OrrinParameterBool> parameter = makeSwitchParameter (false);
@@ -89,17 +78,6 @@ TEST_F (OrrinButtonTest, ItFollowsItsParameterAboveOneHalf)
     EXPECT_FALSE (button.getToggleState());
     EXPECT_EQ (listener.clicks, 0);
 }
-
-struct HandCase
-{
-    const char* name;
-    bool leftHanded;
-    int button;
-    bool opensMenu;
-};
-
-/** Cases print their names, so a failure reads the same in its name and its log line. */
-std::ostream& operator<< (std::ostream& os, const HandCase& c) { return os << c.name; }
 
 class ButtonHands : public OrrinButtonTest, public ::testing::WithParamInterface<HandCase> {};
 
@@ -226,14 +204,14 @@ TEST_F (OrrinButtonTest, HalfSizeImagesHalveTheButton)
 TEST_F (OrrinButtonTest, TheLockMenuLocksUnlocksAndTellsTheWindow)
 {
     button.rebuildLockMenu();
-    EXPECT_EQ (asLine (itemsOf (button.getLockMenu())), asLine ({ "1 Lock", "-", "3 Lock All", "4 Unlock All" }));
+    EXPECT_EQ (asLine (describeMenu (button.getLockMenu())), asLine ({ "1 Lock", "-", "3 Lock All", "4 Unlock All" }));
 
     button.lockMenuCallback (1);
     EXPECT_TRUE (button.isLocked());
     EXPECT_TRUE (button.getLockIcon().isVisible());
 
     button.rebuildLockMenu();
-    EXPECT_EQ (asLine (itemsOf (button.getLockMenu())), asLine ({ "2 Unlock", "-", "3 Lock All", "4 Unlock All" }));
+    EXPECT_EQ (asLine (describeMenu (button.getLockMenu())), asLine ({ "2 Unlock", "-", "3 Lock All", "4 Unlock All" }));
 
     button.lockMenuCallback (2);
     EXPECT_FALSE (button.isLocked());

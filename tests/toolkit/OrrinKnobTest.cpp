@@ -312,20 +312,8 @@ TEST_F (OrrinKnobTest, ContextMenuOffersEditValueAndTheParameterLock)
 {
     knob.rebuildContextMenu();
 
-    juce::StringArray top;
-
-    for (juce::PopupMenu::MenuItemIterator it (knob.getContextMenu()); it.next();)
-    {
-        const auto& item = it.getItem();
-        top.add (item.isSeparator ? "-" : juce::String (item.itemID) + " " + item.text);
-
-        if (item.subMenu != nullptr)
-            for (juce::PopupMenu::MenuItemIterator sub (*item.subMenu); sub.next();)
-                top.add ("  " + (sub.getItem().isSeparator ? juce::String ("-")
-                                                            : juce::String (sub.getItem().itemID) + " " + sub.getItem().text));
-    }
-
-    EXPECT_EQ (asLine (top), asLine ({ "8 Edit Value", "-", "0 Parameter Lock", "  1 Lock", "  -", "  3 Lock All", "  4 Unlock All" }));
+    EXPECT_EQ (asLine (describeMenu (knob.getContextMenu())),
+               asLine ({ "8 Edit Value", "-", "[Parameter Lock]", "  1 Lock", "  -", "  3 Lock All", "  4 Unlock All" }));
 }
 
 TEST_F (OrrinKnobTest, TheLockEntriesCarryPadlockIconsAndTheMarkerItsImage)
@@ -376,16 +364,6 @@ TEST_F (OrrinKnobTest, LockAndUnlockChangeTheKnobAndTellTheWindow)
     EXPECT_EQ (asLine (listener.actions), asLine ({ "LockParameterUpdate", "LockParameterUpdate",
                                                       "LockParameterAll", "unLockParameterAll" }));
 }
-
-struct HandCase
-{
-    const char* name;
-    bool leftHanded;
-    int button;
-    bool opensMenu;
-};
-
-std::ostream& operator<< (std::ostream& os, const HandCase& c) { return os << c.name; }
 
 class KnobHands : public OrrinKnobTest, public ::testing::WithParamInterface<HandCase> {};
 

@@ -12,6 +12,14 @@ juce::Path stroked (const juce::Path& p, float width)
     return out;
 }
 
+juce::Path strokedLine (float x1, float y1, float x2, float y2, float width)
+{
+    juce::Path line;
+    line.startNewSubPath (x1, y1);
+    line.lineTo (x2, y2);
+    return stroked (line, width);
+}
+
 juce::Path dot (float x, float y, float r)
 {
     juce::Path p;
@@ -25,10 +33,7 @@ juce::Path power()
     juce::Path arc;
     arc.addCentredArc (12.0f, 13.0f, 7.0f, 7.0f, 0.0f, 0.75f, juce::MathConstants<float>::twoPi - 0.75f, true);
     auto out = stroked (arc, 2.3f);
-    juce::Path stem;
-    stem.startNewSubPath (12.0f, 3.8f);
-    stem.lineTo (12.0f, 12.0f);
-    out.addPath (stroked (stem, 2.3f));
+    out.addPath (strokedLine (12.0f, 3.8f, 12.0f, 12.0f, 2.3f));
     return out;
 }
 
@@ -91,10 +96,7 @@ juce::Path floppy()
 
 juce::Path trash()
 {
-    juce::Path lid;
-    lid.startNewSubPath (4.5f, 7.0f);
-    lid.lineTo (19.5f, 7.0f);
-    auto out = stroked (lid, 2.0f);
+    auto out = strokedLine (4.5f, 7.0f, 19.5f, 7.0f, 2.0f);   // lid
     juce::Path handle;
     handle.startNewSubPath (9.5f, 6.5f);
     handle.lineTo (9.5f, 4.5f);
@@ -109,12 +111,7 @@ juce::Path trash()
     bin.closeSubPath();
     out.addPath (stroked (bin, 1.8f));
     for (auto x : { 10.0f, 14.0f })
-    {
-        juce::Path rib;
-        rib.startNewSubPath (x, 11.5f);
-        rib.lineTo (x, 17.5f);
-        out.addPath (stroked (rib, 1.5f));
-    }
+        out.addPath (strokedLine (x, 11.5f, x, 17.5f, 1.5f));   // ribs
     return out;
 }
 
@@ -134,10 +131,7 @@ juce::Path info()
     ring.addEllipse (3.5f, 3.5f, 17.0f, 17.0f);
     auto out = stroked (ring, 1.9f);
     out.addPath (dot (12.0f, 8.0f, 1.4f));
-    juce::Path stem;
-    stem.startNewSubPath (12.0f, 11.2f);
-    stem.lineTo (12.0f, 16.8f);
-    out.addPath (stroked (stem, 2.2f));
+    out.addPath (strokedLine (12.0f, 11.2f, 12.0f, 16.8f, 2.2f));
     return out;
 }
 
@@ -159,10 +153,7 @@ juce::Path note()
     juce::Path p;
     p.addEllipse (-3.2f, -2.3f, 6.4f, 4.6f);
     p.applyTransform (juce::AffineTransform::rotation (-0.35f).translated (9.2f, 17.2f));
-    juce::Path stem;
-    stem.startNewSubPath (12.0f, 16.5f);
-    stem.lineTo (12.0f, 4.5f);
-    p.addPath (stroked (stem, 1.8f));
+    p.addPath (strokedLine (12.0f, 16.5f, 12.0f, 4.5f, 1.8f));   // stem
     juce::Path flag;
     flag.startNewSubPath (12.0f, 4.8f);
     flag.cubicTo (13.0f, 7.5f, 17.5f, 8.0f, 16.5f, 12.5f);
@@ -184,10 +175,7 @@ juce::Path softClipCurve()
             curve.lineTo (p);
     }
     auto out = stroked (curve, 2.0f);
-    juce::Path axis;
-    axis.startNewSubPath (3.0f, 12.0f);
-    axis.lineTo (21.0f, 12.0f);
-    out.addPath (stroked (axis, 0.8f));
+    out.addPath (strokedLine (3.0f, 12.0f, 21.0f, 12.0f, 0.8f));   // axis
     return out;
 }
 

@@ -1,15 +1,28 @@
 // Preset files from the presets folder, as loadPresetFile reads them, and "Init.kxp", which
-// a new instance reads at construction: [selector: bit 0 Init preset] [file bytes]
+// a new instance reads at construction: [selector: bit 0 Init preset, bit 1 large] [file bytes];
+// with bit 1 the rest describes a large state element (LargeState.h) written after the marker.
 #include "fuzz/FuzzProcessor.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/LargeState.h"
 
 #include "processor/PluginSettings.h"
 
 MURLO_FUZZ_TARGET (preset_files)
 {
     murlo::fuzz::InputReader in (data, size);
-    const auto asInitPreset = (in.byte() & 1) != 0;
-    const auto bytes = in.rest();
+    const auto selector = in.byte();
+    const auto asInitPreset = (selector & 1) != 0;
+    juce::MemoryBlock bytes;
+
+    if ((selector & 2) != 0)
+    {
+        const auto text = "<!--Murlo: large -->\n" + murlo::fuzz::largeStateText (in);
+        bytes.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    }
+    else
+    {
+        bytes = in.rest();
+    }
 
     auto& processor = murlo::fuzz::sharedProcessor();
     const auto presets = orrin::PluginSettings (processor.productName, processor.makerName).getPresetsFolder();

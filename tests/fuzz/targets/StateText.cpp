@@ -1,7 +1,10 @@
 // State texts that do not come from the host: the clipboard text a user pastes and the
-// Base64 text of a snapshot slot. [selector: bit 0 snapshot, bits 1-4 slot] [text...]
+// Base64 text of a snapshot slot. [selector: bit 0 snapshot, bits 1-4 slot, bit 6 large]
+// [text...]; with bit 6 the rest describes a large state element (LargeState.h), pasted as it
+// is or stored in the slot as the Base64 of its text.
 #include "fuzz/FuzzProcessor.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/LargeState.h"
 
 #include "processor/Utf8Text.h"
 
@@ -9,9 +12,22 @@ MURLO_FUZZ_TARGET (state_text)
 {
     murlo::fuzz::InputReader in (data, size);
     const auto selector = in.byte();
-    const auto bytes = in.rest();
+    const auto large = (selector & 0x40) != 0;
+    const auto generated = large ? murlo::fuzz::largeStateText (in) : juce::String();
+    juce::MemoryBlock bytes;
+
+    if (large)
+    {
+        const auto base64 = juce::Base64::toBase64 (generated.toRawUTF8(), generated.getNumBytesAsUTF8());
+        bytes.append (base64.toRawUTF8(), base64.getNumBytesAsUTF8());
+    }
+    else
+    {
+        bytes = in.rest();
+    }
     // Whatever bytes another program put on the clipboard, as the framework's reader hands them over.
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+    const auto text = large ? generated
+                            : juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
 
     auto& processor = murlo::fuzz::sharedProcessor();
 
