@@ -56,9 +56,10 @@ MurloPluginWindow::MurloPluginWindow (MurloProcessor& p, MurloEditor& e)
     openGLContext.setRenderer (this);
     openGLContext.setMultisamplingEnabled (true);
 
-    // Acceleration is opt-in, maker-wide: some drivers misbehave inside hosts.
+    // Acceleration is opt-in, maker-wide: some drivers misbehave inside hosts. Where the
+    // display has no GL the panel is drawn in software instead.
     if (settings.getGlobalBool ("KX-AccelerateGUI", false))
-        openGLContext.attachTo (*getTopLevelComponent());
+        openGLFallback.setAccelerated (true, *getTopLevelComponent());
 
     // The processor never broadcasts; listening keeps the panel ready for it.
     processor->addChangeListener (this);
@@ -113,11 +114,6 @@ void MurloPluginWindow::loadImages()
     loadPairs (controlImages, { "bypass", "switch", "sync", "info", "reload", "button", "soft_clip" }, ".png");
     ledImage = embeddedImage ("DriveLed.png");
     stickerImage = embeddedImage ("sticker.png");
-}
-
-void MurloPluginWindow::initMorePopupMenu()
-{
-    // The options menu's items: built with the options menu.
 }
 
 juce::String MurloPluginWindow::noBanksMessage (const juce::String& customBanksPath, const juce::String& defaultBanksPath)

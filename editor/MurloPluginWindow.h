@@ -3,6 +3,8 @@
 #include "editor/AboutWindow.h"
 #include "editor/FilterBox.h"
 #include "editor/KnobArray.h"
+#include "editor/MurloDesktopServices.h"
+#include "editor/MurloOpenGLFallback.h"
 #include "editor/RoutingWindow.h"
 #include "processor/PluginSettings.h"
 #include "toolkit/ComboboxSubmenu.h"
@@ -105,6 +107,7 @@ public:
 
 private:
     friend struct MurloPluginWindowTestAccess;
+    friend struct MurloPluginWindowActionsAccess;
 
     void loadImages();
     void initTopBar();
@@ -164,6 +167,33 @@ private:
     void optionsClicked();
     void bankInfoClicked();
     void rescanClicked();
+    void movePresetToTrashAnswered (bool ok);
+    bool hasPresetsToStep();
+    void showNoPresetsMessage();
+
+    //==============================================================================
+    // The options menu (MurloPluginWindowOptionsMenu.cpp): its parts, and what its items do.
+    juce::PopupMenu makeGlobalSettingsMenu();
+    juce::PopupMenu makeCrossfadeMenu();
+    juce::PopupMenu makeClipboardMenu();
+    juce::PopupMenu makeSnapshotsMenu();
+    juce::PopupMenu makeAppearanceMenu();
+    juce::PopupMenu makeWindowSizeMenu();
+    void saveProductSettings();
+    void refreshEngineFully();
+    void setCrossfadeTime (int milliseconds);
+    void chooseBanksFolder();
+    void banksFolderChosen (const juce::File& folder);
+    void resetBanksFolder();
+    void openBanksFolder();
+    void startBankRescan();
+    void pasteState();
+    void toggleNotifications (bool shownWhenMenuWasBuilt);
+    void toggleLeftHandedMouse();
+    void toggleGraphicsAcceleration();
+    void setAppearance (float newBrightness, float newContrast);
+    void setWindowSize (int editorWidth, int editorHeight);
+    void updateGraphics();
 
     //==============================================================================
     // Members in construction order; they are destroyed in the reverse order.
@@ -228,6 +258,11 @@ private:
     orrin::PluginSettings settings;
     int stickerClicks = 0;
     juce::Random random;
+
+    // What the actions ask of the desktop, and the graphics acceleration that falls back to
+    // software drawing where the display has no GL.
+    MurloDesktopServices desktop;
+    MurloOpenGLFallback openGLFallback { openGLContext };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MurloPluginWindow)
 };

@@ -120,6 +120,10 @@ public:
     /** Applies a text as pasteStateFromClipboard does with the clipboard's text. */
     void pasteStateFromText (const juce::String& clipboardText);
 
+    /** True when a text (the clipboard's) holds a state element of this product, i.e. a paste
+        of it would change the parameters; anything else only dips the output. */
+    bool isStateText (const juce::String& clipboardText) const;
+
     void storeSnapshot (int slot);
 
     /** Applies snapshot slot 0..9; off the message thread the recall is deferred to it. */

@@ -39,6 +39,12 @@ void MurloProcessor::pasteStateFromText (const juce::String& clipboardText)
     applyStateXml (xml.get(), false);
 }
 
+bool MurloProcessor::isStateText (const juce::String& clipboardText) const
+{
+    const auto xml = orrin::BoundedXml::parse (orrin::Utf8Text::repaired (clipboardText));
+    return xml != nullptr && xml->getTagName().equalsIgnoreCase (settings.productName + "_SETTINGS");
+}
+
 //==============================================================================
 void MurloProcessor::storeSnapshot (int slot)
 {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** What the main panel asks of the desktop: message boxes, a question, the web browser and the
+    file manager. Each is a replaceable function so that the panel's actions can be run
+    in-process without a desktop window popping up or a browser starting; the defaults are the
+    framework's own asynchronous calls, none of which blocks the message thread.
+*/
+struct MurloDesktopServices
+{
+    /** An information box with one button and no icon. */
+    std::function<void (const juce::String& title, const juce::String& text)> showMessage =
+        [] (const juce::String& title, const juce::String& text)
+        {
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, title, text);
+        };
+
+    /** An OK/Cancel question; the answer arrives later, true for OK. */
+    std::function<void (const juce::String& title, const juce::String& text, std::function<void (bool ok)> answer)> askOkCancel =
+        [] (const juce::String& title, const juce::String& text, std::function<void (bool ok)> answer)
+        {
+            juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, text, {}, {}, nullptr,
+                                                juce::ModalCallbackFunction::create ([answer] (int result)
+                                                                                     {
+                                                                                         if (answer != nullptr)
+                                                                                             answer (result != 0);
+                                                                                     }));
+        };
+
+    /** Opens an address in the default browser. The framework starts the desktop's opener in a
+        child process of its own, so a machine with no opener at all only sees nothing happen. */
+    std::function<void (const juce::URL& address)> openAddress =
+        [] (const juce::URL& address) { address.launchInDefaultBrowser(); };
+
+    /** Shows a folder in the desktop's file manager (the folder itself is opened). */
+    std::function<void (const juce::File& folder)> revealFolder =
+        [] (const juce::File& folder) { folder.revealToUser(); };
+};
