@@ -67,6 +67,18 @@ MurloPluginWindow::MurloPluginWindow (MurloProcessor& p, MurloEditor& e)
     setSize (MurloEditor::panelWidth, MurloEditor::panelHeight);
     setOpaque (true);
 
+    // The first editor of a process finds the store's pictures not yet decoded, which takes
+    // over a second: it starts the decode on the store's loader at once, opens without them
+    // under the loading veil, and is built again when they arrive. Later editors open complete.
+    auto& imageStore = *processor->sharedData;
+    const auto waitingForImages = imageStore.images() == nullptr;
+
+    if (waitingForImages)
+    {
+        imageStore.imagesPublished.addChangeListener (this);
+        imageStore.startLoadingImages();
+    }
+
     loadImages();
     initTopBar();
     initUI();
@@ -85,12 +97,19 @@ MurloPluginWindow::MurloPluginWindow (MurloProcessor& p, MurloEditor& e)
         overlay->setBounds (getLocalBounds());
     }
 
+    if (waitingForImages)
+    {
+        loadingOverlay.setVisible (true);
+        loadingOverlay.startTimer (350);
+    }
+
     startTimer (refreshTimerId, processor->uiRefreshMs);
 }
 
 MurloPluginWindow::~MurloPluginWindow()
 {
     processor->removeChangeListener (this);
+    processor->sharedData->imagesPublished.removeChangeListener (this);
 
     // A menu left open would call back into controls that are about to go.
     juce::PopupMenu::dismissAllActiveMenus();
@@ -163,3 +182,10 @@ void MurloPluginWindow::rebuildAfterImagesUpdated()
     loadingOverlay.setVisible (false);
 }
 
+void MurloPluginWindow::firstImagesPublished()
+{
+    // Only the first set concerns this window: a later re-render rebuilds the window that
+    // asked for it, through its completion callback.
+    processor->sharedData->imagesPublished.removeChangeListener (this);
+    rebuildAfterImagesUpdated();
+}

@@ -40,7 +40,8 @@ class MurloEditor;
 
     The panel is built in steps: the images, the top bar, the rest of the controls, the options
     menu. The top bar and the controls are built again after every re-render of the artwork
-    (brightness, contrast), from the image store's completion callback.
+    (brightness, contrast), from the image store's completion callback, and when the store's
+    first decode ends, for a window that opened before it under the loading veil.
 */
 class MurloPluginWindow : public juce::Component,
                           public juce::Slider::Listener,
@@ -115,6 +116,7 @@ private:
     void initMorePopupMenu();
     void showNoBanksMessage();
     void rebuildAfterImagesUpdated();
+    void firstImagesPublished();
 
     //==============================================================================
     // Building the panel (MurloPluginWindowLayout.cpp)

@@ -1,7 +1,7 @@
 // Building the main panel: every control at its place with its artwork, bound to its
 // parameter, the captions and titles, and the lock states the processor keeps. initTopBar and
-// initUI run at construction and again after each re-render of the artwork, so everything
-// here is rebuilt from scratch each time and never incremental.
+// initUI run at construction and again after each re-render of the artwork and after the
+// first decode of it, so everything here is rebuilt from scratch each time and never incremental.
 
 #include "editor/MurloPluginWindow.h"
 
@@ -34,14 +34,13 @@ const juce::Image& stripFor (const SharedImageSet& images, panel::Strip strip)
     return images.mainKnob;
 }
 
-std::shared_ptr<const SharedImageSet> panelImages (SharedData& store)
+std::shared_ptr<const SharedImageSet> panelImages (const SharedData& store)
 {
-    store.ensureImagesLoaded();
-
     if (auto set = store.images())
         return set;
 
-    // Without pictures the panel is still built, with empty controls.
+    // Before the first decode ends (or when nothing decodes) the panel is still built, with
+    // empty controls; the window builds itself again when the pictures arrive.
     return std::make_shared<SharedImageSet>();
 }
 

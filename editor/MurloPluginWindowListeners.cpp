@@ -133,6 +133,9 @@ void MurloPluginWindow::comboBoxChanged (juce::ComboBox* box)
 
 void MurloPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (source == &processor->sharedData->imagesPublished)
+        return firstImagesPublished();
+
     if (source != &presetBrowser)
         return;
 

@@ -145,6 +145,7 @@ SharedData::SharedData (orrin::EmbeddedResources::Reader readerToUse)
 
 SharedData::~SharedData()
 {
+    loader.stopThread (-1);
     stopThread (-1);
 }
 
@@ -158,6 +159,14 @@ void SharedData::ensureImagesLoaded()
 
     if (images() == nullptr)
         renderLocked();
+}
+
+void SharedData::startLoadingImages()
+{
+    // Starting a loader that is already at work changes nothing: one decode serves every
+    // editor that waits for it.
+    if (images() == nullptr)
+        loader.startThread();
 }
 
 std::shared_ptr<const SharedImageSet> SharedData::images() const
@@ -183,6 +192,7 @@ void SharedData::renderLocked()
     decodeInto (*set, reader, b != 0.0f || c != 0.0f, b, c);
 
     std::atomic_store (&current, std::shared_ptr<const SharedImageSet> (std::move (set)));
+    imagesPublished.sendChangeMessage();
 }
 
 //==============================================================================

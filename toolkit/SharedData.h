@@ -4,6 +4,7 @@
 #include "toolkit/SharedImageSet.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <functional>
@@ -18,8 +19,10 @@
     completion callback), or at once on the loading thread when the settings are loaded.
 
     The pictures decode to about 420 MB, so they are decoded only when an editor first needs
-    them (ensureImagesLoaded), not when an instance is created: hosts create instances to
-    scan them and keep many instances with closed editors. Brightness and contrast given
+    them, not when an instance is created: hosts create instances to scan them and keep many
+    instances with closed editors. The first decode takes over a second, so an editor starts
+    it on the store's loader thread (startLoadingImages), opens at once, and builds itself
+    again when imagesPublished tells it the set is there. Brightness and contrast given
     before that are applied by the first decode.
 
     Readers take the current set with images(): it is published whole and never changed
@@ -44,6 +47,10 @@ public:
     /** Decodes and renders the pictures for the current brightness and contrast unless a set
         is already there. Editors call this before they first read images(). */
     void ensureImagesLoaded();
+
+    /** Starts decoding the pictures on the loader thread, unless a set is already there or
+        the loader is already at work; returns at once. imagesPublished follows the decode. */
+    void startLoadingImages();
 
     /** The current set; null until the pictures were first loaded. */
     std::shared_ptr<const SharedImageSet> images() const;
@@ -82,7 +89,24 @@ public:
     std::atomic<float> brightness { 0.0f };
     std::atomic<float> contrast { 0.0f };
 
+    /** Sends a change message, delivered on the message thread, after every set published
+        (from any thread). Listeners are added and removed on the message thread, so a
+        listener that has gone is never called: nothing has to be withdrawn from a thread. */
+    juce::ChangeBroadcaster imagesPublished;
+
 private:
+    /** Runs the first decode off the message thread. */
+    class Loader : public juce::Thread
+    {
+    public:
+        explicit Loader (SharedData& storeToFill) : juce::Thread ("MurloImageLoad"), store (storeToFill) {}
+        ~Loader() override { stopThread (-1); }
+        void run() override { store.ensureImagesLoaded(); }
+
+    private:
+        SharedData& store;
+    };
+
     /** Decode, formula, publish; under renderLock so renders never overlap. */
     void renderLocked();
 
@@ -93,6 +117,9 @@ private:
 
     std::function<void()> onImagesUpdated;
     juce::CriticalSection callbackLock;
+
+    // Declared last: stopped (waiting for a decode under way) before the rest goes.
+    Loader loader { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SharedData)
 };

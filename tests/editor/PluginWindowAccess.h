@@ -36,6 +36,8 @@ struct MurloPluginWindowTestAccess
     orrin::ComboboxSubmenu& presetBrowser()          { return window.presetBrowser; }
     juce::ImageComponent& artwork()                  { return window.artwork; }
     juce::ImageComponent& sticker()                  { return window.sticker; }
+    juce::ImageComponent& background()               { return window.background; }
+    orrin::LoadingOverlay& loadingOverlay()          { return window.loadingOverlay; }
     orrin::OrrinTopNotificationAmount& badge()       { return window.notificationBadge; }
     orrin::OrrinTopBox& leftTopBox()                 { return window.leftTopBox; }
     orrin::OrrinTopBox& rightTopBox()                { return window.rightTopBox; }
@@ -85,8 +87,14 @@ class PluginWindowTest : public EditorTestRig
 public:
     // The image store decodes its pictures (hundreds of megabytes) when the first editor of
     // a process needs them and lets them go with the last instance; one store kept for the
-    // whole suite spares every test that decode.
-    static void SetUpTestSuite()    { keptImages = SharedData::getInstance(); }
+    // whole suite spares every test that decode. It is decoded here, so every test's editor
+    // opens complete rather than under the veil that waits for the decode.
+    static void SetUpTestSuite()
+    {
+        keptImages = SharedData::getInstance();
+        keptImages->ensureImagesLoaded();
+    }
+
     static void TearDownTestSuite() { keptImages.reset(); }
 
 protected:

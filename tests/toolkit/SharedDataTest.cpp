@@ -1,6 +1,8 @@
 #include "toolkit/SharedData.h"
 #include "toolkit/AppearanceFormula.h"
+#include "toolkit/HeldBackArtwork.h"
 #include "toolkit/SyntheticArtwork.h"
+#include "editor/EditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +264,94 @@ TEST (SharedDataThreads, ClearingTheCallbackWaitsForARunningOne)
     store.clearOnImagesUpdated();
     EXPECT_TRUE (callbackDone.load());
     EXPECT_FALSE (store.hasOnImagesUpdated());
+}
+
+//==============================================================================
+/** Notes each change message it hears and the thread it heard it on. */
+struct PublishedListener : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        ++heard;
+        onMessageThread = onMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
+    }
+
+    int heard = 0;
+    bool onMessageThread = true;
+};
+
+// An editor opening on a cold store must not wait for the decode: the store decodes on its
+// loader, once for every editor that asks meanwhile, and then tells the listeners.
+TEST (SharedDataThreads, LoadingRunsOnceOffTheCallerAndTellsListenersOnTheMessageThread)
+{
+    murlo::test::HeldBackArtwork artwork;
+    SharedData store (artwork.reader());
+    PublishedListener listener;
+    store.imagesPublished.addChangeListener (&listener);
+
+    // The reads are held back: these calls return although no picture could be read yet.
+    store.startLoadingImages();
+    store.startLoadingImages();
+    EXPECT_EQ (store.images(), nullptr);
+
+    artwork.release();
+    ASSERT_TRUE (murlo::test::pumpMessagesUntil ([&] { return listener.heard > 0; }));
+
+    const auto set = store.images();
+    ASSERT_NE (set, nullptr);
+    EXPECT_TRUE (set->bigKnob.isValid());
+    EXPECT_TRUE (listener.onMessageThread);
+
+    // Loading again with a set in place decodes nothing more.
+    store.startLoadingImages();
+    murlo::test::pumpMessages (50);
+    EXPECT_EQ (store.images(), set);
+    EXPECT_EQ (listener.heard, 1);
+
+    // One decode for the three starts: as many reads as a single decode of its own makes.
+    murlo::test::HeldBackArtwork reference;
+    reference.release();
+    SharedData (reference.reader()).ensureImagesLoaded();
+    EXPECT_EQ (artwork.readsOf ("big_knob_png"), reference.readsOf ("big_knob_png"));
+
+    store.imagesPublished.removeChangeListener (&listener);
+}
+
+// The options menu's re-render may be asked for while the first decode is still under way:
+// whichever of the two renders first, the values asked for are the ones that stay published.
+TEST (SharedDataThreads, ARerenderAskedForDuringTheFirstDecodeHasTheLastWord)
+{
+    murlo::test::HeldBackArtwork artwork;
+    SharedData store (artwork.reader());
+
+    std::atomic<int> callbacks { 0 };
+    store.setOnImagesUpdated ([&] { ++callbacks; });
+    store.startLoadingImages();
+    store.startRerender (0.25f, 0.5f);
+
+    artwork.release();
+    store.waitForThreadToExit (-1);
+
+    ASSERT_NE (store.images(), nullptr);
+    EXPECT_EQ (store.images()->background.getPixelAt (1, 0), juce::Colour (118, 118, 118));
+    EXPECT_EQ (callbacks.load(), 1);
+}
+
+// The last instance may go while the first decode runs: the store waits for its loader, which
+// needs nothing of the message thread that is waiting for it, and its news goes with it.
+TEST (SharedDataThreads, AStoreDestroyedDuringTheFirstDecodeWaitsForItWithoutTheMessageThread)
+{
+    murlo::test::HeldBackArtwork artwork;
+    PublishedListener listener;
+    {
+        SharedData store (artwork.reader());
+        store.imagesPublished.addChangeListener (&listener);
+        store.startLoadingImages();
+        artwork.release();
+    }
+
+    murlo::test::pumpMessages (20);
+    EXPECT_EQ (listener.heard, 0);
 }
 
 } // namespace
