@@ -6,13 +6,16 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
 // The editor as a host opens it: gui.create, set_parent and show, until the host window shows
-// the painted panel (the bare metal at its left edge), through the built plug-in file.
+// the first frame the plug-in painted, through the built plug-in file. The first editor of a
+// process opens before the image store has decoded its pictures, under the loading veil; the
+// time until the complete panel shows (bare metal at its left edge, no veil) is reported too.
 
 namespace
 {
@@ -69,18 +72,35 @@ struct Editor
         return true;
     }
 
-    /** Seconds from gui.create to the first painted frame, or a negative value on failure. */
-    double open()
+    struct Times
     {
+        double firstFrame = -1.0;      // seconds from gui.create to the first painted frame
+        double completePanel = -1.0;   // ... to the panel with its pictures and without the veil
+        bool ok() const { return firstFrame >= 0.0 && completePanel >= 0.0; }
+    };
+
+    /** Opens the editor and times it; negative times when it never got there. */
+    Times open()
+    {
+        Times times;
         std::string error;
         const auto start = Clock::now();
         if (! gui->open (std::nullopt, error))
-            return -1.0;
+            return times;
 
+        const auto since = [start] { return std::chrono::duration<double> (Clock::now() - start).count(); };
         auto& window = gui->window();
-        const auto [x, y] = PanelPixels::landmark ((int) window.width(), (int) window.height());
-        const auto painted = gui->pumpUntil ([&, x = x, y = y] { return PanelPixels::isMetal (window.pixelAt (x, y)); }, 10.0);
-        return painted ? std::chrono::duration<double> (Clock::now() - start).count() : -1.0;
+        const auto w = (int) window.width(), h = (int) window.height();
+        const auto [x, y] = PanelPixels::landmark (w, h);
+        const auto pixelAt = [&window] (int px, int py) { return window.pixelAt (px, py); };
+
+        if (gui->pumpUntil ([&, x = x, y = y] { return PanelPixels::isPainted (window.pixelAt (x, y)); }, 10.0))
+            times.firstFrame = since();
+
+        if (gui->pumpUntil ([&] { return PanelPixels::showsCompletePanel (pixelAt, w, h); }, 10.0))
+            times.completePanel = since();
+
+        return times;
     }
 };
 
@@ -111,29 +131,31 @@ bool createEditor (benchmark::State& state, Editor& editor)
     return true;
 }
 
-/** The first opening in the process (the framework connects to X, loads fonts and images)
-    and the second one in the same instance. */
+/** The first opening in the process (the framework connects to X, loads fonts, the image
+    store decodes its pictures behind the veil) and the second one in the same instance. */
 void editorOpenFirstAndSecond (benchmark::State& state)
 {
     Editor editor;
     if (! createEditor (state, editor))
         return;
 
-    double first = 0.0, second = 0.0;
+    Editor::Times first, second;
     for (auto _ : state)
     {
         first = editor.open();
         editor.gui->close();
         second = editor.open();
         editor.gui->close();
-        state.SetIterationTime (first);
+        state.SetIterationTime (std::max (0.0, first.firstFrame));
     }
 
-    if (first < 0.0 || second < 0.0)
+    if (! first.ok() || ! second.ok())
         state.SkipWithError ("the editor did not show its panel");
 
-    state.counters["first_ms"] = first * 1000.0;
-    state.counters["second_ms"] = second * 1000.0;
+    state.counters["first_ms"] = first.firstFrame * 1000.0;
+    state.counters["first_complete_ms"] = first.completePanel * 1000.0;
+    state.counters["second_ms"] = second.firstFrame * 1000.0;
+    state.counters["second_complete_ms"] = second.completePanel * 1000.0;
 }
 BENCHMARK (editorOpenFirstAndSecond)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
 
@@ -146,14 +168,14 @@ void editorReopen (benchmark::State& state)
 
     for (auto _ : state)
     {
-        const auto seconds = editor.open();
+        const auto times = editor.open();
         editor.gui->close();
-        if (seconds < 0.0)
+        if (! times.ok())
         {
             state.SkipWithError ("the editor did not show its panel");
             break;
         }
-        state.SetIterationTime (seconds);
+        state.SetIterationTime (times.firstFrame);
     }
 }
 BENCHMARK (editorReopen)->Iterations (20)->UseManualTime()->Unit (benchmark::kMillisecond);
@@ -189,7 +211,7 @@ void editorOpenCloseCycles (benchmark::State& state)
 
         for (int i = 0; i < cycles; ++i)
         {
-            if (editor.open() < 0.0)
+            if (! editor.open().ok())
             {
                 state.SkipWithError ("the editor did not show its panel");
                 return;

@@ -50,14 +50,15 @@ protected:
         return *gui;
     }
 
-    /** Pumps until the host window shows the panel's metal where the panel has bare metal. */
+    /** Pumps until the host window shows the complete panel: its metal where the panel has
+        bare metal, and no loading veil (the first editor of a process opens under it). */
     bool waitForPanel()
     {
         return gui->pumpUntil ([this]
         {
             auto& w = gui->window();
-            const auto [x, y] = PanelPixels::landmark ((int) w.width(), (int) w.height());
-            return PanelPixels::isMetal (w.pixelAt (x, y));
+            return PanelPixels::showsCompletePanel ([&w] (int x, int y) { return w.pixelAt (x, y); },
+                                                   (int) w.width(), (int) w.height());
         }, 10.0);
     }
 

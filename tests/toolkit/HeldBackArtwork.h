@@ -40,7 +40,8 @@ public:
     {
         return [state = shared] (const char* name, int& size) -> const char*
         {
-            state->gate.wait (-1);
+            // Bounded, so an editor that wrongly waits for the decode fails instead of hanging.
+            state->gate.wait (30000);
             {
                 const std::lock_guard<std::mutex> hold (state->countLock);
                 ++state->readsByName[name];

@@ -1,6 +1,7 @@
 // murlo_testhost: loads a .clap like a DAW does and drives it from the command line.
 
 #include "tools/testhost/ClapGuiSession.h"
+#include "tools/testhost/PanelPixels.h"
 #include "tools/testhost/ClapModule.h"
 #include "tools/testhost/CommandLine.h"
 #include "tools/testhost/WavFile.h"
@@ -164,8 +165,16 @@ int main (int argc, char** argv)
         if (! gui.open (options.guiSize, error))
             return fail (error);
 
+        // The first editor of a process shows a loading veil until its pictures are decoded:
+        // the picture is of the panel as it is then, whatever the seconds asked for.
+        auto& window = gui.window();
+        gui.pumpUntil ([&window]
+        {
+            return PanelPixels::showsCompletePanel ([&window] (int x, int y) { return window.pixelAt (x, y); },
+                                                   (int) window.width(), (int) window.height());
+        }, 10.0);
         gui.pump (options.guiSeconds);
-        const auto picture = gui.window().capture();
+        const auto picture = window.capture();
         if (! writePng (*options.guiScreenshotPath, picture))
             return fail ("cannot write " + *options.guiScreenshotPath);
 
