@@ -2,8 +2,13 @@
 
 #include "toolkit/AppearanceFormula.h"
 
+#include <cerrno>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace
 {
@@ -159,6 +164,20 @@ void SharedData::ensureImagesLoaded()
 
     if (images() == nullptr)
         renderLocked();
+}
+
+void SharedData::Loader::run()
+{
+    // The decode keeps four cores busy for over a second, just as the host paints the editor
+    // that asked for it: it yields a little to the host's own threads (its helpers inherit
+    // this), which opens the editor measurably sooner and hardly delays the decode.
+    const auto self = (id_t) ::syscall (SYS_gettid);
+    errno = 0;
+    const auto niceness = ::getpriority (PRIO_PROCESS, self);
+    if (errno == 0)
+        ::setpriority (PRIO_PROCESS, self, juce::jmin (19, niceness + 5));
+
+    store.ensureImagesLoaded();
 }
 
 void SharedData::startLoadingImages()

@@ -101,7 +101,7 @@ private:
     public:
         explicit Loader (SharedData& storeToFill) : juce::Thread ("MurloImageLoad"), store (storeToFill) {}
         ~Loader() override { stopThread (-1); }
-        void run() override { store.ensureImagesLoaded(); }
+        void run() override;
 
     private:
         SharedData& store;
