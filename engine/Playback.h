@@ -110,6 +110,9 @@ public:
     /** Lets the loader look at a request now instead of at its next poll (tests, tools). */
     void wakeLoader() { loader.wake(); }
 
+    /** Files longer than this many frames are refused from the next request on (fuzzing). */
+    void setLengthLimit (juce::int64 frames) noexcept { loader.setLengthLimit (frames); }
+
     /** Loop crossfade in milliseconds (negative counts as 0). Safe from any thread: the
         audio thread applies it on its next sample, cutting a running seam crossfade. */
     void setCrossfadeTime (double milliseconds) noexcept;
