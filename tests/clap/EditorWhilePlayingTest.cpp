@@ -10,7 +10,8 @@
 
 // The editor open while the instrument plays, as in a DAW: our host's audio thread runs a held
 // note through the plug-in file in real time, and the panel shows the engine at work — the
-// filter face draws the curve of the engine's filter, the playing layers' lights glow.
+// filter face draws the curve of the engine's filter, and only the playing layer's light glows
+// (before the engine has run, every light shows full).
 
 using namespace murlo::testhost;
 
@@ -47,12 +48,24 @@ int countPixels (const RgbImage& image, int x0, int y0, int width, int height, b
     return count;
 }
 
-int litLeds (const RgbImage& image)
+/** Which layers' lights glow, as a string of '1' and '0' from layer 1 on. */
+std::string litLeds (const RgbImage& image)
 {
-    int lit = 0;
+    std::string lit;
     for (int i = 0; i < layers; ++i)
-        lit += countPixels (image, ledX + ledStep * i, ledY, ledSize, ledSize, isLitLed) >= 12 ? 1 : 0;
+        lit += countPixels (image, ledX + ledStep * i, ledY, ledSize, ledSize, isLitLed) >= 12 ? '1' : '0';
     return lit;
+}
+
+/** The selector at its start plays the first layer alone. */
+const std::string firstLayerAlone = "10000000";
+
+/** The fill in a narrow strip inside the face's left or right edge. */
+int fillAtEdge (const RgbImage& image, bool left)
+{
+    constexpr int inset = 5, strip = 3;
+    const auto x = left ? filterX + inset : filterX + filterWidth - inset - strip;
+    return countPixels (image, x, filterY, strip, filterHeight, isCurveFill);
 }
 
 /** A tenth of the face: the curve fills far more than its stroke would. */
@@ -74,6 +87,7 @@ void keepScreenshot (const RgbImage& image, const std::string& name)
 struct FilterCase
 {
     const char* filterType;
+    bool passesLows;   // the curve fills the face's left (low) side, not its right
 };
 
 std::ostream& operator<< (std::ostream& out, const FilterCase& c) { return out << c.filterType; }
@@ -110,6 +124,7 @@ TEST_P (EditorWhilePlaying, ShowsTheFilterCurveAndThePlayingLayers)
     session = murlo::test::createMurlo();
     set ("Filter Type", GetParam().filterType);
     set ("Filter Cutoff", "1.0kHz");   // mid-face, so low- and high-pass both draw inside it
+    set ("Selector", "0%");
 
     RenderSettings play;
     play.notes.push_back ({ 0.0, 60, 0.8, 3600.0 });   // held for as long as the test runs
@@ -125,14 +140,19 @@ TEST_P (EditorWhilePlaying, ShowsTheFilterCurveAndThePlayingLayers)
     const auto shown = gui.pumpUntil ([&]
     {
         picture = gui.window().capture();
-        return showsTheFilterCurve (picture) && litLeds (picture) > 0;
+        return showsTheFilterCurve (picture) && litLeds (picture) == firstLayerAlone;
     }, 15.0);
     keepScreenshot (picture, "editor-playing-" + murlo::test::caseName (GetParam().filterType));
 
     EXPECT_TRUE (showsTheFilterCurve (picture)) << "filter face pixels of the curve's fill: "
         << countPixels (picture, filterX, filterY, filterWidth, filterHeight, isCurveFill);
-    EXPECT_GT (litLeds (picture), 0);
+    EXPECT_EQ (litLeds (picture), firstLayerAlone);
     EXPECT_TRUE (shown);
+
+    // The curve has the chosen type's shape: the side it passes is filled, the other is not.
+    const auto low = fillAtEdge (picture, true), high = fillAtEdge (picture, false);
+    EXPECT_GT (GetParam().passesLows ? low : high, 0) << "fill at the low edge " << low << ", at the high edge " << high;
+    EXPECT_EQ (GetParam().passesLows ? high : low, 0) << "fill at the low edge " << low << ", at the high edge " << high;
 
     ASSERT_NE (session->audioThread(), nullptr);
     EXPECT_GT (session->audioThread()->framesPlayed(), 0u);
@@ -145,5 +165,5 @@ TEST_P (EditorWhilePlaying, ShowsTheFilterCurveAndThePlayingLayers)
 }
 
 INSTANTIATE_TEST_SUITE_P (FilterTypes, EditorWhilePlaying,
-                          ::testing::Values (FilterCase { "LowPass 2-pole" }, FilterCase { "HighPass 4-pole" }),
+                          ::testing::Values (FilterCase { "LowPass 2-pole", true }, FilterCase { "HighPass 4-pole", false }),
                           murlo::test::NameFromDescription {});
