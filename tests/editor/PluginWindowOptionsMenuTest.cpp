@@ -390,6 +390,19 @@ TEST_F (OptionsMenu, LeftHandedMouseSwapsKnobsAndButtonsAtOnceButNotTheBoxes)
     for (auto* knob : actions->knobs())
         EXPECT_FALSE (knob->isLeftHanded());
 
+    // A new instance opens its editor left-handed from the maker-wide file.
+    ASSERT_TRUE (runOption ({ options::leftHandedItem }));
+    closeEditor();
+    processor = std::make_unique<MurloProcessor>();
+    openEditor();
+    actions = std::make_unique<MurloPluginWindowActionsAccess> (window());
+    recorder = std::make_unique<DesktopRecorder> (actions->desktop());
+    EXPECT_TRUE (processor->leftHandedMouse);
+    EXPECT_TRUE (tickedTexts (optionsMenu()).contains (options::leftHandedItem));
+    for (auto* knob : actions->knobs())
+        EXPECT_TRUE (knob->isLeftHanded()) << knob->getName();
+    ASSERT_TRUE (runOption ({ options::leftHandedItem }));
+
     // The other maker-wide keys written meanwhile by another product survive the toggle.
     writeGlobalSettings ({ { "KX-Other", "42" } });
     ASSERT_TRUE (runOption ({ options::leftHandedItem }));
