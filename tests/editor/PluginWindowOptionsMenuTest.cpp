@@ -620,3 +620,35 @@ TEST_F (OptionsMenuOnScreen, TheDisplayIsAskedForGlFirst)
     EXPECT_TRUE (murloEditor::displayOffersOpenGL());
 }
 } // namespace
+
+namespace
+{
+using namespace murlo::test;
+
+class OptionsMenuThreads : public OptionsMenu
+{
+};
+
+TEST_F (OptionsMenuThreads, AFolderChosenWhileARescanRunsIsScannedOnceThatScanHasEnded)
+{
+    testing_support::TempBanksFolder other;
+    other.addBank ("Other", { "b.wav" });
+
+    actions->rescanClicked();
+    actions->banksFolderChosen (other.folder());
+    EXPECT_TRUE (actions->rescanPending());
+
+    // The message thread, played here, stores the folder once the first scan has ended.
+    for (int i = 0; i < 100000 && recorder->messages.empty(); ++i)
+        if (! pumpMessagesOnce())
+            processor->rescanThread.waitForThreadToExit (5);
+
+    ASSERT_EQ (recorder->messages.size(), 1u);
+    EXPECT_EQ (recorder->messages[0].title, "Custom Banks Folder saved!");
+    processor->rescanThread.waitForThreadToExit (-1);
+
+    EXPECT_EQ (processor->customSamplesPath, other.folder().getFullPathName());
+    EXPECT_EQ (storedProductSetting ("CustomSamplesPath"), other.folder().getFullPathName());
+    EXPECT_GE (processor->bankNames.indexOf ("Other"), 0) << "the new folder was scanned";
+}
+} // namespace
