@@ -244,6 +244,8 @@ void MurloPluginWindow::setCrossfadeTime (int milliseconds)
 //==============================================================================
 void MurloPluginWindow::chooseBanksFolder()
 {
+    // Read afresh: the folder may have been chosen or reset since this store last read it.
+    settings.loadProductSettings (true);
     const auto startFolder = settings.getSamplesFolder();
 
     fileChooser = std::make_unique<juce::FileChooser> (TRANS ("Choose the Banks Folder"), startFolder, juce::String(), true, false, nullptr);
