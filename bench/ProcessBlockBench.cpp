@@ -1,20 +1,24 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/EngineParameters.h"
-#include "tests/engine/EngineTestRig.h"
+#include "tests/engine/EnginePatches.h"
 
+// The engine's cost per block, one patch per benchmark. Run pinned to one core with
+// repetitions, for instance:
+//   taskset -c 3 build/bench/murlo_bench --benchmark_filter=processBlock --benchmark_repetitions=5
+// and read the medians. realtime_x is how many times faster than real time one instance
+// renders; frame_ns what one stereo frame costs, so block sizes compare directly.
 namespace
 {
-namespace P = murlo::param;
-
-/** The heaviest ordinary patch: eight layers playing, "Trip" with fuzz sweeping the
-    selector and a 4-pole filter's cutoff, the crusher at 8 bits and 4x, soft clip on.
-*/
 constexpr double rate = 48000.0;
-constexpr int block = 256;
 
-void timeBlocks (benchmark::State& state, murlo::test::EngineRig& rig)
+using Patch = void (*) (murlo::test::EngineRig&);
+
+void timePatch (benchmark::State& state, Patch patch, int block, double settleSeconds = 0.5)
 {
+    murlo::test::EngineRig rig (murlo::test::patches::eightTones, rate, block);
+    patch (rig);
+    rig.render (settleSeconds);
+
     juce::AudioBuffer<float> buffer (2, block);
     juce::MidiBuffer midi;
 
@@ -25,45 +29,24 @@ void timeBlocks (benchmark::State& state, murlo::test::EngineRig& rig)
         benchmark::ClobberMemory();
     }
 
-    const auto secondsPerBlock = block / rate;
-    state.counters["block_ns"] = benchmark::Counter ((double) state.iterations(),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_x"] = benchmark::Counter ((double) state.iterations() * secondsPerBlock,
-                                                       benchmark::Counter::kIsRate);
+    const auto frames = (double) state.iterations() * block;
+    state.counters["frame_ns"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_x"] = benchmark::Counter (frames / rate, benchmark::Counter::kIsRate);
 }
 
-const std::vector<double> eightTones { 110.0, 220.0, 330.0, 440.0, 550.0, 660.0, 770.0, 880.0 };
+void processBlockFullPatch (benchmark::State& state)     { timePatch (state, murlo::test::patches::full, 256); }
+void processBlockDefaultPatch (benchmark::State& state)  { timePatch (state, murlo::test::patches::byDefault, 256); }
 
-void processBlockFullPatch (benchmark::State& state)
-{
-    murlo::test::EngineRig rig (eightTones, rate, block);
-    for (int k = 0; k < murlo::numLayers; ++k)
-        rig.set (P::layerEnableOf (k), 1.0f);
+/** Small host blocks: the per-call cost shows here (compare frame_ns with block 256). */
+void processBlockDefaultPatch32 (benchmark::State& state) { timePatch (state, murlo::test::patches::byDefault, 32); }
+void processBlockFullPatch32 (benchmark::State& state)    { timePatch (state, murlo::test::patches::full, 32); }
 
-    rig.set (P::tripEnable, 1.0f);
-    rig.set (P::tripSync, 0.0f);
-    rig.set (P::tripSpeed, 0.75f);
-    rig.set (P::tripFuzzy, 1.0f);
-    rig.set (P::tripCutoff, 0.8f);
-    rig.set (P::filterType, 1.0f / 7.0f);      // low-pass 4-pole
-    rig.set (P::filterCutoff, 0.6f);
-    rig.set (P::filterResonance, 0.4f);
-    rig.set (P::crusherEnable, 1.0f);
-    rig.set (P::crusherBits, 16.0f / 22.0f);   // 8 bits
-    rig.set (P::crusherDownsample, 3.0f / 49.0f);   // hold of 4
-    rig.set (P::softClip, 1.0f);
-    rig.render (0.5);
-    timeBlocks (state, rig);
-}
-
-/** The default patch: all layers playing, no "Trip", 2-pole low-pass open, crusher at 24 bits. */
-void processBlockDefaultPatch (benchmark::State& state)
-{
-    murlo::test::EngineRig rig (eightTones, rate, block);
-    rig.render (0.5);
-    timeBlocks (state, rig);
-}
+/** Every layer off and every tail (delay, filter, release) run out. */
+void processBlockSilence (benchmark::State& state)       { timePatch (state, murlo::test::patches::silent, 256, 3.0); }
 } // namespace
 
 BENCHMARK (processBlockFullPatch)->Unit (benchmark::kNanosecond);
 BENCHMARK (processBlockDefaultPatch)->Unit (benchmark::kNanosecond);
+BENCHMARK (processBlockFullPatch32)->Unit (benchmark::kNanosecond);
+BENCHMARK (processBlockDefaultPatch32)->Unit (benchmark::kNanosecond);
+BENCHMARK (processBlockSilence)->Unit (benchmark::kNanosecond);

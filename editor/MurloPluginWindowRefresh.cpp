@@ -192,7 +192,7 @@ void MurloPluginWindow::refreshLoadingBar()
 
     int idleLoaders = 0;
     for (auto& layer : processor->layers)
-        if (! layer.isThreadRunning())
+        if (! layer.isLoaderBusy())
             ++idleLoaders;
 
     show (panel::loadingProgress (idleLoaders, processor->loadingCreep));

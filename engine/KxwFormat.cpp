@@ -2,6 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <new>
+
 namespace orrin::kxw
 {
 namespace
@@ -19,10 +22,11 @@ namespace
         return z ^ (z >> 31);
     }
 
-    /** XOR is its own inverse, so the same call scrambles and unscrambles. */
-    void applyKeystream (std::uint8_t* bytes, size_t numBytes) noexcept
+    /** XOR is its own inverse, so the same call scrambles and unscrambles. Works on a run
+        of bytes that starts at a multiple of 8 in the payload, carrying the keystream state
+        from run to run. */
+    void applyKeystream (std::uint8_t* bytes, size_t numBytes, std::uint64_t& state) noexcept
     {
-        std::uint64_t state = keystreamSeed ^ (std::uint64_t) numBytes;
         size_t i = 0;
 
         for (; i + 8 <= numBytes; i += 8)
@@ -41,6 +45,17 @@ namespace
             for (; i < numBytes; ++i, key >>= 8)
                 bytes[i] ^= (std::uint8_t) (key & 0xff);
         }
+    }
+
+    std::uint64_t keystreamStart (size_t payloadBytes) noexcept
+    {
+        return keystreamSeed ^ (std::uint64_t) payloadBytes;
+    }
+
+    void applyKeystream (std::uint8_t* bytes, size_t numBytes) noexcept
+    {
+        auto state = keystreamStart (numBytes);
+        applyKeystream (bytes, numBytes, state);
     }
 
     std::uint32_t crc32Of (const std::uint8_t* bytes, size_t numBytes) noexcept
@@ -151,15 +166,35 @@ juce::MemoryBlock decode (const void* kxwBytes, size_t numBytes)
 
 juce::MemoryBlock decode (juce::MemoryBlock&& kxwImage)
 {
+    return decode (std::move (kxwImage), nullptr);
+}
+
+juce::MemoryBlock decode (juce::MemoryBlock&& kxwImage, const std::function<bool()>& shouldStop)
+{
     auto* bytes = static_cast<std::uint8_t*> (kxwImage.getData());
     Header header;
 
     if (! readHeader (bytes, kxwImage.getSize(), header))
         return {};
 
-    applyKeystream (bytes + headerSize, header.payloadLength);
+    // Unscrambled and checked a slice at a time: half a gigabyte takes about a second, too
+    // long for a stop request to wait for.
+    constexpr size_t sliceBytes = 1u << 20;   // a multiple of the keystream's 8-byte words
+    auto* payload = bytes + headerSize;
+    auto state = keystreamStart (header.payloadLength);
+    uLong crc = crc32 (0L, Z_NULL, 0);
 
-    if (crc32Of (bytes + headerSize, header.payloadLength) != header.checksum)
+    for (size_t done = 0; done < header.payloadLength; done += sliceBytes)
+    {
+        if (shouldStop != nullptr && shouldStop())
+            return {};
+
+        const auto n = std::min (sliceBytes, (size_t) header.payloadLength - done);
+        applyKeystream (payload + done, n, state);
+        crc = crc32 (crc, payload + done, (uInt) n);
+    }
+
+    if ((std::uint32_t) crc != header.checksum)
         return {};
 
     // Drop the header in place rather than copying the payload into a second block.
@@ -167,7 +202,8 @@ juce::MemoryBlock decode (juce::MemoryBlock&& kxwImage)
     return std::move (kxwImage);
 }
 
-std::unique_ptr<juce::InputStream> openDecodedStream (const juce::File& kxwFile)
+std::unique_ptr<juce::InputStream> openDecodedStream (const juce::File& kxwFile,
+                                                      const std::function<bool()>& shouldStop)
 {
     juce::FileInputStream in (kxwFile);
 
@@ -183,17 +219,46 @@ std::unique_ptr<juce::InputStream> openDecodedStream (const juce::File& kxwFile)
         return nullptr;
 
     juce::MemoryBlock image;
-    const auto numRead = in.readIntoMemoryBlock (image, (ssize_t) fileSize);
 
-    if (numRead != (size_t) fileSize)
+    try
+    {
+        image.setSize ((size_t) fileSize);
+    }
+    catch (const std::bad_alloc&)
+    {
         return nullptr;
+    }
 
-    auto plain = decode (std::move (image));
+    // A few hundred megabytes from a slow disk take seconds: slices keep a stop request
+    // (a newer load, or the plug-in closing) from waiting for all of it.
+    constexpr size_t sliceBytes = 1u << 20;
+    auto* bytes = static_cast<char*> (image.getData());
+
+    for (size_t done = 0; done < (size_t) fileSize;)
+    {
+        if (shouldStop != nullptr && shouldStop())
+            return nullptr;
+
+        const auto wanted = (int) std::min (sliceBytes, (size_t) fileSize - done);
+        const auto got = in.read (bytes + done, wanted);
+
+        if (got <= 0)
+            return nullptr;   // the file shrank under us: damaged
+
+        done += (size_t) got;
+    }
+
+    auto plain = decode (std::move (image), shouldStop);
 
     if (plain.isEmpty())
         return nullptr;
 
     return std::make_unique<juce::MemoryInputStream> (std::move (plain));
+}
+
+std::unique_ptr<juce::InputStream> openDecodedStream (const juce::File& kxwFile)
+{
+    return openDecodedStream (kxwFile, nullptr);
 }
 
 } // namespace orrin::kxw

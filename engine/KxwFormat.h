@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace orrin::kxw
@@ -51,8 +52,17 @@ juce::MemoryBlock decode (const void* kxwBytes, size_t numBytes);
 /** Same as decode(), working in place on a block read from disk; the block is consumed. */
 juce::MemoryBlock decode (juce::MemoryBlock&& kxwImage);
 
+/** The same, asking shouldStop between slices of a megabyte; a stop gives an empty block. */
+juce::MemoryBlock decode (juce::MemoryBlock&& kxwImage, const std::function<bool()>& shouldStop);
+
 /** Reads a ".kxw" file (refusing files larger than a sane cap) and returns a stream over the
-    decoded audio file, ready for juce::AudioFormatManager::createReaderFor(); null on failure. */
+    decoded audio file, ready for juce::AudioFormatManager::createReaderFor(); null on failure.
+    The file is read in slices of a megabyte; when shouldStop returns true between two of
+    them the read ends there and null is returned. */
+std::unique_ptr<juce::InputStream> openDecodedStream (const juce::File& kxwFile,
+                                                      const std::function<bool()>& shouldStop);
+
+/** The same, read to the end whatever happens. */
 std::unique_ptr<juce::InputStream> openDecodedStream (const juce::File& kxwFile);
 
 } // namespace orrin::kxw

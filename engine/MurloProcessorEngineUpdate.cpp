@@ -52,10 +52,12 @@ void MurloProcessor::updateEngineFromParameters()
         // index outside the list gives empty files, which leave the layers as they were.
         const auto list = banks.read();
 
+        // The request first: it starts the old sound's fade-out, which the prepare then
+        // leaves alone (re-timing its seam now would cut it with a click).
         for (int k = 0; k < numLayers; ++k)
         {
-            layers[(size_t) k].prepare (sampleRate);
             layers[(size_t) k].requestLoad (list->sampleFile (bankIndex, k));
+            layers[(size_t) k].prepare (sampleRate);
         }
     }
 

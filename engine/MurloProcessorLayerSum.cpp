@@ -36,6 +36,9 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     float crossfadeGains[numLayers][chunkSize];
     float layerLeft[chunkSize], layerRight[chunkSize], levels[chunkSize], switches[chunkSize], weights[chunkSize];
 
+    // Whether a layer's crossfade gain stands still for the chunk ("Trip" moves it every sample).
+    bool crossfadeSettled[numLayers] = {};
+
     for (int start = 0; start < numSamples; start += chunkSize)
     {
         const auto n = std::min (chunkSize, numSamples - start);
@@ -74,7 +77,10 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
         else
         {
             for (size_t k = 0; k < (size_t) numLayers; ++k)
+            {
+                crossfadeSettled[k] = ! layerGains[k].isRamping();
                 readRamp (layerGains[k], crossfadeGains[k], n);
+            }
         }
 
         std::fill (sumLeft, sumLeft + n, 0.0f);
@@ -82,8 +88,37 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
 
         for (size_t k = 0; k < (size_t) numLayers; ++k)
         {
-            readRamp (*parameterRamps[(size_t) param::layerLevelOf ((int) k)], levels, n);
-            readRamp (*parameterRamps[(size_t) param::layerEnableOf ((int) k)], switches, n);
+            auto& levelRamp = *parameterRamps[(size_t) param::layerLevelOf ((int) k)];
+            auto& switchRamp = *parameterRamps[(size_t) param::layerEnableOf ((int) k)];
+
+            // Settled ramps weight the whole chunk alike: one product, and a layer that it
+            // puts at zero moves on without reading samples.
+            if (crossfadeSettled[k] && ! levelRamp.isRamping() && ! switchRamp.isRamping())
+            {
+                const auto level = levelRamp.getTarget();
+                const auto weight = crossfadeGains[k][0] * level * level * switchRamp.getTarget();
+
+                if (weight == 0.0f)
+                {
+                    if (! layers[k].advanceStereo (layerLeft, layerRight, n))
+                        continue;
+                }
+                else
+                {
+                    layers[k].renderStereo (layerLeft, layerRight, n);
+                }
+
+                for (int i = 0; i < n; ++i)
+                {
+                    sumLeft[i] += layerLeft[i] * weight;
+                    sumRight[i] += layerRight[i] * weight;
+                }
+
+                continue;
+            }
+
+            readRamp (levelRamp, levels, n);
+            readRamp (switchRamp, switches, n);
             const auto* crossfade = crossfadeGains[k];
             auto anyWeight = false;
 

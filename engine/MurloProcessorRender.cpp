@@ -341,6 +341,11 @@ void MurloProcessor::processCrusher (float* left, float* right, int numSamples)
 
     auto& mixRamp = *parameterRamps[(size_t) murlo::param::crusherMix];
 
+    // Settled at 24 bits and no downsampling (the default) the crusher is inaudible: the dry
+    // and crushed mix is the dry signal to within a 24-bit step.
+    if (crusher.isTransparent() && ! enableRamp.isRamping() && ! mixRamp.isRamping())
+        return;
+
     for (int i = 0; i < numSamples; ++i)
     {
         const auto amount = enableRamp.next() * mixRamp.next();

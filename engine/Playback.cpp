@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace orrin
@@ -11,24 +13,11 @@ namespace orrin
 namespace
 {
     constexpr auto relaxed = std::memory_order_relaxed;
-
-    /** Decoding in slices lets a stop request end a long load instead of waiting for the
-        destructor's timeout to kill the thread. */
-    constexpr int readSliceSamples = 1 << 16;
 } // namespace
 
-Playback::Playback()
-    : juce::Thread ("FilePlaybackThread")
-{
-    formatManager.registerBasicFormats();
-}
+Playback::Playback() = default;
 
-Playback::~Playback()
-{
-    // Waits up to a second, then JUCE kills the thread; only then are the reader, the
-    // formats and the buffer it may be using released (by the member destructors).
-    stopThread (1000);
-}
+Playback::~Playback() = default;   // the loader member stops its thread first
 
 //==============================================================================
 float Playback::getNextSample (int channel) noexcept
@@ -46,10 +35,25 @@ float Playback::getNextSample (int channel) noexcept
         if (crossfadeChanged.load (std::memory_order_acquire))
             retimeCrossfade();
 
-        gainValue = gain.next();
+        gainValue = gain.next() * switchFade.next();
     }
 
-    return readChannel (channel) * gainValue;
+    const auto s = readChannel (channel) * gainValue;
+
+    // Channel 1 of the sample that ends a fade-out is weighted 0 as well, so the layer can
+    // stop reading right after channel 0.
+    if (channel == 0)
+        endFadeOutIfDone();
+
+    return s;
+}
+
+void Playback::endFadeOutIfDone() noexcept
+{
+    // A switch's fade-out has reached silence: stop reading the old sample, so the loader's
+    // result can take its place.
+    if (! switchFade.isRamping() && switchFade.getTarget() == 0.0f)
+        playing.store (false, relaxed);
 }
 
 void Playback::driveLoadHandOver() noexcept
@@ -58,60 +62,89 @@ void Playback::driveLoadHandOver() noexcept
 
     if (state == 1)
     {
-        // An earlier loader still running keeps the request waiting; its data is never
-        // played because requestLoad() cleared playing and the new loader clears loaded.
-        if (isThreadRunning())
+        // An earlier load still running is told to give up; the request goes to the loader
+        // once it is idle, and the earlier result is never taken.
+        if (! loader.isIdle())
+        {
+            loader.cancel();
             return;
+        }
 
         appliedPitchRatio.store (pitchNotApplied, relaxed);
-        loaderPath = requestedPath;
-        startThread (juce::Thread::Priority::highest);
+        loader.post (requestedPath);
         loadState.store (2, relaxed);
     }
-    else if (state == 2)
+    else if (state == 2 && loader.isIdle())
     {
-        // isThreadRunning() reads JUCE's atomic thread handle, which the loader clears as
-        // the last thing it does: everything it wrote before is visible from here on.
-        if (! isThreadRunning())
+        // The loader's release store of "idle" orders everything it wrote before it. The old
+        // sound plays on while the loader works, then fades out, and the new one comes in.
+        if (! playing.load (relaxed))
             takeOverLoad();
+        else if (switchFade.getTarget() != 0.0f)
+            switchFade.setTarget (0.0f);
     }
 }
 
 void Playback::takeOverLoad() noexcept
 {
-    const auto len = length.load (relaxed);
+    const auto* next = loader.getResult();
+    sample = next;
+    loader.markInUse (next);
+    loadState.store (0, relaxed);
+
+    // Nothing to play: an unreadable file, or a missing one with nothing loaded before.
+    if (next == nullptr || next->length <= 0 || next->data.getNumChannels() <= 0)
+    {
+        loaded.store (false, relaxed);
+        length.store (0, relaxed);
+        numChannels.store (0, relaxed);
+        return;
+    }
+
+    const auto len = next->length;
+    length.store (len, relaxed);
+    numChannels.store (next->numChannels, relaxed);
+    fileRate.store (next->fileRate, relaxed);
+    loaded.store (true, relaxed);
 
     if (randomStart)
     {
-        if (len > 100)
-            heads[0].position = (double) random.nextInt (juce::Range<int> (1, len - 100));
-
+        heads[0].position = len > 100 ? (double) random.nextInt (juce::Range<int> (1, len - 100)) : 0.0;
         heads[1].position = heads[0].position;
-        heads[0].tailPosition = heads[1].tailPosition = heads[0].position;
         randomStart = false;
     }
 
-    // An empty or channel-less file would leave nothing to read: it stays silent.
-    if (loaded.load (relaxed) && len > 0 && numChannels.load (relaxed) > 0
-        && buffer.getNumSamples() >= len && buffer.getNumChannels() > 0)
+    // Speed and crossfade from the latest inputs: prepare() and setPitchRatio() may have come
+    // while the load ran.
+    const auto ratio = next->fileRate / hostRate.load (relaxed);
+    const auto pitch = (double) (float) pitchRatio.load (relaxed);
+    pitchRatio.store (pitch, relaxed);
+    appliedPitchRatio.store (pitch, relaxed);
+    rateRatio.store (ratio, relaxed);
+    speed.store (limitSpeed (ratio * pitch), relaxed);
+    retimeCrossfade();
+
+    // A start at or past the loop end is where the head would be had it just crossed the
+    // seam: it wraps to start - loopEnd (folded into the loop once more when a crossfade over
+    // more than half the file leaves a loop shorter than that), and the tail carries the end
+    // on from the start, fading out, while the wrapped head fades in.
+    const auto end = (double) loopEnd.load (relaxed);
+    const auto hasTail = fadeLength.load (relaxed) > 0;
+
+    for (auto& h : heads)
     {
-        // prepare() and setPitchRatio() may have raced the loader on these; settle them
-        // from the latest inputs now that this thread alone owns the layer again.
-        const auto ratio = fileRate.load (relaxed) / hostRate.load (relaxed);
-        rateRatio.store (ratio, relaxed);
-        speed.store (limitSpeed (ratio * pitchRatio.load (relaxed)), relaxed);
-        retimeCrossfade();
-
-        const auto end = (double) loopEnd.load (relaxed);
-
-        for (auto& h : heads)
-            if (h.position >= end)
-                h.position = h.tailPosition = 0.0;
-
-        playing.store (true, relaxed);
+        if (h.position >= end)
+        {
+            h.tailPosition = h.position;
+            h.position = std::fmod (h.position - end, end);
+            h.fadeInValue = hasTail ? 0.0f : 1.0f;
+            h.fadeOutValue = 1.0f;
+        }
     }
 
-    loadState.store (0, relaxed);
+    switchFade.setCurrentAndTarget (0.0f);
+    switchFade.setTarget (1.0f);
+    playing.store (true, relaxed);
 }
 
 Playback::Loop Playback::currentLoop() const noexcept
@@ -209,10 +242,118 @@ forcedinline void Playback::readHeads (Heads& h, const float* const* data, const
         out[c] = s[c];
 }
 
+namespace
+{
+/** Exact repeated addition. Within one binade (one power of two to the next) a value that
+    steps by x = fl (x + d) moves by the same amount every step, so k steps land exactly on
+    x + k * step. steadyStep gives that amount, or 0 when x's next two steps differ (a tie
+    rounded to even, which settles after one more step). */
+template <typename T>
+T steadyStep (T x, T d) noexcept
+{
+    const T first = (x + d) - x;
+    const T y = x + first;
+    const T second = (y + d) - y;
+    return first == second ? first : T (0);
+}
+
+/** The power of two at or below a positive finite x: the start of its binade. */
+inline double binadeStart (double x) noexcept
+{
+    std::uint64_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    bits &= 0x7ff0000000000000ull;
+    double start;
+    std::memcpy (&start, &bits, sizeof (start));
+    return start;
+}
+
+inline double binadeStart (float x) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    bits &= 0x7f800000u;
+    float start;
+    std::memcpy (&start, &bits, sizeof (start));
+    return (double) start;
+}
+
+/** How many steady steps x can take and stay inside its binade and short of limit (one
+    step to spare each), towards limit's side. */
+template <typename T>
+double stepsWithin (T x, T step, double limit) noexcept
+{
+    if (step == T (0))
+        return 0.0;
+
+    const auto start = binadeStart (x);
+    const auto bound = step > T (0) ? std::min (2.0 * start, limit) : std::max (start, limit);
+    const auto steps = ((double) bound - (double) x) / (double) step - 2.0;
+    return steps >= 1.0 ? (double) (std::int64_t) std::min (steps, 1.0e9) : 0.0;
+}
+} // namespace
+
+void Playback::skipHeads (Heads& h, const Loop& loop, int numSamples) noexcept
+{
+    const auto end = (double) loop.loopEnd;
+    const auto len = (double) loop.length;
+
+    // The heads land exactly where as many single steps would put them (anything else
+    // would change the layer's later sound by rounding, which a bit crusher downstream
+    // can turn into whole quantisation steps): a few real steps, then jumps over the
+    // stretches where every moving value keeps a constant step, until the next seam.
+    for (int left = numSamples; left > 0;)
+    {
+        readHeads<0> (h, nullptr, loop, nullptr);
+        --left;
+
+        if (left < 8)
+            continue;
+
+        const auto tailRuns = h.tailPosition > 0.0 && h.tailPosition < len;
+        const auto fadingIn = h.fadeInValue < 1.0f;
+        const auto fadingOut = tailRuns && h.fadeOutValue > 0.0f;
+
+        const auto dp = steadyStep (h.position, loop.speed);
+        auto free = std::min ((double) left, stepsWithin (h.position, dp, end));
+
+        const auto dt = tailRuns ? steadyStep (h.tailPosition, loop.speed) : 0.0;
+
+        if (tailRuns)
+            free = std::min (free, stepsWithin (h.tailPosition, dt, len));
+
+        const auto dfi = fadingIn ? steadyStep (h.fadeInValue, loop.fadeStep) : 0.0f;
+        const auto dfo = fadingOut ? steadyStep (h.fadeOutValue, -loop.fadeStep) : 0.0f;
+
+        if (fadingIn)
+            free = std::min (free, stepsWithin (h.fadeInValue, dfi, 1.0));
+
+        if (fadingOut)
+            free = std::min (free, stepsWithin (h.fadeOutValue, dfo, 0.0));
+
+        if (! (free >= 1.0))
+            continue;
+
+        const auto k = (int) free;
+        h.position += (double) k * dp;
+
+        if (tailRuns)
+            h.tailPosition += (double) k * dt;
+
+        if (fadingIn)
+            h.fadeInValue += (float) k * dfi;
+
+        if (fadingOut)
+            h.fadeOutValue += (float) k * dfo;
+
+        left -= k;
+    }
+}
+
 float Playback::readChannel (int channel) noexcept
 {
     // A mono file feeds both outputs; a file with more channels was read as its first two.
-    const float* const data = buffer.getReadPointer (buffer.getNumChannels() > 1 ? channel : 0);
+    const float* const data = sample->channel (channel);
     float s;
     readHeads<1> (heads[channel], &data, currentLoop(), &s);
     return s;
@@ -220,42 +361,66 @@ float Playback::readChannel (int channel) noexcept
 
 void Playback::renderStereo (float* left, float* right, int numSamples) noexcept
 {
-    if (numSamples <= 0)
-        return;
-
-    driveLoadHandOver();
-
-    if (! playing.load (relaxed))
-    {
-        std::fill (left, left + numSamples, 0.0f);
-        std::fill (right, right + numSamples, 0.0f);
-        return;
-    }
-
-    renderPlaying<true> (left, right, numSamples);
+    renderSegments<false> (left, right, numSamples);
 }
 
 bool Playback::advanceStereo (float* left, float* right, int numSamples) noexcept
 {
-    if (numSamples <= 0)
-        return false;
+    return renderSegments<true> (left, right, numSamples);
+}
 
-    driveLoadHandOver();
+template <bool mayLeaveOut>
+bool Playback::renderSegments (float* left, float* right, int numSamples) noexcept
+{
+    // A block is cut where a switch's fade-out ends, so the new sound comes in right there,
+    // as it would sample by sample, instead of leaving the rest of the block silent.
+    auto written = ! mayLeaveOut;
+    int done = 0;
 
-    // A silent layer renders zeros, which any weight leaves at zero.
-    if (! playing.load (relaxed))
-        return false;
-
-    // samplesBounded belongs to the buffer taken over above, so it is read after the
-    // hand-over, like the buffer itself.
-    if (! samplesBounded)
+    while (done < numSamples)
     {
-        renderPlaying<true> (left, right, numSamples);
-        return true;
+        driveLoadHandOver();
+
+        if (! playing.load (relaxed))
+        {
+            // A silent layer renders zeros, which any weight leaves at zero.
+            if (written)
+            {
+                std::fill (left + done, left + numSamples, 0.0f);
+                std::fill (right + done, right + numSamples, 0.0f);
+            }
+
+            break;
+        }
+
+        auto n = numSamples - done;
+
+        if (switchFade.isRamping() && switchFade.getTarget() == 0.0f)
+            n = std::min (n, (int) switchFade.countdown);
+
+        // The sample says whether its reads are always finite; only then may the samples of
+        // a layer weighted by zero be left out.
+        if (! mayLeaveOut || ! sample->samplesBounded)
+        {
+            if (! written)
+            {
+                std::fill (left, left + done, 0.0f);
+                std::fill (right, right + done, 0.0f);
+                written = true;
+            }
+
+            renderPlaying<true> (left + done, right + done, n);
+        }
+        else
+        {
+            renderPlaying<false> (left + done, right + done, n);
+        }
+
+        endFadeOutIfDone();
+        done += n;
     }
 
-    renderPlaying<false> (left, right, numSamples);
-    return false;
+    return mayLeaveOut && written;
 }
 
 template <bool render>
@@ -267,8 +432,33 @@ void Playback::renderPlaying (float* left, float* right, int numSamples) noexcep
     // Nothing below can change the loop's shape before the next block: only this thread
     // writes it while the layer plays.
     const auto loop = currentLoop();
-    const float* const data[] = { buffer.getReadPointer (0),
-                                  buffer.getReadPointer (buffer.getNumChannels() > 1 ? 1 : 0) };
+    const float* const data[] = { sample->channel (0), sample->channel (1) };
+
+    // While a switch fades, the fade and the gain make one ramp per sample; otherwise the
+    // fade stands at 1 and is left out.
+    if (switchFade.isRamping() || switchFade.getTarget() != 1.0f)
+    {
+        renderFading<render> (left, right, numSamples, loop, data);
+        return;
+    }
+
+    // A layer weighted by zero with its gain settled only has to move on: its heads jump
+    // the whole block at once (between seams) instead of stepping sample by sample.
+    if constexpr (! render)
+    {
+        if (! gain.isRamping())
+        {
+            skipHeads (heads[0], loop, numSamples);
+
+            if (heads[1] == heads[0] || numSamples == 0)
+                heads[1] = heads[0];
+            else
+                skipHeads (heads[1], loop, numSamples);
+
+            gainValue = gain.getTarget();
+            return;
+        }
+    }
 
     // Local copies stay in registers through the loop; they are written back at the end.
     auto ramp = gain;
@@ -344,17 +534,48 @@ void Playback::renderPlaying (float* left, float* right, int numSamples) noexcep
     gainValue = g;
 }
 
+template <bool render>
+void Playback::renderFading (float* left, float* right, int numSamples, const Loop& loop,
+                             const float* const* data) noexcept
+{
+    auto ramp = gain;
+    auto fade = switchFade;
+    auto g = gainValue;
+    auto h0 = heads[0], h1 = heads[1];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if constexpr (render)
+        {
+            float s0, s1;
+            readHeads<1> (h0, data, loop, &s0);
+            readHeads<1> (h1, data + 1, loop, &s1);
+            g = ramp.next() * fade.next();
+            left[i] = s0 * g;
+            right[i] = s1 * g;
+        }
+        else
+        {
+            readHeads<0> (h0, data, loop, nullptr);
+            readHeads<0> (h1, data + 1, loop, nullptr);
+            g = ramp.next() * fade.next();
+        }
+    }
+
+    heads[0] = h0;
+    heads[1] = h1;
+    gain = ramp;
+    switchFade = fade;
+    gainValue = g;
+}
+
 //==============================================================================
 void Playback::requestLoad (const juce::File& fileToLoad) noexcept
 {
     requestedPath.assign (fileToLoad);
     randomStart = true;
     loadState.store (1, relaxed);
-    playing.store (false, relaxed);
     loaded.store (false, relaxed);
-
-    for (auto& h : heads)
-        h.position = h.tailPosition = 0.0;
 }
 
 void Playback::prepare (double newHostRate) noexcept
@@ -376,6 +597,9 @@ void Playback::prepare (double newHostRate) noexcept
 
     gain.reset (newHostRate, 0.01);
     gainValue = gain.getCurrent();
+
+    // The switch fades follow the gain ramp's length; one that runs keeps its course.
+    switchFade.setLength (gain.getLength());
 }
 
 void Playback::setPitchRatio (double ratio, bool force) noexcept
@@ -405,8 +629,14 @@ void Playback::setCrossfadeTime (double milliseconds) noexcept
 
 void Playback::restart() noexcept
 {
+    // At the start of the data no seam is being crossed: a seam fade-in left running would
+    // play the restarted sound at part level for up to the whole crossfade time.
     for (auto& h : heads)
+    {
         h.position = h.tailPosition = 0.0;
+        h.fadeInValue = 1.0f;
+        h.fadeOutValue = 0.0f;
+    }
 }
 
 //==============================================================================
@@ -467,170 +697,10 @@ void Playback::retimeCrossfade() noexcept
 
 void Playback::retimeIfPlaying() noexcept
 {
-    // While a load is pending or running the loader owns the crossfade fields, and the
-    // take-over re-times from the latest values anyway.
-    if (playing.load (relaxed))
+    // While a load is pending the take-over re-times from the latest values anyway, and the
+    // sound fading out keeps its seam: cutting it there would click.
+    if (playing.load (relaxed) && loadState.load (relaxed) <= 0)
         retimeCrossfade();
-}
-
-//==============================================================================
-void Playback::run()
-{
-    playing.store (false, relaxed);
-    loaded.store (false, relaxed);
-
-    if (threadShouldExit())
-        return;
-
-    const auto file = loaderPath.toFile();
-
-    if (! file.existsAsFile())
-    {
-        // Keep the previous sound: read the file we already hold once more.
-        if (reader != nullptr)
-            loadIntoBuffer (false);
-
-        return;
-    }
-
-    std::unique_ptr<juce::AudioFormatReader> newReader;
-
-    if (file.getFileExtension() == ".kxw")
-    {
-        auto stream = kxw::openDecodedStream (file);
-
-        if (threadShouldExit())
-            return;
-
-        // A damaged container drops the old reader like any unreadable file, so a later
-        // missing file cannot bring back a sound from before this request.
-        if (stream != nullptr)
-            newReader.reset (formatManager.createReaderFor (std::move (stream)));
-    }
-    else
-    {
-        newReader.reset (formatManager.createReaderFor (file));
-    }
-
-    reader = std::move (newReader);
-
-    if (threadShouldExit())
-    {
-        playing.store (false, relaxed);
-        loaded.store (false, relaxed);
-        return;
-    }
-
-    loadIntoBuffer (false);
-}
-
-namespace
-{
-// The most frames a compressed file may decode to per byte it holds. Long digital silence
-// packs densest: a FLAC frame of 65535 constant frames still takes a dozen bytes (about 5500
-// frames per byte), an Ogg Vorbis packet of silence a byte or two per few thousand frames.
-constexpr juce::int64 maximumFramesPerCompressedByte = 16384;
-
-/** The claimed length cut to what the reader's bytes can hold, so a header that claims millions
-    of frames over a few bytes of data is not trusted with an allocation that size. Uncompressed
-    files hold a whole frame in (bits per sample x channels) bits; compressed ones get a ratio
-    no real file reaches. */
-juce::int64 lengthTheDataCanHold (juce::AudioFormatReader& reader)
-{
-    const auto claimed = reader.lengthInSamples;
-    const auto bytes = reader.input != nullptr ? reader.input->getTotalLength() : juce::int64 (-1);
-
-    // A stream of unknown size (none of ours) keeps the claim; the length cap still holds.
-    if (bytes < 0)
-        return claimed;
-
-    const auto format = reader.getFormatName();
-
-    if (format == "WAV file" || format == "AIFF file")
-    {
-        const auto bitsPerFrame = juce::jmax (juce::int64 (8), (juce::int64) reader.bitsPerSample
-                                                                   * (juce::int64) reader.numChannels);
-        return juce::jmin (claimed, bytes * 8 / bitsPerFrame);
-    }
-
-    return juce::jmin (claimed, bytes * maximumFramesPerCompressedByte);
-}
-} // namespace
-
-void Playback::loadIntoBuffer (bool playNow)
-{
-    playing.store (false, relaxed);
-    loaded.store (false, relaxed);
-
-    if (reader == nullptr)
-        return;
-
-    const auto rate = reader->sampleRate;
-    const auto samples = lengthTheDataCanHold (*reader);
-    const auto channels = (int) reader->numChannels;
-
-    // A header that claims nonsense (rate, size or channel count) is treated as unreadable
-    // rather than trusted with an allocation; so is an empty file, which has nothing to loop.
-    if (! (rate > 0.0 && rate <= maximumFileRate) || samples <= 0 || samples > maximumLength
-        || channels <= 0)
-        return;
-
-    const auto len = (int) samples;
-    fileRate.store (rate, relaxed);
-    numChannels.store (channels, relaxed);
-    const auto newRateRatio = rate / hostRate.load (relaxed);
-    rateRatio.store (newRateRatio, relaxed);
-    length.store (len, relaxed);
-    speed.store (newRateRatio, relaxed);
-
-    // Only the first two channels are ever played, so only they are kept.
-    try
-    {
-        buffer.setSize (std::min (channels, 2), len);
-    }
-    catch (const std::bad_alloc&)
-    {
-        length.store (0, relaxed);
-        return;
-    }
-
-    buffer.clear();
-
-    for (int start = 0; start < len; start += readSliceSamples)
-    {
-        if (threadShouldExit())
-            return;
-
-        const auto n = std::min (readSliceSamples, len - start);
-        reader->read (&buffer, start, n, start, true, true);
-    }
-
-    // A damaged floating-point file can hold NaN or infinite samples; one of them would
-    // poison the filters and the host's mix for good. They are silence instead. This runs on
-    // the loader thread, never per output sample.
-    // Samples of at most 2^100 in size keep every read finite (two interpolations and a
-    // gain, none above 2), which lets the layer skip reads whose weight is zero.
-    auto bounded = true;
-
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (auto* sample = buffer.getWritePointer (channel), *end = sample + len; sample != end; ++sample)
-        {
-            if (! std::isfinite (*sample))
-                *sample = 0.0f;
-
-            bounded = bounded && std::abs (*sample) <= 0x1p100f;
-        }
-
-    samplesBounded = bounded;
-
-    const auto ratio = (double) (float) pitchRatio.load (relaxed);
-    pitchRatio.store (ratio, relaxed);
-    appliedPitchRatio.store (ratio, relaxed);
-    speed.store (limitSpeed (newRateRatio * ratio), relaxed);
-
-    computeCrossfade();
-    playing.store (playNow, relaxed);
-    loaded.store (true, relaxed);
 }
 
 } // namespace orrin

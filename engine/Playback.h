@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/FixedPath.h"
+#include "engine/SampleLoader.h"
 #include "processor/LinearRamp.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -10,27 +11,31 @@
 namespace orrin
 {
 
-/** One sample layer: a loader thread that decodes a whole file into memory, and an
-    audio-thread reader that loops it at a pitch, hides the loop seam with a crossfade and
+/** One sample layer: a loader that decodes a whole file into memory on its own thread, and
+    an audio-thread reader that loops it at a pitch, hides the loop seam with a crossfade and
     follows "Bypass" with a 10 ms gain ramp.
 
     Threads and hand-over
-    - The engine calls everything but run() on the host's audio thread; prepare() also comes
-      from the host's prepare call (while no block runs) and setCrossfadeTime() from the
-      message thread or the state loader.
-    - requestLoad() only marks the request. The next getNextSample() starts the loader
-      ("FilePlaybackThread", highest priority) once no earlier loader is running, and takes
-      the decoded buffer over once it sees that thread has ended. Thread exit and the
-      isThreadRunning() query order the loader's writes before the audio thread's reads, so
-      the buffer itself needs no lock; a request that arrives while a loader runs waits for
-      it, and the earlier load is never played.
-    - The requested path sits in fixed storage owned by the audio thread and is copied to the
-      loader's own slot only while no loader runs, so neither thread allocates on behalf of
-      the other and the loader never sees a half-written path.
-    - Scalars touched by more than one thread are relaxed atomics (torn-free, no ordering
-      needed beyond the thread hand-over). The play heads (positions, tail heads, seam fades)
-      belong to the audio thread alone: the loader never writes them, and a crossfade change
-      from another thread is only noted and applied by the audio thread on its next sample.
+    - The engine calls everything but the getters on the host's audio thread; prepare() also
+      comes from the host's prepare call (while no block runs) and setCrossfadeTime() from
+      the message thread or the state loader.
+    - The loader thread ("FilePlaybackThread", see SampleLoader) lives as long as the layer.
+      requestLoad() only marks the request; the next getNextSample() or block hands it to the
+      loader once no earlier load is running (an earlier one is told to give up), and takes
+      the decoded sample over once the loader has finished. The audio thread so never starts
+      a thread, allocates, locks or makes a system call, at a bank switch or ever.
+    - Decoded samples are immutable and shared (see DecodedSample); this side holds a plain
+      pointer, the loader holds the ownership and frees a sample only after this side has
+      said it stopped reading it.
+    - Scalars touched by more than one thread are relaxed atomics (torn-free). The play heads
+      (positions, tail heads, seam fades) belong to the audio thread alone; a crossfade
+      change from another thread is only noted and applied by the audio thread.
+
+    Switching
+    The sound that plays goes on while the loader works. Once the new sound is there the old
+    one fades out over the gain ramp's length (10 ms) and the new one fades in over the same
+    length, from the very next sample. A switch so never clicks, never leaves a gap of
+    silence for the loading time, and never plays two files at once.
 
     Seam
     The main head wraps at loopEnd = length - fadeLength and fades in from the start of the
@@ -39,17 +44,18 @@ namespace orrin
     tail region: the loop is a plain splice and the first sample after the wrap plays at full
     level; muting it would put a one-sample dropout, an audible tick, on every loop.
 
-    Failure rules: a missing file keeps the previous sound (the previous reader is read
-    again); an unreadable, damaged, empty or absurdly large file leaves the layer silent until
-    the next request. Nothing is reported.
+    Failure rules: a missing file keeps the previous sound (the sample loaded before plays
+    again); an unreadable, damaged, empty or absurdly large file leaves the layer silent
+    until the next request. Files longer than SampleDecoder::maximumLength frames are
+    refused and counted (getTooLongRefusals) for whoever tells the user.
 */
-class Playback : public juce::Thread
+class Playback
 {
 public:
     Playback();
 
-    /** Stops a running loader (up to 1000 ms, then JUCE kills it) before anything is freed. */
-    ~Playback() override;
+    /** Stops the loader (see SampleLoader: at most SampleLoader::stopWaitMs). */
+    ~Playback();
 
     //==============================================================================
     // Audio thread
@@ -71,8 +77,9 @@ public:
         that they are finite (0 x infinity would be NaN, not 0); returns whether they were. */
     bool advanceStereo (float* left, float* right, int numSamples) noexcept;
 
-    /** Asks for a new file. Silences the layer at once (no fade); the loader starts on the
-        next getNextSample(). The new sound starts at a random position. */
+    /** Asks for a new file; the loader gets the request on the next getNextSample() or block.
+        The sound that plays goes on until the new one is there, then fades out; the new
+        sound fades in at a random position. */
     void requestLoad (const juce::File& fileToLoad) noexcept;
 
     /** Host sample rate: re-derives the speed, re-times the crossfade and the 10 ms gain ramp.
@@ -86,11 +93,22 @@ public:
     /** 1.0 plays, 0.0 mutes; changes ramp over 10 ms. */
     void setGainTarget (float target) noexcept;
 
-    /** Both heads back to the start of the data (the trigger's restart option). */
+    /** Both heads back to the start of the data (the trigger's restart option); a seam
+        crossfade that was running ends there. */
     void restart() noexcept;
 
     //==============================================================================
-    // Any thread
+    // Other threads
+
+    /** Asks the loader to stop without waiting (the first half of a shut-down that stops
+        several layers at once). */
+    void stopLoader() noexcept { loader.requestStop(); }
+
+    /** Waits for the loader to end until a juce::Time::getMillisecondCounter() deadline. */
+    void waitForLoader (juce::uint32 deadlineMs) { loader.waitUntil (deadlineMs); }
+
+    /** Lets the loader look at a request now instead of at its next poll (tests, tools). */
+    void wakeLoader() { loader.wake(); }
 
     /** Loop crossfade in milliseconds (negative counts as 0). Safe from any thread: the
         audio thread applies it on its next sample, cutting a running seam crossfade. */
@@ -100,6 +118,12 @@ public:
     // Read-only views for the editor and the tests. The play-head values are only
     // meaningful on the audio thread (or while it is not running).
     bool isPlaying() const noexcept         { return playing.load (std::memory_order_relaxed); }
+    bool isLoading() const noexcept         { const auto s = getLoadState(); return s == 1 || s == 2; }
+
+    /** The loader thread is working on a request (what a thread of its own that ran only
+        while loading would show): from the hand-over to the loader until its result is in. */
+    bool isLoaderBusy() const noexcept      { return getLoadState() == 2 && ! loader.isIdle(); }
+    int getTooLongRefusals() const noexcept { return loader.getTooLongRefusals(); }
     bool isLoaded() const noexcept          { return loaded.load (std::memory_order_relaxed); }
     int getLoadState() const noexcept       { return loadState.load (std::memory_order_relaxed); }
     int getNumChannels() const noexcept     { return numChannels.load (std::memory_order_relaxed); }
@@ -115,6 +139,12 @@ public:
     double getPosition (int channel) const noexcept     { return heads[channel & 1].position; }
     double getTailPosition (int channel) const noexcept { return heads[channel & 1].tailPosition; }
     float getGain() const noexcept          { return gain.getCurrent(); }
+    bool isSwitchFading() const noexcept    { return switchFade.isRamping(); }
+    const DecodedSample* getDecodedSample() const noexcept { return sample; }
+
+    /** The loader has finished the request: the next pull takes it over once the old sound
+        has faded out. */
+    bool hasLoadResult() const noexcept     { return getLoadState() == 2 && loader.isIdle(); }
 
     /** Makes the random start positions repeatable (tests); call while nothing loads. */
     void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
@@ -126,8 +156,8 @@ public:
 
     /** Files longer than this (samples per channel, about 46 minutes at 48 kHz) are refused
         rather than allocated; so are files claiming a rate outside (0, maximumFileRate]. */
-    static constexpr juce::int64 maximumLength = juce::int64 (1) << 27;
-    static constexpr double maximumFileRate = 1536000.0;
+    static constexpr juce::int64 maximumLength = SampleDecoder::maximumLength;
+    static constexpr double maximumFileRate = SampleDecoder::maximumFileRate;
 
     /** The value of appliedPitchRatio that means "speed not computed yet". */
     static constexpr double pitchNotApplied = 0.0123456;
@@ -159,12 +189,11 @@ private:
         double speed;
     };
 
-    void run() override;
-    void loadIntoBuffer (bool playNow);
-    void readWholeFile();
-
     void driveLoadHandOver() noexcept;
     void takeOverLoad() noexcept;
+
+    /** After a block or sample: a finished fade-out stops reading the old sample. */
+    void endFadeOutIfDone() noexcept;
 
     /** Fade length, loop end and fade step from crossfadeMs, speed, hostRate and length. */
     void computeCrossfade() noexcept;
@@ -185,16 +214,31 @@ private:
     template <int numData>
     static void readHeads (Heads& h, const float* const* data, const Loop& loop, float* out) noexcept;
 
+    /** Moves one set of heads on by numSamples as that many reads would, in a few jumps. */
+    static void skipHeads (Heads& h, const Loop& loop, int numSamples) noexcept;
+
     /** renderStereo after its hand-over; outputs are only written when render is set. */
     template <bool render>
     void renderPlaying (float* left, float* right, int numSamples) noexcept;
+
+    /** renderStereo (mayLeaveOut false) or advanceStereo (true): the block cut into pieces
+        at a switch's take-over. Returns whether the samples were written. */
+    template <bool mayLeaveOut>
+    bool renderSegments (float* left, float* right, int numSamples) noexcept;
+
+    /** renderPlaying while a switch fade runs: the general per-channel loop. */
+    template <bool render>
+    void renderFading (float* left, float* right, int numSamples, const Loop& loop,
+                       const float* const* data) noexcept;
 
     // Play heads and gain: audio thread only (prepare() runs while no block does).
     Heads heads[2];
     bool randomStart = false;
     juce::Random random;
     PlainLinearRamp gain { 44100.0, 1.0f, 1.0f, 441 };
+    PlainLinearRamp switchFade { 44100.0, 1.0f, 1.0f, 441 };   // out at a request, in at a take-over
     float gainValue = 1.0f;   // the gain of the current output sample, for both channels
+    const DecodedSample* sample = nullptr;   // what the heads read; only while playing
 
     // Shared scalars.
     std::atomic<double> speed { 1.0 };
@@ -205,7 +249,7 @@ private:
     std::atomic<double> rateRatio { 1.0 };
     std::atomic<int> numChannels { 0 };
     std::atomic<int> length { 0 };
-    std::atomic<int> loadState { -1 };   // -1 never requested, 1 requested, 2 loader started, 0 idle
+    std::atomic<int> loadState { -1 };   // -1 never requested, 1 requested, 2 with the loader, 0 taken over
     std::atomic<double> crossfadeMs { 0.0 };
     std::atomic<int> fadeLength { 1 };
     std::atomic<int> loopEnd { 1 };
@@ -214,15 +258,8 @@ private:
     std::atomic<bool> playing { false };
     std::atomic<bool> loaded { false };
 
-    // Loader side: written by the loader while it runs, read by the audio thread only after
-    // it has seen the loader end and only while playing.
-    juce::AudioBuffer<float> buffer;
-    bool samplesBounded = false;   // every sample small enough that no read can overflow
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    juce::AudioFormatManager formatManager;
-
     FixedPath requestedPath;   // audio thread
-    FixedPath loaderPath;      // written by the audio thread only while no loader runs
+    SampleLoader loader;       // last: its thread ends before anything above goes
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Playback)
 };

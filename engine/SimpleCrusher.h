@@ -40,6 +40,16 @@ public:
     int getLevels() const noexcept                       { return levels; }
     float getHoldSamples() const noexcept                { return holdSamples; }
 
+    /** True while the crusher is settled at 24 bits, every sample and unit gain: then its
+        output differs from its input by no more than the rounding of a 24-bit quantiser
+        (below -138 dBFS), and a caller may leave it out. Its state needs no upkeep then:
+        with a hold of one sample every call replaces the held values. */
+    bool isTransparent() const noexcept
+    {
+        return bits >= 24 && holdSamples <= 1.0f && outputGain == 1.0f
+            && ! bitsRamp.isRamping() && ! downsampleRamp.isRamping();
+    }
+
     /** Crushes one stereo sample in place. */
     void process (float& left, float& right) noexcept override
     {

@@ -12,7 +12,7 @@
 #include "engine/Lfo.h"
 #include "engine/WavetableLfo.h"
 #include "engine/SimpleCrusher.h"
-#include "engine/Playback.h"
+#include "engine/PlaybackLayers.h"
 #include "engine/SelectorLaw.h"
 
 #include "toolkit/OrrinLookAndFeel.h"
@@ -204,7 +204,7 @@ public:
     orrin::PlainLinearRamp driftAmount { 44100.0, 0.01f, 1.0f, 441 };
     std::atomic<int> enabledLayerCount { 8 };     // read by the editor's layer lights
     std::array<bool, murlo::numLayers> soloSavedEnables {};
-    std::array<orrin::Playback, murlo::numLayers> layers;
+    orrin::PlaybackLayers layers;
     std::array<orrin::LinearRamp, murlo::numLayers> layerGains;
     orrin::SimpleCrusher crusher;
     std::array<orrin::MultiModeFilter, 2> filterStages;

@@ -91,8 +91,10 @@ struct TestPlayHead : juce::AudioPlayHead
 class EngineRig
 {
 public:
+    /** secondBankHz, when given, makes a second bank "Tones" ("Noise" index 1) to switch to. */
     explicit EngineRig (std::vector<double> layerHz = { 200.0, 400.0, 600.0, 800.0, 1000.0, 1200.0, 1400.0, 1600.0 },
-                        double rate = 48000.0, int block = 256, int outputs = 2)
+                        double rate = 48000.0, int block = 256, int outputs = 2,
+                        std::vector<double> secondBankHz = {})
         : sampleRate (rate), blockSize (block)
     {
         {
@@ -101,11 +103,19 @@ public:
             banksFolder = probe.settings.getSamplesFolder();
         }
 
-        const auto bank = banksFolder.getChildFile ("Sines");
-        bank.createDirectory();
-        for (size_t k = 0; k < layerHz.size(); ++k)
-            if (layerHz[k] > 0.0)
-                writeSine (bank.getChildFile ("layer" + juce::String ((int) k + 1) + ".wav"), layerHz[k]);
+        auto writeBank = [this] (const juce::String& name, const std::vector<double>& hz)
+        {
+            const auto bank = banksFolder.getChildFile (name);
+            bank.createDirectory();
+            for (size_t k = 0; k < hz.size(); ++k)
+                if (hz[k] > 0.0)
+                    writeSine (bank.getChildFile ("layer" + juce::String ((int) k + 1) + ".wav"), hz[k]);
+        };
+
+        writeBank ("Sines", layerHz);
+
+        if (! secondBankHz.empty())
+            writeBank ("Tones", secondBankHz);
 
         processor = std::make_unique<MurloProcessor>();
         seed (*processor);
@@ -142,18 +152,36 @@ public:
             p.layers[(size_t) k].setRandomSeed (10 + k);
     }
 
+    /** Waits until every layer's loader has finished, so that the next block takes every
+        result over at once. Blocks of one sample are processed only while some layer still
+        needs the audio thread (a request to hand over, an old sound to fade out before its
+        successor comes in). */
     void waitForLoaders()
     {
-        for (int attempt = 0; attempt < 2000; ++attempt)
+        for (int attempt = 0; attempt < 20000; ++attempt)
         {
-            bool busy = false;
+            bool waiting = false, needsBlocks = false;
+
             for (auto& layer : processor->layers)
-                busy = busy || layer.isThreadRunning() || layer.getLoadState() == 1;
+            {
+                if (! layer.isLoading())
+                    continue;
 
-            if (! busy)
+                if (layer.getLoadState() == 1 || (layer.hasLoadResult() && layer.isPlaying()))
+                    needsBlocks = true;
+                else if (! layer.hasLoadResult())
+                    waiting = true;
+
+                layer.wakeLoader();
+            }
+
+            if (needsBlocks)
+                process ({}, 1);
+
+            if (waiting)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            else if (! needsBlocks)
                 return;
-
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
         }
     }
 

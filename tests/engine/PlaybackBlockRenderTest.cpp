@@ -29,8 +29,13 @@ protected:
 
     void load (const juce::File& file)
     {
+        // The same random start for both: a start past the loop end leaves a seam fade
+        // running that a rewind does not undo.
         for (auto* layer : { &perSample, &perBlock })
+        {
+            layer->setRandomSeed (42);
             loadAndRewind (*layer, file);
+        }
     }
 
     /** Pulls numSamples from both layers, one per sample and one as a block; they must match

@@ -30,20 +30,44 @@ protected:
     orrin::Playback layer;
 };
 
+/** Threads of this process whose name starts with the given text (the kernel keeps 15 bytes). */
+int threadsNamed (const juce::String& prefix)
+{
+    int count = 0;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*",
+                                                            juce::File::findDirectories))
+        if (entry.getFile().getChildFile ("comm").loadFileAsString().startsWith (prefix))
+            ++count;
+
+    return count;
+}
+
 TEST_F (PlaybackLoader, LoadsOnItsOwnNamedThreadAndPlays)
 {
-    layer.requestLoad (writeWav ("a.wav", 2, 1000, rate, [] (int, int) { return 0.5f; }));
-    EXPECT_EQ (layer.getLoadState(), 1);
-    EXPECT_FALSE (layer.isThreadRunning());   // nothing starts before the audio thread pulls
+    auto fresh = std::make_unique<orrin::Playback>();
+    fresh->prepare (rate);
 
-    EXPECT_EQ (layer.getNextSample (0), 0.0f);
-    EXPECT_EQ (layer.getThreadName(), "FilePlaybackThread");
-    pumpUntilTakenOver (layer);
+    fresh->requestLoad (writeWav ("a.wav", 2, 1000, rate, [] (int, int) { return 0.5f; }));
+    EXPECT_EQ (fresh->getLoadState(), 1);
+    EXPECT_TRUE (fresh->isLoading());
 
-    EXPECT_TRUE (layer.isPlaying());
-    EXPECT_EQ (layer.getLength(), 1000);
-    EXPECT_EQ (layer.getNumChannels(), 2);
-    EXPECT_FLOAT_EQ (layer.getNextSample (0), 0.5f);
+    EXPECT_EQ (fresh->getNextSample (0), 0.0f);
+    EXPECT_EQ (fresh->getLoadState(), 2);   // handed to the loader
+    pumpUntilTakenOver (*fresh);
+
+    EXPECT_TRUE (fresh->isPlaying());
+    EXPECT_FALSE (fresh->isLoading());
+    EXPECT_EQ (fresh->getLength(), 1000);
+    EXPECT_EQ (fresh->getNumChannels(), 2);
+    pullThroughFade (*fresh);
+    EXPECT_FLOAT_EQ (fresh->getNextSample (0), 0.5f);
+
+    // The loader is a thread of the layer's own, which goes with the layer (the audio thread
+    // never started it).
+    const auto alive = threadsNamed ("FilePlaybackThr");
+    fresh.reset();
+    EXPECT_EQ (threadsNamed ("FilePlaybackThr"), alive - 1);
 }
 
 TEST_F (PlaybackLoader, UnreadableOrEmptyFilesLeaveTheLayerSilent)
@@ -77,8 +101,8 @@ TEST_F (PlaybackLoader, MissingFileKeepsThePreviousSound)
     ASSERT_TRUE (layer.isPlaying());
 
     layer.requestLoad (folder.getChildFile ("gone.wav"));
-    EXPECT_EQ (layer.getNextSample (0), 0.0f);   // a request silences at once
     pumpUntilTakenOver (layer);
+    pullThroughFade (layer);
 
     EXPECT_TRUE (layer.isPlaying());
     EXPECT_EQ (layer.getLength(), 1000);
@@ -86,6 +110,7 @@ TEST_F (PlaybackLoader, MissingFileKeepsThePreviousSound)
 
     layer.requestLoad (juce::File());   // a bank with fewer samples than layers
     pumpUntilTakenOver (layer);
+    pullThroughFade (layer);
     EXPECT_FLOAT_EQ (layer.getNextSample (0), 0.25f);
 }
 
@@ -126,15 +151,16 @@ TEST_F (PlaybackLoader, RequestWhileLoadingWaitsAndTheEarlierDataIsNeverPlayed)
     for (int i = 0; i < 200000 && layer.getLoadState() != 0; ++i)
     {
         const auto s = layer.getNextSample (0);
-        ASSERT_TRUE (s == 0.0f || s == -0.25f) << "the first file's data was played";
+        ASSERT_TRUE (s <= 0.0f && s >= -0.25f) << "the first file's data was played";
         layer.getNextSample (1);
 
-        if (layer.isThreadRunning())
+        if (layer.isLoading() && ! layer.isPlaying())
             juce::Thread::sleep (1);
     }
 
     ASSERT_EQ (layer.getLoadState(), 0);
     EXPECT_EQ (layer.getLength(), 777);
+    pullThroughFade (layer);
     EXPECT_FLOAT_EQ (layer.getNextSample (0), -0.25f);
 }
 
@@ -144,18 +170,20 @@ TEST_F (PlaybackLoader, KxwContainerPlaysItsFlacPayload)
     const auto flac = encodeAudio (signal, rate, true);
     const auto image = orrin::kxw::encode (flac.getData(), flac.getSize(), orrin::kxw::PayloadKind::flac);
 
-    layer.requestLoad (writeFile ("layer.kxw", image));
-    pumpUntilTakenOver (layer);
+    // The bank scan lists "X.KXW" as readily as "x.kxw", so the loader reads both.
+    for (const auto* name : { "layer.kxw", "upper.KXW" })
+    {
+        orrin::Playback fresh;
+        fresh.prepare (rate);
+        fresh.requestLoad (writeFile (name, image));
+        pumpUntilTakenOver (fresh);
+        pullThroughFade (fresh);
 
-    ASSERT_TRUE (layer.isPlaying());
-    EXPECT_EQ (layer.getLength(), 5000);
-    EXPECT_NEAR (layer.getNextSample (0), 0.5f, 1.0e-4f);
-    EXPECT_NEAR (layer.getNextSample (1), -0.5f, 1.0e-4f);
-
-    // The extension test is exact: the same bytes under ".KXW" are not our container.
-    layer.requestLoad (writeFile ("upper.KXW", image));
-    pumpUntilTakenOver (layer);
-    EXPECT_FALSE (layer.isPlaying());
+        ASSERT_TRUE (fresh.isPlaying()) << name;
+        EXPECT_EQ (fresh.getLength(), 5000) << name;
+        EXPECT_NEAR (fresh.getNextSample (0), 0.5f, 1.0e-4f) << name;
+        EXPECT_NEAR (fresh.getNextSample (1), -0.5f, 1.0e-4f) << name;
+    }
 }
 
 TEST_F (PlaybackLoader, HeadersClaimingMoreFramesThanTheFileHoldsAreCutToItsSize)
@@ -198,6 +226,7 @@ TEST_F (PlaybackLoader, HeadersClaimingMoreFramesThanTheFileHoldsAreCutToItsSize
         fresh.prepare (rate);
         fresh.requestLoad (c.file);
         pumpUntilTakenOver (fresh);
+        pullThroughFade (fresh);
         fresh.restart();
 
         ASSERT_TRUE (fresh.isPlaying()) << c.file.getFileName();

@@ -37,8 +37,11 @@ protected:
     void takeOverOnChannelZero()
     {
         for (int i = 0; i < 200000 && layer.getLoadState() != 0; ++i)
-            if (layer.getNextSample (0), layer.isThreadRunning())
+            if (layer.getNextSample (0), layer.getLoadState() == 2 && ! layer.hasLoadResult())
+            {
+                layer.wakeLoader();
                 juce::Thread::sleep (1);
+            }
 
         ASSERT_EQ (layer.getLoadState(), 0);
     }
@@ -257,6 +260,42 @@ TEST_F (PlaybackLoop, RandomStartIsSharedByBothChannelsWithinRange)
     layer.requestLoad (writeWav ("short.wav", 2, 100, rate, ramp));
     takeOverOnChannelZero();
     EXPECT_EQ (layer.getPosition (1), 0.0);
+}
+
+TEST_F (PlaybackLoop, RandomStartPastTheLoopEndWrapsWithTheSeamCrossfade)
+{
+    // 2000 samples with an 800-sample crossfade: the loop ends at 1200, so about a third of
+    // the random starts (1 .. 1899) lie past it.
+    layer.setCrossfadeTime (800.0 / rate * 1000.0);
+    const auto file = writeWav ("r.wav", 2, 2000, rate, ramp);
+    int wrapped = 0;
+
+    for (int seed = 1; seed <= 40; ++seed)
+    {
+        // Spread seeds: small ones all give a first draw near the bottom of the range.
+        layer.setRandomSeed ((juce::int64) seed * 0x9e3779b97f4aLL);
+        layer.requestLoad (file);
+        takeOverOnChannelZero();
+        ASSERT_EQ (layer.getLoopEnd(), 1200);
+
+        // Channel 0 has read one sample since the take-over; channel 1 shows the start.
+        const auto start = layer.getTailPosition (1);
+
+        if (layer.getPosition (1) == start)
+            continue;   // a start before the loop end: the tail runs along at weight 0
+
+        ++wrapped;
+        EXPECT_GE (start, 1200.0);
+        EXPECT_DOUBLE_EQ (layer.getPosition (1), start - 1200.0);
+
+        // The tail carries on from the start at full weight while the restarted head fades
+        // in from nothing: the first sample is the data at the start itself (here under the
+        // first step of the switch's fade-in).
+        const auto fadeIn = 1.0f / 480.0f;
+        EXPECT_NEAR (layer.getNextSample (1) / fadeIn, ramp (1, (int) start), 1.0e-4f) << "seed " << seed;
+    }
+
+    EXPECT_GT (wrapped, 5);
 }
 
 TEST_F (PlaybackLoop, GainRampsOverTenMilliseconds)

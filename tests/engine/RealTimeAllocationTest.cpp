@@ -4,6 +4,9 @@
 #include "engine/EngineParameters.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <new>
 
@@ -79,11 +82,73 @@ void operator delete (void* p, std::align_val_t) noexcept                 { __li
 void operator delete[] (void* p, std::align_val_t) noexcept               { __libc_free (p); }
 void operator delete (void* p, size_t, std::align_val_t) noexcept         { __libc_free (p); }
 void operator delete[] (void* p, size_t, std::align_val_t) noexcept       { __libc_free (p); }
+// Thread starts, mutex locks and condition-variable wake-ups made by this thread while the
+// same flag is set. The real functions are found with dlsym once, before any counting.
+#include <dlfcn.h>
+#include <pthread.h>
+
+namespace
+{
+std::atomic<int> threadStartCount { 0 };
+std::atomic<int> lockCount { 0 };
+std::atomic<int> wakeCount { 0 };
+
+template <typename Function>
+Function realFunction (const char* name)
+{
+    return reinterpret_cast<Function> (dlsym (RTLD_NEXT, name));
+}
+
+inline void noteIf (std::atomic<int>& counter) noexcept
+{
+    if (countingAllocations)
+        counter.fetch_add (1, std::memory_order_relaxed);
+}
+} // namespace
+
+extern "C" int pthread_create (pthread_t* thread, const pthread_attr_t* attributes, void* (*start) (void*), void* argument)
+{
+    using Create = int (*) (pthread_t*, const pthread_attr_t*, void* (*) (void*), void*);
+    static const auto real = realFunction<Create> ("pthread_create");
+    noteIf (threadStartCount);
+    return real (thread, attributes, start, argument);
+}
+
+extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
+{
+    static const auto real = realFunction<int (*) (pthread_mutex_t*)> ("pthread_mutex_lock");
+    noteIf (lockCount);
+    return real (mutex);
+}
+
+extern "C" int pthread_mutex_trylock (pthread_mutex_t* mutex)
+{
+    static const auto real = realFunction<int (*) (pthread_mutex_t*)> ("pthread_mutex_trylock");
+    noteIf (lockCount);
+    return real (mutex);
+}
+
+extern "C" int pthread_cond_signal (pthread_cond_t* condition)
+{
+    static const auto real = realFunction<int (*) (pthread_cond_t*)> ("pthread_cond_signal");
+    noteIf (wakeCount);
+    return real (condition);
+}
+
+extern "C" int pthread_cond_broadcast (pthread_cond_t* condition)
+{
+    static const auto real = realFunction<int (*) (pthread_cond_t*)> ("pthread_cond_broadcast");
+    noteIf (wakeCount);
+    return real (condition);
+}
 #else
 namespace
 {
 thread_local bool countingAllocations = false;
 std::atomic<int> allocationCount { 0 };
+std::atomic<int> threadStartCount { 0 };
+std::atomic<int> lockCount { 0 };
+std::atomic<int> wakeCount { 0 };
 } // namespace
 #endif
 
@@ -104,6 +169,42 @@ int allocationsDuring (murlo::test::EngineRig& rig, juce::MidiBuffer& midi)
     countingAllocations = false;
     return allocationCount.load();
 }
+
+/** What one thread did while counting. */
+struct Counts
+{
+    int allocations = 0, threadStarts = 0, locks = 0, wakes = 0;
+
+    Counts& operator+= (const Counts& other)
+    {
+        allocations += other.allocations;
+        threadStarts += other.threadStarts;
+        locks += other.locks;
+        wakes += other.wakes;
+        return *this;
+    }
+};
+
+template <typename Body>
+Counts countDuring (Body&& body)
+{
+    allocationCount = 0;
+    threadStartCount = 0;
+    lockCount = 0;
+    wakeCount = 0;
+    countingAllocations = true;
+    body();
+    countingAllocations = false;
+    return { allocationCount.load(), threadStartCount.load(), lockCount.load(), wakeCount.load() };
+}
+
+void expectNothing (const Counts& counts, const char* where)
+{
+    EXPECT_EQ (counts.allocations, 0) << where;
+    EXPECT_EQ (counts.threadStarts, 0) << where;
+    EXPECT_EQ (counts.locks, 0) << where;
+    EXPECT_EQ (counts.wakes, 0) << where;
+}
 } // namespace
 
 TEST (RealTimeSafety, AllocationHooksSeeAllocations)
@@ -117,6 +218,88 @@ TEST (RealTimeSafety, AllocationHooksSeeAllocations)
     delete p;
     std::free (q);
     EXPECT_EQ (allocationCount.load(), 2);
+}
+
+TEST (RealTimeSafety, HooksSeeThreadStartsLocksAndWakes)
+{
+    MURLO_SKIP_WHEN_SANITIZER_OWNS_ALLOCATOR();
+    std::mutex mutex;
+    std::condition_variable condition;
+    std::thread thread;
+
+    const auto counts = countDuring ([&]
+    {
+        thread = std::thread ([] {});
+        { std::lock_guard<std::mutex> lock (mutex); }
+        condition.notify_one();
+    });
+
+    thread.join();
+    EXPECT_EQ (counts.threadStarts, 1);
+    EXPECT_EQ (counts.locks, 1);
+    EXPECT_EQ (counts.wakes, 1);
+}
+
+/** The first block after prepare and blocks across bank switches, with the loaders busy:
+    the audio thread posts the requests and takes the results over, and does nothing else. */
+TEST (RealTimeSafety, FirstBlockAndBankSwitchesStartNoThreadAllocateOrLock)
+{
+    MURLO_SKIP_WHEN_SANITIZER_OWNS_ALLOCATOR();
+    murlo::test::ScratchHome home;
+    juce::File banks;
+    {
+        MurloProcessor probe;
+        banks = probe.settings.getSamplesFolder();
+    }
+
+    const double tones[2][3] = { { 220.0, 330.0, 440.0 }, { 550.0, 660.0, 770.0 } };
+    for (int b = 0; b < 2; ++b)
+    {
+        const auto bank = banks.getChildFile (b == 0 ? "A" : "B");
+        bank.createDirectory();
+        for (int k = 0; k < 3; ++k)
+            murlo::test::writeSine (bank.getChildFile ("layer" + juce::String (k + 1) + ".wav"), tones[b][k]);
+    }
+
+    MurloProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 256);
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+
+    auto block = [&] { processor.processBlock (buffer, midi); };
+    auto layersBusy = [&]
+    {
+        for (auto& layer : processor.layers)
+            if (layer.isLoading())
+                return true;
+        return false;
+    };
+
+    expectNothing (countDuring (block), "first block");
+
+    Counts total;
+    for (int round = 0; round < 3; ++round)
+    {
+        for (const auto bank : { 1, 0, 1, 0 })
+        {
+            processor.parameters[P::noise]->setValue ((float) bank / 199.0f);
+
+            // The switch block, the fade-out, the hand-over to the loaders and the take-over.
+            for (int i = 0; i < 4000 && (i < 8 || layersBusy()); ++i)
+            {
+                total += countDuring (block);
+
+                if (layersBusy())
+                    juce::Thread::sleep (1);
+            }
+
+            EXPECT_FALSE (layersBusy());
+        }
+    }
+
+    expectNothing (total, "bank switches");
 }
 
 TEST (RealTimeSafety, ProcessBlockAllocatesNothing)

@@ -84,18 +84,33 @@ protected:
             layer.getNextSample (0);
             layer.getNextSample (1);
 
-            if (layer.isThreadRunning())
+            if (layer.getLoadState() == 2 && ! layer.hasLoadResult())
+            {
+                layer.wakeLoader();
                 juce::Thread::sleep (1);
+            }
         }
 
         ASSERT_EQ (layer.getLoadState(), 0) << "the loader never handed over";
     }
 
-    /** Loads a file into a prepared layer and puts both heads at the start of the data. */
+    /** Pulls samples until a take-over's fade-in has ended. */
+    static void pullThroughFade (orrin::Playback& layer)
+    {
+        for (int i = 0; i < 1000000 && layer.isSwitchFading(); ++i)
+        {
+            layer.getNextSample (0);
+            layer.getNextSample (1);
+        }
+    }
+
+    /** Loads a file into a prepared layer, lets it fade in and puts both heads at the start
+        of the data. */
     static void loadAndRewind (orrin::Playback& layer, const juce::File& file)
     {
         layer.requestLoad (file);
         pumpUntilTakenOver (layer);
+        pullThroughFade (layer);
         layer.restart();
     }
 

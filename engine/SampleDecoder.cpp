@@ -1,0 +1,176 @@
+#include "engine/SampleDecoder.h"
+
+#include "engine/KxwFormat.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace orrin
+{
+namespace
+{
+// Decoding in slices lets a stop request end a long load within milliseconds.
+constexpr int readSliceFrames = 1 << 16;
+
+// The most frames a compressed file may decode to per byte it holds. Long digital silence
+// packs densest: a FLAC frame of 65535 constant frames still takes a dozen bytes (about 5500
+// frames per byte), an Ogg Vorbis packet of silence a byte or two per few thousand frames.
+constexpr juce::int64 maximumFramesPerCompressedByte = 16384;
+
+/** The claimed length cut to what the reader's bytes can hold, so a header that claims millions
+    of frames over a few bytes of data is not trusted with an allocation that size. Uncompressed
+    files hold a whole frame in (bits per sample x channels) bits; compressed ones get a ratio
+    no real file reaches. */
+juce::int64 lengthTheDataCanHold (juce::AudioFormatReader& reader)
+{
+    const auto claimed = reader.lengthInSamples;
+    const auto bytes = reader.input != nullptr ? reader.input->getTotalLength() : juce::int64 (-1);
+
+    // A stream of unknown size (none of ours) keeps the claim; the length cap still holds.
+    if (bytes < 0)
+        return claimed;
+
+    const auto format = reader.getFormatName();
+
+    if (format == "WAV file" || format == "AIFF file")
+    {
+        const auto bitsPerFrame = juce::jmax (juce::int64 (8), (juce::int64) reader.bitsPerSample
+                                                                   * (juce::int64) reader.numChannels);
+        return juce::jmin (claimed, bytes * 8 / bitsPerFrame);
+    }
+
+    return juce::jmin (claimed, bytes * maximumFramesPerCompressedByte);
+}
+} // namespace
+
+SampleDecoder::SampleDecoder()
+{
+    formats.registerBasicFormats();
+}
+
+bool SampleDecoder::isContainerFile (const juce::File& file)
+{
+    return file.getFileExtension().equalsIgnoreCase (".kxw");
+}
+
+bool SampleDecoder::isRegularFile (const juce::File& file)
+{
+    struct stat info;
+    return file.getFullPathName().isNotEmpty()
+        && ::stat (file.getFullPathName().toRawUTF8(), &info) == 0
+        && S_ISREG (info.st_mode);
+}
+
+std::unique_ptr<juce::AudioFormatReader> SampleDecoder::openReader (const juce::File& file, const StopQuery& shouldStop)
+{
+    if (isContainerFile (file))
+    {
+        auto stream = kxw::openDecodedStream (file, shouldStop);
+
+        // The reader owns the stream, and with it the decoded file image; both go when the
+        // caller drops the reader after decoding, so no image outlives its load.
+        return stream != nullptr ? std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (std::move (stream)))
+                                 : nullptr;
+    }
+
+    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
+}
+
+SampleDecoder::Result SampleDecoder::decode (const juce::File& file, const StopQuery& shouldStop,
+                                             juce::int64 lengthLimit)
+{
+    Result result;
+
+    if (! file.existsAsFile())
+    {
+        result.outcome = Outcome::missing;
+        return result;
+    }
+
+    if (! isRegularFile (file))
+        return result;   // unreadable
+
+    auto reader = openReader (file, shouldStop);
+
+    if (shouldStop())
+    {
+        result.outcome = Outcome::stopped;
+        return result;
+    }
+
+    if (reader == nullptr)
+        return result;
+
+    const auto rate = reader->sampleRate;
+    const auto frames = lengthTheDataCanHold (*reader);
+    const auto channels = (int) reader->numChannels;
+
+    // A header that claims nonsense (rate or channel count) is treated as unreadable rather
+    // than trusted with an allocation; so is an empty file, which has nothing to loop.
+    if (! (rate > 0.0 && rate <= maximumFileRate) || frames <= 0 || channels <= 0)
+        return result;
+
+    if (frames > std::min (lengthLimit, maximumLength))
+    {
+        result.outcome = Outcome::tooLong;
+        return result;
+    }
+
+    auto sample = std::make_shared<DecodedSample>();
+    const auto length = (int) frames;
+
+    // Only the first two channels are ever played, so only they are kept.
+    try
+    {
+        sample->data.setSize (std::min (channels, 2), length);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return result;
+    }
+
+    sample->data.clear();
+
+    for (int start = 0; start < length; start += readSliceFrames)
+    {
+        if (shouldStop())
+        {
+            result.outcome = Outcome::stopped;
+            return result;
+        }
+
+        const auto n = std::min (readSliceFrames, length - start);
+        reader->read (&sample->data, start, n, start, true, true);
+    }
+
+    reader.reset();   // the file (or the decoded ".kxw" image) is not needed any more
+
+    // A damaged floating-point file can hold NaN or infinite samples; one of them would
+    // poison the filters and the host's mix for good. They are silence instead. Samples of
+    // at most 2^100 in size keep every read finite (two interpolations and a gain, none
+    // above 2), which lets a layer skip reads whose weight is zero.
+    auto bounded = true;
+
+    for (int c = 0; c < sample->data.getNumChannels(); ++c)
+        for (auto* s = sample->data.getWritePointer (c), *end = s + length; s != end; ++s)
+        {
+            if (! std::isfinite (*s))
+                *s = 0.0f;
+
+            bounded = bounded && std::abs (*s) <= 0x1p100f;
+        }
+
+    sample->fileRate = rate;
+    sample->numChannels = channels;
+    sample->length = length;
+    sample->samplesBounded = bounded;
+
+    result.outcome = Outcome::decoded;
+    result.sample = std::move (sample);
+    return result;
+}
+
+} // namespace orrin

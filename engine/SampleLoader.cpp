@@ -1,0 +1,254 @@
+#include "engine/SampleLoader.h"
+
+#include "engine/LoadRequestWatcher.h"
+#include "engine/SampleCache.h"
+
+#include <dlfcn.h>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace orrin
+{
+namespace
+{
+enum JobState
+{
+    idle,      // the audio thread may post, and may read the last result
+    posted,    // handed over, the loader has not picked it up yet
+    running    // the loader works on it
+};
+
+/** Keeps this shared library loaded for the rest of the process: a detached loader thread
+    may still run its code after the host has closed the last instance and unloaded us. */
+void pinThisLibrary()
+{
+    Dl_info info {};
+
+    if (dladdr (reinterpret_cast<void*> (&pinThisLibrary), &info) != 0 && info.dli_fname != nullptr)
+        (void) dlopen (info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);   // handle kept on purpose
+}
+} // namespace
+
+//==============================================================================
+struct SampleLoader::Core : LoadRequestWatcher::Client
+{
+    Core() : cache (SampleCache::acquire()), watcher (LoadRequestWatcher::acquire()) {}
+
+    bool hasWork() const noexcept override
+    {
+        return job.load (std::memory_order_relaxed) == posted
+            || inUseChanged.load (std::memory_order_relaxed)
+            || exitRequested.load (std::memory_order_relaxed);
+    }
+
+    void wake() override
+    {
+        {
+            std::lock_guard<std::mutex> lock (mutex);
+            signalled = true;
+        }
+
+        wakeup.notify_one();
+    }
+
+    void run()
+    {
+        // The kernel keeps 15 bytes of a thread's name and refuses longer ones whole.
+        juce::Thread::setCurrentThreadName (juce::String ("FilePlaybackThread").substring (0, 15));
+        watcher->add (*this);
+
+        while (! exitRequested.load (std::memory_order_acquire))
+        {
+            {
+                std::unique_lock<std::mutex> lock (mutex);
+                wakeup.wait (lock, [this] { return signalled; });
+                signalled = false;
+            }
+
+            if (exitRequested.load (std::memory_order_acquire))
+                break;
+
+            releaseUnused();
+
+            if (job.load (std::memory_order_acquire) == posted)
+                runJob();
+        }
+
+        watcher->remove (*this);
+
+        {
+            std::lock_guard<std::mutex> lock (mutex);
+            finished = true;
+        }
+
+        finishedSignal.notify_all();
+    }
+
+    /** Keeps the sample the audio thread reads and the latest result; drops the rest. */
+    void releaseUnused()
+    {
+        inUseChanged.store (false, std::memory_order_relaxed);
+        const auto* used = inUse.load (std::memory_order_acquire);
+
+        // The audio thread only ever moves on to the latest result, so when it reads that one
+        // the one it read before is free.
+        if (latest != nullptr && latest.get() == used)
+            held = latest;
+        else if (used == nullptr)
+            held.reset();
+    }
+
+    void runJob()
+    {
+        job.store (running, std::memory_order_relaxed);
+        const auto file = path.toFile();
+
+        const auto shouldStop = [this]
+        {
+            return exitRequested.load (std::memory_order_relaxed) || cancelRequested.load (std::memory_order_relaxed);
+        };
+
+        auto result = cache->obtain (file, [&] { return decoder.decode (file, shouldStop); }, shouldStop);
+
+        switch (result.outcome)
+        {
+            case SampleDecoder::Outcome::decoded:    latest = std::move (result.sample); break;
+            case SampleDecoder::Outcome::missing:    break;   // the previous sound plays on
+            case SampleDecoder::Outcome::stopped:    break;   // nobody takes this job's result
+            case SampleDecoder::Outcome::tooLong:
+                tooLongRefusals.fetch_add (1, std::memory_order_relaxed);
+                latest.reset();
+                break;
+            case SampleDecoder::Outcome::unreadable: latest.reset(); break;
+        }
+
+        outcome.store ((int) result.outcome, std::memory_order_relaxed);
+        published.store (latest.get(), std::memory_order_relaxed);
+        job.store (idle, std::memory_order_release);
+    }
+
+    // Audio thread -> loader.
+    std::atomic<int> job { idle };
+    std::atomic<bool> cancelRequested { false };
+    std::atomic<bool> exitRequested { false };
+    std::atomic<const DecodedSample*> inUse { nullptr };
+    std::atomic<bool> inUseChanged { false };
+    FixedPath path;   // written by the audio thread only while job is idle
+
+    // Loader -> audio thread (read after seeing job idle).
+    std::atomic<int> outcome { (int) SampleDecoder::Outcome::missing };
+    std::atomic<const DecodedSample*> published { nullptr };
+    std::atomic<int> tooLongRefusals { 0 };
+
+    // Loader thread only.
+    std::shared_ptr<const DecodedSample> latest;   // what the last job left the layer with
+    std::shared_ptr<const DecodedSample> held;     // what the audio thread reads
+    SampleDecoder decoder;
+    std::shared_ptr<SampleCache> cache;
+    std::shared_ptr<LoadRequestWatcher> watcher;
+
+    // Waking and ending.
+    std::mutex mutex;
+    std::condition_variable wakeup, finishedSignal;
+    bool signalled = false;
+    bool finished = false;
+};
+
+//==============================================================================
+SampleLoader::SampleLoader()
+    : core (std::make_shared<Core>())
+{
+    // The thread owns a reference of its own: if it has to be left behind at shut-down, what
+    // it works on stays alive until it returns.
+    thread = std::thread ([c = core] { c->run(); });
+}
+
+SampleLoader::~SampleLoader()
+{
+    if (! stopped)
+    {
+        requestStop();
+        waitUntil (juce::Time::getMillisecondCounter() + (juce::uint32) stopWaitMs);
+    }
+}
+
+bool SampleLoader::isIdle() const noexcept
+{
+    return core->job.load (std::memory_order_acquire) == idle;
+}
+
+void SampleLoader::post (const FixedPath& path) noexcept
+{
+    core->path = path;
+    core->cancelRequested.store (false, std::memory_order_relaxed);
+    core->job.store (posted, std::memory_order_release);
+}
+
+void SampleLoader::cancel() noexcept
+{
+    core->cancelRequested.store (true, std::memory_order_relaxed);
+}
+
+SampleDecoder::Outcome SampleLoader::getOutcome() const noexcept
+{
+    return (SampleDecoder::Outcome) core->outcome.load (std::memory_order_relaxed);
+}
+
+const DecodedSample* SampleLoader::getResult() const noexcept
+{
+    return core->published.load (std::memory_order_relaxed);
+}
+
+void SampleLoader::markInUse (const DecodedSample* sample) noexcept
+{
+    core->inUse.store (sample, std::memory_order_release);
+    core->inUseChanged.store (true, std::memory_order_release);
+}
+
+int SampleLoader::getTooLongRefusals() const noexcept
+{
+    return core->tooLongRefusals.load (std::memory_order_relaxed);
+}
+
+void SampleLoader::wake()
+{
+    core->wake();
+}
+
+void SampleLoader::requestStop() noexcept
+{
+    core->exitRequested.store (true, std::memory_order_release);
+    core->wake();
+}
+
+bool SampleLoader::waitUntil (juce::uint32 deadlineMs)
+{
+    if (stopped)
+        return true;
+
+    stopped = true;
+    requestStop();
+
+    const auto now = juce::Time::getMillisecondCounter();
+    const auto waitMs = deadlineMs > now ? deadlineMs - now : 0u;
+    bool ended;
+
+    {
+        std::unique_lock<std::mutex> lock (core->mutex);
+        ended = core->finishedSignal.wait_for (lock, std::chrono::milliseconds (waitMs),
+                                               [this] { return core->finished; });
+    }
+
+    if (ended)
+    {
+        thread.join();
+        return true;
+    }
+
+    pinThisLibrary();
+    thread.detach();
+    return false;
+}
+
+} // namespace orrin
