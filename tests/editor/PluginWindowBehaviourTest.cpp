@@ -93,7 +93,9 @@ TEST_F (PluginWindowBehaviour, HostChangesReachTheirControlsInOneRefresh)
     for (auto* button : panel().buttons())
     {
         if (button != &panel().triggerButton())
+        {
             EXPECT_EQ (button->getToggleState(), button->getParameter()->getValue() > 0.5f) << button->getParameter()->getName (50);
+        }
     }
     EXPECT_EQ (panel().filterBox().getSelectedId(), 6);
     EXPECT_EQ (panel().routingWindow().getOrder(), on (Index::routing) ? 1 : 0);
