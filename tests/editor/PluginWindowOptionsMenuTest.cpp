@@ -390,6 +390,19 @@ TEST_F (OptionsMenu, LeftHandedMouseSwapsKnobsAndButtonsAtOnceButNotTheBoxes)
     for (auto* knob : actions->knobs())
         EXPECT_FALSE (knob->isLeftHanded());
 
+    // A new instance opens its editor left-handed from the maker-wide file.
+    ASSERT_TRUE (runOption ({ options::leftHandedItem }));
+    closeEditor();
+    processor = std::make_unique<MurloProcessor>();
+    openEditor();
+    actions = std::make_unique<MurloPluginWindowActionsAccess> (window());
+    recorder = std::make_unique<DesktopRecorder> (actions->desktop());
+    EXPECT_TRUE (processor->leftHandedMouse);
+    EXPECT_TRUE (tickedTexts (optionsMenu()).contains (options::leftHandedItem));
+    for (auto* knob : actions->knobs())
+        EXPECT_TRUE (knob->isLeftHanded()) << knob->getName();
+    ASSERT_TRUE (runOption ({ options::leftHandedItem }));
+
     // The other maker-wide keys written meanwhile by another product survive the toggle.
     writeGlobalSettings ({ { "KX-Other", "42" } });
     ASSERT_TRUE (runOption ({ options::leftHandedItem }));
@@ -605,5 +618,37 @@ TEST_F (OptionsMenuOnScreen, TheDisplayIsAskedForGlFirst)
 {
     // The virtual display of the tests has software GL; asking opens and closes a connection.
     EXPECT_TRUE (murloEditor::displayOffersOpenGL());
+}
+} // namespace
+
+namespace
+{
+using namespace murlo::test;
+
+class OptionsMenuThreads : public OptionsMenu
+{
+};
+
+TEST_F (OptionsMenuThreads, AFolderChosenWhileARescanRunsIsScannedOnceThatScanHasEnded)
+{
+    testing_support::TempBanksFolder other;
+    other.addBank ("Other", { "b.wav" });
+
+    actions->rescanClicked();
+    actions->banksFolderChosen (other.folder());
+    EXPECT_TRUE (actions->rescanPending());
+
+    // The message thread, played here, stores the folder once the first scan has ended.
+    for (int i = 0; i < 100000 && recorder->messages.empty(); ++i)
+        if (! pumpMessagesOnce())
+            processor->rescanThread.waitForThreadToExit (5);
+
+    ASSERT_EQ (recorder->messages.size(), 1u);
+    EXPECT_EQ (recorder->messages[0].title, "Custom Banks Folder saved!");
+    processor->rescanThread.waitForThreadToExit (-1);
+
+    EXPECT_EQ (processor->customSamplesPath, other.folder().getFullPathName());
+    EXPECT_EQ (storedProductSetting ("CustomSamplesPath"), other.folder().getFullPathName());
+    EXPECT_GE (processor->bankNames.indexOf ("Other"), 0) << "the new folder was scanned";
 }
 } // namespace
