@@ -536,9 +536,8 @@ TEST_F (OptionsMenu, AppearanceStepReRendersWithTheOverlayAndRebuildsThePanel)
     EXPECT_EQ (keptImages->brightness.load(), 0.10f);
 
     // The store's thread calls back through the message thread, which the test plays here.
-    for (int i = 0; i < 100000 && actions->loadingOverlay().isVisible(); ++i)
-        if (! pumpMessagesOnce())
-            keptImages->waitForThreadToExit (10);
+    for (int i = 0; i < 800 && actions->loadingOverlay().isVisible(); ++i)
+        murlo::test::pumpMessages (25);
 
     EXPECT_FALSE (actions->loadingOverlay().isVisible());
     EXPECT_EQ (tickedTexts (subMenu ({ options::appearanceMenu, options::brightnessMenu })), list ({ "+10%" }));
@@ -546,9 +545,8 @@ TEST_F (OptionsMenu, AppearanceStepReRendersWithTheOverlayAndRebuildsThePanel)
     ASSERT_TRUE (runOption ({ options::appearanceMenu, "Reset" }));
     EXPECT_EQ (processor->brightness, 0.0f);
     EXPECT_EQ (processor->contrast, 0.0f);
-    for (int i = 0; i < 100000 && actions->loadingOverlay().isVisible(); ++i)
-        if (! pumpMessagesOnce())
-            keptImages->waitForThreadToExit (10);
+    for (int i = 0; i < 800 && actions->loadingOverlay().isVisible(); ++i)
+        murlo::test::pumpMessages (25);
     EXPECT_FALSE (actions->loadingOverlay().isVisible());
 }
 
@@ -580,6 +578,11 @@ protected:
 
 TEST_F (OptionsMenuOnScreen, GraphicsAccelerationAttachesTheContextToTheEditorAndDetachesIt)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The software GL driver keeps allocations it never frees and is unloaded at exit, which
+    // the leak checker reports against no module it could be told to ignore.
+    GTEST_SKIP() << "a real GL context is checked in the plain build";
+#endif
     ASSERT_TRUE (runOption ({ options::accelerationItem }));
 
     EXPECT_TRUE (processor->accelerateGui);
@@ -639,9 +642,8 @@ TEST_F (OptionsMenuThreads, AFolderChosenWhileARescanRunsIsScannedOnceThatScanHa
     EXPECT_TRUE (actions->rescanPending());
 
     // The message thread, played here, stores the folder once the first scan has ended.
-    for (int i = 0; i < 100000 && recorder->messages.empty(); ++i)
-        if (! pumpMessagesOnce())
-            processor->rescanThread.waitForThreadToExit (5);
+    for (int i = 0; i < 400 && recorder->messages.empty(); ++i)
+        murlo::test::pumpMessages (25);
 
     ASSERT_EQ (recorder->messages.size(), 1u);
     EXPECT_EQ (recorder->messages[0].title, "Custom Banks Folder saved!");
@@ -649,6 +651,7 @@ TEST_F (OptionsMenuThreads, AFolderChosenWhileARescanRunsIsScannedOnceThatScanHa
 
     EXPECT_EQ (processor->customSamplesPath, other.folder().getFullPathName());
     EXPECT_EQ (storedProductSetting ("CustomSamplesPath"), other.folder().getFullPathName());
-    EXPECT_GE (processor->bankNames.indexOf ("Other"), 0) << "the new folder was scanned";
+    EXPECT_GE (processor->bankNames.indexOf ("Other"), 0) << "the new folder was scanned: "
+        << juce::StringArray (processor->bankNames).joinIntoString (",") << " running " << (int) processor->rescanThread.isThreadRunning();
 }
 } // namespace
