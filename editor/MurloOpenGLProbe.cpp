@@ -1,9 +1,9 @@
-// Kept apart from the framework's headers: the X and GLX headers define macros (None, Bool,
-// Status, ...) that clash with names the framework uses.
+// Kept apart from the framework's headers: the X headers define macros (None, Bool, Status,
+// ...) that clash with names the framework uses.
 
 #include "editor/MurloOpenGLProbe.h"
 
-#include <GL/glx.h>
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 
 namespace
@@ -20,8 +20,7 @@ struct XlibCalls
 
         openDisplay = reinterpret_cast<Display* (*) (const char*)> (dlsym (library, "XOpenDisplay"));
         closeDisplay = reinterpret_cast<int (*) (Display*)> (dlsym (library, "XCloseDisplay"));
-        defaultScreen = reinterpret_cast<int (*) (Display*)> (dlsym (library, "XDefaultScreen"));
-        freeData = reinterpret_cast<int (*) (void*)> (dlsym (library, "XFree"));
+        queryExtension = reinterpret_cast<int (*) (Display*, const char*, int*, int*, int*)> (dlsym (library, "XQueryExtension"));
     }
 
     ~XlibCalls()
@@ -30,10 +29,7 @@ struct XlibCalls
             dlclose (library);
     }
 
-    bool usable() const
-    {
-        return openDisplay != nullptr && closeDisplay != nullptr && defaultScreen != nullptr && freeData != nullptr;
-    }
+    bool usable() const { return openDisplay != nullptr && closeDisplay != nullptr && queryExtension != nullptr; }
 
     XlibCalls (const XlibCalls&) = delete;
     XlibCalls& operator= (const XlibCalls&) = delete;
@@ -41,35 +37,8 @@ struct XlibCalls
     void* library = nullptr;
     Display* (*openDisplay) (const char*) = nullptr;
     int (*closeDisplay) (Display*) = nullptr;
-    int (*defaultScreen) (Display*) = nullptr;
-    int (*freeData) (void*) = nullptr;
+    int (*queryExtension) (Display*, const char*, int*, int*, int*) = nullptr;
 };
-
-bool offersPlainRgbaVisual (const XlibCalls& x, Display* display)
-{
-    int errorBase = 0, eventBase = 0;
-
-    if (! glXQueryExtension (display, &errorBase, &eventBase))
-        return false;
-
-    const int attributes[] = { GLX_RENDER_TYPE,  GLX_RGBA_BIT,
-                               GLX_DOUBLEBUFFER, True,
-                               GLX_RED_SIZE,     8,
-                               GLX_GREEN_SIZE,   8,
-                               GLX_BLUE_SIZE,    8,
-                               GLX_ALPHA_SIZE,   8,
-                               GLX_DEPTH_SIZE,   24,
-                               GLX_STENCIL_SIZE, 8,
-                               None };
-
-    int count = 0;
-    auto* configs = glXChooseFBConfig (display, x.defaultScreen (display), attributes, &count);
-
-    if (configs != nullptr)
-        x.freeData (configs);
-
-    return configs != nullptr && count > 0;
-}
 } // namespace
 
 namespace murloEditor
@@ -86,7 +55,11 @@ bool displayOffersOpenGL()
     if (display == nullptr)
         return false;
 
-    const auto offered = offersPlainRgbaVisual (x, display);
+    // Asked of the server alone: no GL driver is loaded for the question, so none is loaded
+    // and unloaded again behind the framework's back.
+    int opcode = 0, firstEvent = 0, firstError = 0;
+    const auto offered = x.queryExtension (display, "GLX", &opcode, &firstEvent, &firstError) != 0;
+
     x.closeDisplay (display);
     return offered;
 }

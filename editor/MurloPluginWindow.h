@@ -189,6 +189,9 @@ private:
     void resetBanksFolder();
     void openBanksFolder();
     void startBankRescan();
+    void setBanksFolder (const juce::String& path, const juce::String& title, const juce::String& text);
+    void whenRescanIdle (std::function<void()> action);
+    static constexpr int rescanPollMs = 50;
     void pasteState();
     void toggleNotifications (bool shownWhenMenuWasBuilt);
     void toggleLeftHandedMouse();

@@ -192,7 +192,25 @@ juce::PopupMenu MurloPluginWindow::makeWindowSizeMenu()
 //==============================================================================
 void MurloPluginWindow::saveProductSettings()
 {
-    murloEditor::saveProductSettings (*processor);
+    // The save reads the processor's settings fields, which a running rescan is rewriting
+    // from the file on its own thread: wait for it to end rather than read half a value.
+    whenRescanIdle ([this] { murloEditor::saveProductSettings (*processor); });
+}
+
+void MurloPluginWindow::whenRescanIdle (std::function<void()> action)
+{
+    if (! processor->rescanThread.isThreadRunning())
+    {
+        action();
+        return;
+    }
+
+    juce::Timer::callAfterDelay (rescanPollMs, [safeWindow = juce::Component::SafePointer<MurloPluginWindow> (this),
+                                                action = std::move (action)]() mutable
+                                 {
+                                     if (auto* window = safeWindow.getComponent())
+                                         window->whenRescanIdle (std::move (action));
+                                 });
 }
 
 void MurloPluginWindow::refreshEngineFully()
@@ -226,6 +244,8 @@ void MurloPluginWindow::setCrossfadeTime (int milliseconds)
 //==============================================================================
 void MurloPluginWindow::chooseBanksFolder()
 {
+    // Read afresh: the folder may have been chosen or reset since this store last read it.
+    settings.loadProductSettings (true);
     const auto startFolder = settings.getSamplesFolder();
 
     fileChooser = std::make_unique<juce::FileChooser> (TRANS ("Choose the Banks Folder"), startFolder, juce::String(), true, false, nullptr);
@@ -244,18 +264,28 @@ void MurloPluginWindow::banksFolderChosen (const juce::File& folder)
     if (folder == juce::File())
         return;
 
-    processor->customSamplesPath = folder.getFullPathName();
-    saveProductSettings();
-    desktop.showMessage ("Custom Banks Folder saved!", "The Custom Banks Folder has been saved.");
-    startBankRescan();
+    setBanksFolder (folder.getFullPathName(), "Custom Banks Folder saved!", "The Custom Banks Folder has been saved.");
 }
 
 void MurloPluginWindow::resetBanksFolder()
 {
-    processor->customSamplesPath.clear();
-    saveProductSettings();
-    desktop.showMessage ("Banks Folder reset!", "The Banks Folder has been reset to default.");
-    startBankRescan();
+    setBanksFolder ({}, "Banks Folder reset!", "The Banks Folder has been reset to default.");
+}
+
+void MurloPluginWindow::setBanksFolder (const juce::String& path, const juce::String& title, const juce::String& text)
+{
+    // A rescan that is running already has read the old folder, and a start request while it
+    // runs is dropped: so the new folder is stored and scanned once that scan has ended (it
+    // also rewrites the path field, which must not be written from two threads at once).
+    rescanPending = true;
+
+    whenRescanIdle ([this, path, title, text]
+                    {
+                        processor->customSamplesPath = path;
+                        murloEditor::saveProductSettings (*processor);
+                        desktop.showMessage (title, text);
+                        startBankRescan();
+                    });
 }
 
 void MurloPluginWindow::openBanksFolder()

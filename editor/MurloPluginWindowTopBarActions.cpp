@@ -191,6 +191,15 @@ void MurloPluginWindow::showLinksMenu()
 //==============================================================================
 void MurloPluginWindow::bankInfoClicked()
 {
+    // With no bank at all there is no card to show; say why instead of doing nothing.
+    if (processor->noBanks.load())
+    {
+        desktop.showMessage (processor->productName,
+                             noBanksMessage (settings.getString ("CustomSamplesPath", {}),
+                                             juce::File (settings.getDefaultSamplesFolder()).getFullPathName()));
+        return;
+    }
+
     const auto bankIndex = processor->currentBank.load();
 
     if (bankIndex < 0 || bankIndex >= processor->banks.size())

@@ -181,7 +181,7 @@ TEST_F (WrapperParams, ProcessorChangesBecomeOutputEventsInOrder)
     // Processing: delivered by the next process call, including changes made while rendering.
     ASSERT_TRUE (session.activate (48000.0, 1, 256));
     ASSERT_TRUE (session.startProcessing());
-    const auto requestsBefore = session.flushRequests;
+    const auto requestsBefore = session.flushRequests.load();
     processor->gain->setValueNotifyingHost (0.75f);
     processor->duringProcess.push_back ([this] { processor->enabled->setValueNotifyingHost (0.0f); });
     EXPECT_EQ (session.flushRequests, requestsBefore);

@@ -390,6 +390,19 @@ TEST_F (OptionsMenu, LeftHandedMouseSwapsKnobsAndButtonsAtOnceButNotTheBoxes)
     for (auto* knob : actions->knobs())
         EXPECT_FALSE (knob->isLeftHanded());
 
+    // A new instance opens its editor left-handed from the maker-wide file.
+    ASSERT_TRUE (runOption ({ options::leftHandedItem }));
+    closeEditor();
+    processor = std::make_unique<MurloProcessor>();
+    openEditor();
+    actions = std::make_unique<MurloPluginWindowActionsAccess> (window());
+    recorder = std::make_unique<DesktopRecorder> (actions->desktop());
+    EXPECT_TRUE (processor->leftHandedMouse);
+    EXPECT_TRUE (tickedTexts (optionsMenu()).contains (options::leftHandedItem));
+    for (auto* knob : actions->knobs())
+        EXPECT_TRUE (knob->isLeftHanded()) << knob->getName();
+    ASSERT_TRUE (runOption ({ options::leftHandedItem }));
+
     // The other maker-wide keys written meanwhile by another product survive the toggle.
     writeGlobalSettings ({ { "KX-Other", "42" } });
     ASSERT_TRUE (runOption ({ options::leftHandedItem }));
@@ -523,9 +536,8 @@ TEST_F (OptionsMenu, AppearanceStepReRendersWithTheOverlayAndRebuildsThePanel)
     EXPECT_EQ (keptImages->brightness.load(), 0.10f);
 
     // The store's thread calls back through the message thread, which the test plays here.
-    for (int i = 0; i < 100000 && actions->loadingOverlay().isVisible(); ++i)
-        if (! pumpMessagesOnce())
-            keptImages->waitForThreadToExit (10);
+    for (int i = 0; i < 800 && actions->loadingOverlay().isVisible(); ++i)
+        murlo::test::pumpMessages (25);
 
     EXPECT_FALSE (actions->loadingOverlay().isVisible());
     EXPECT_EQ (tickedTexts (subMenu ({ options::appearanceMenu, options::brightnessMenu })), list ({ "+10%" }));
@@ -533,9 +545,8 @@ TEST_F (OptionsMenu, AppearanceStepReRendersWithTheOverlayAndRebuildsThePanel)
     ASSERT_TRUE (runOption ({ options::appearanceMenu, "Reset" }));
     EXPECT_EQ (processor->brightness, 0.0f);
     EXPECT_EQ (processor->contrast, 0.0f);
-    for (int i = 0; i < 100000 && actions->loadingOverlay().isVisible(); ++i)
-        if (! pumpMessagesOnce())
-            keptImages->waitForThreadToExit (10);
+    for (int i = 0; i < 800 && actions->loadingOverlay().isVisible(); ++i)
+        murlo::test::pumpMessages (25);
     EXPECT_FALSE (actions->loadingOverlay().isVisible());
 }
 
@@ -567,6 +578,11 @@ protected:
 
 TEST_F (OptionsMenuOnScreen, GraphicsAccelerationAttachesTheContextToTheEditorAndDetachesIt)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The software GL driver keeps allocations it never frees and is unloaded at exit, which
+    // the leak checker reports against no module it could be told to ignore.
+    GTEST_SKIP() << "a real GL context is checked in the plain build";
+#endif
     ASSERT_TRUE (runOption ({ options::accelerationItem }));
 
     EXPECT_TRUE (processor->accelerateGui);
@@ -605,5 +621,37 @@ TEST_F (OptionsMenuOnScreen, TheDisplayIsAskedForGlFirst)
 {
     // The virtual display of the tests has software GL; asking opens and closes a connection.
     EXPECT_TRUE (murloEditor::displayOffersOpenGL());
+}
+} // namespace
+
+namespace
+{
+using namespace murlo::test;
+
+class OptionsMenuThreads : public OptionsMenu
+{
+};
+
+TEST_F (OptionsMenuThreads, AFolderChosenWhileARescanRunsIsScannedOnceThatScanHasEnded)
+{
+    testing_support::TempBanksFolder other;
+    other.addBank ("Other", { "b.wav" });
+
+    actions->rescanClicked();
+    actions->banksFolderChosen (other.folder());
+    EXPECT_TRUE (actions->rescanPending());
+
+    // The message thread, played here, stores the folder once the first scan has ended.
+    for (int i = 0; i < 400 && recorder->messages.empty(); ++i)
+        murlo::test::pumpMessages (25);
+
+    ASSERT_EQ (recorder->messages.size(), 1u);
+    EXPECT_EQ (recorder->messages[0].title, "Custom Banks Folder saved!");
+    processor->rescanThread.waitForThreadToExit (-1);
+
+    EXPECT_EQ (processor->customSamplesPath, other.folder().getFullPathName());
+    EXPECT_EQ (storedProductSetting ("CustomSamplesPath"), other.folder().getFullPathName());
+    EXPECT_GE (processor->bankNames.indexOf ("Other"), 0) << "the new folder was scanned: "
+        << juce::StringArray (processor->bankNames).joinIntoString (",") << " running " << (int) processor->rescanThread.isThreadRunning();
 }
 } // namespace

@@ -355,6 +355,22 @@ TEST_F (TopBarActions, OpeningALinkWithoutAnyOpenerOnTheMachineBreaksNothing)
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore);
 }
 
+TEST_F (TopBarActions, OptionsAndProductNameButtonsOpenTheirMenus)
+{
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+
+    for (const auto button : { panel::optionsButton, panel::nameButton })
+    {
+        actions->clickTopBar (button);
+        pumpMessages();
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "a menu was open for button " << button;
+        pumpMessages();
+    }
+
+    editor->removeFromDesktop();
+}
+
 //==============================================================================
 TEST_F (TopBarActions, RescanPressedDuringARescanLeavesItRunningAndStaysPending)
 {
@@ -420,6 +436,22 @@ TEST_F (BankInfo, BeforeAnyBankIsLoadedTheButtonDoesNothing)
 
     EXPECT_FALSE (actions->infoPanel().isVisible());
     EXPECT_TRUE (recorder->messages.empty());
+}
+
+TEST_F (BankInfo, WithNoBankAtAllTheButtonSaysWhyAndRescanBreaksNothing)
+{
+    banks.folder().getChildFile ("Bank").deleteRecursively();
+    actions->rescanClicked();
+    processor->rescanThread.waitForThreadToExit (-1);
+    window().refresh();
+    ASSERT_TRUE (processor->noBanks.load());
+
+    actions->bankInfoClicked();
+
+    EXPECT_FALSE (actions->infoPanel().isVisible());
+    ASSERT_EQ (recorder->messages.size(), 1u);
+    EXPECT_TRUE (recorder->messages[0].text.startsWith ("No banks found!")) << recorder->messages[0].text;
+    EXPECT_TRUE (recorder->messages[0].text.contains (banks.folder().getFullPathName()));
 }
 
 } // namespace

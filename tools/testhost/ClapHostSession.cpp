@@ -1,4 +1,6 @@
 #include "tools/testhost/ClapHostSession.h"
+#include "tools/testhost/RealTimeAudio.h"
+#include "tools/testhost/RenderTimeline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,8 +111,10 @@ const void* CLAP_ABI ClapHostSession::hostGetExtension (const clap_host_t* h, co
         },
     };
 
+    // The audio thread is whichever thread is inside a processing call: ours in real time, or
+    // the main thread itself while it renders offline.
     static const clap_host_thread_check_t threadCheck {
-        [] (const clap_host_t*) { return ! inAudioCallback; },
+        [] (const clap_host_t* h) { return std::this_thread::get_id() == of (h).mainThread && ! inAudioCallback; },
         [] (const clap_host_t*) { return inAudioCallback; },
     };
 
@@ -188,6 +192,8 @@ void ClapHostSession::destroy()
     if (instance == nullptr)
         return;
 
+    // Processing ends on the audio thread before anything is taken down under it.
+    stopAudioThread();
     deactivate();
     instance->destroy (instance);
     instance = nullptr;
@@ -236,7 +242,7 @@ std::vector<NotePort> ClapHostSession::notePorts (bool input) const
 bool ClapHostSession::selectOutputChannels (uint32_t channels)
 {
     auto* configs = pluginExtension<clap_plugin_audio_ports_config_t> (instance, CLAP_EXT_AUDIO_PORTS_CONFIG);
-    if (configs == nullptr || active)
+    if (configs == nullptr || active || audioThreadRunning())
         return false;
 
     for (uint32_t i = 0, n = configs->count (instance); i < n; ++i)
@@ -307,6 +313,9 @@ std::optional<double> ClapHostSession::textToValue (clap_id id, const std::strin
 std::vector<AnyEvent> ClapHostSession::flush (const InputEventList& in)
 {
     OutputEventList out;
+    if (audioThreadRunning())
+        return out.events;
+
     if (auto* p = pluginExtension<clap_plugin_params_t> (instance, CLAP_EXT_PARAMS))
         p->flush (instance, in.clapList(), out.clapList());
     return out.events;
@@ -322,7 +331,7 @@ std::vector<AnyEvent> ClapHostSession::setParam (clap_id id, double value)
 //==============================================================================
 bool ClapHostSession::activate (double sampleRate, uint32_t minFrames, uint32_t maxFrames)
 {
-    if (instance == nullptr || active)
+    if (instance == nullptr || active || audioThreadRunning())
         return false;
 
     active = instance->activate (instance, sampleRate, minFrames, maxFrames);
@@ -331,7 +340,7 @@ bool ClapHostSession::activate (double sampleRate, uint32_t minFrames, uint32_t 
 
 void ClapHostSession::deactivate()
 {
-    if (! active)
+    if (! active || audioThreadRunning())
         return;
 
     stopProcessing();
@@ -362,12 +371,14 @@ void ClapHostSession::stopProcessing()
 clap_process_status ClapHostSession::process (uint32_t frames, const InputEventList& in, std::vector<std::vector<float>>& audio,
                                               OutputEventList& out, const clap_event_transport_t* transport)
 {
-    audio.assign (outputChannels, std::vector<float> (frames, 0.0f));
-    // Poison the buffers: a plug-in that leaves a sample untouched shows up as NaN.
+    // Poison the buffers: a plug-in that leaves a sample untouched shows up as NaN. Buffers
+    // of a size seen before are reused, so the real-time audio thread stops allocating.
+    audio.resize (outputChannels);
     for (auto& channel : audio)
-        std::fill (channel.begin(), channel.end(), std::nanf (""));
+        channel.assign (frames, std::nanf (""));
 
-    std::vector<float*> pointers;
+    auto& pointers = channelPointers;
+    pointers.clear();
     for (auto& channel : audio)
         pointers.push_back (channel.data());
 
@@ -399,6 +410,11 @@ bool ClapHostSession::render (const RenderSettings& settings, Rendering& result,
         error = "nothing to render with";
         return false;
     }
+    if (audioThreadRunning())
+    {
+        error = "the audio thread is playing";
+        return false;
+    }
 
     deactivate();
     if (! activate (settings.sampleRate, 1, settings.maxBlockSize) || ! startProcessing())
@@ -425,29 +441,13 @@ bool ClapHostSession::render (const RenderSettings& settings, Rendering& result,
     }
 
     const auto totalFrames = (uint64_t) std::llround (settings.seconds * settings.sampleRate);
-    auto toFrame = [&] (double seconds) { return (uint64_t) std::max<int64_t> (0, std::llround (seconds * settings.sampleRate)); };
-
-    // Every timed event of the whole render, by absolute frame.
-    std::vector<std::pair<uint64_t, AnyEvent>> timeline;
-    for (const auto& note : settings.notes)
-    {
-        timeline.emplace_back (toFrame (note.startSeconds), makeNote (CLAP_EVENT_NOTE_ON, 0, note.channel, note.key, note.velocity));
-        timeline.emplace_back (toFrame (note.startSeconds + note.lengthSeconds), makeNote (CLAP_EVENT_NOTE_OFF, 0, note.channel, note.key, 0.0));
-    }
-    for (const auto& bend : settings.pitchBends)
-    {
-        const auto value = std::clamp (bend.value, 0, 16383);
-        timeline.emplace_back (toFrame (bend.timeSeconds),
-                               makeMidi (0, (uint8_t) (0xe0 | (bend.channel & 15)), (uint8_t) (value & 0x7f), (uint8_t) (value >> 7)));
-    }
-    std::stable_sort (timeline.begin(), timeline.end(), [] (auto& a, auto& b) { return a.first < b.first; });
+    RenderTimeline timeline (settings);
 
     result = {};
     result.channels = outputChannels;
     result.sampleRate = settings.sampleRate;
     result.interleaved.reserve ((size_t) (totalFrames * outputChannels));
 
-    size_t next = 0;
     std::vector<std::vector<float>> audio;
 
     for (uint64_t frame = 0; frame < totalFrames;)
@@ -455,37 +455,13 @@ bool ClapHostSession::render (const RenderSettings& settings, Rendering& result,
         const auto frames = (uint32_t) std::min<uint64_t> (settings.blockSize, totalFrames - frame);
 
         InputEventList in;
-        for (; next < timeline.size() && timeline[next].first < frame + frames; ++next)
-        {
-            auto event = timeline[next].second;
-            event.header.time = (uint32_t) (timeline[next].first - frame);
-            in.add (event);
-        }
+        timeline.eventsFor (frame, frames, in);
 
         clap_event_transport_t transport {};
-        if (settings.transport)
-        {
-            const auto& t = *settings.transport;
-            // A stopped transport stays at the song start.
-            const auto seconds = t.playing ? (double) frame / settings.sampleRate : 0.0;
-            const auto beats = seconds * t.bpm / 60.0;
-            const auto beatsPerBar = t.numerator * 4.0 / std::max (1, t.denominator);
-            const auto bar = std::floor (beats / beatsPerBar);
-
-            transport.header = { sizeof (transport), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0 };
-            transport.flags = CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE | CLAP_TRANSPORT_HAS_SECONDS_TIMELINE
-                            | CLAP_TRANSPORT_HAS_TIME_SIGNATURE | (t.playing ? (uint32_t) CLAP_TRANSPORT_IS_PLAYING : 0u);
-            transport.song_pos_beats = (clap_beattime) std::llround (beats * (double) CLAP_BEATTIME_FACTOR);
-            transport.song_pos_seconds = (clap_sectime) std::llround (seconds * (double) CLAP_SECTIME_FACTOR);
-            transport.tempo = t.bpm;
-            transport.bar_start = (clap_beattime) std::llround (bar * beatsPerBar * (double) CLAP_BEATTIME_FACTOR);
-            transport.bar_number = (int32_t) bar;
-            transport.tsig_num = (uint16_t) t.numerator;
-            transport.tsig_denom = (uint16_t) t.denominator;
-        }
+        const auto hasTransport = timeline.transportAt (frame, transport);
 
         OutputEventList out;
-        if (process (frames, in, audio, out, settings.transport ? &transport : nullptr) == CLAP_PROCESS_ERROR)
+        if (process (frames, in, audio, out, hasTransport ? &transport : nullptr) == CLAP_PROCESS_ERROR)
             ++result.processErrors;
 
         for (uint32_t i = 0; i < frames; ++i)
@@ -502,6 +478,50 @@ bool ClapHostSession::render (const RenderSettings& settings, Rendering& result,
 
     deactivate();
     return result.processErrors == 0;
+}
+
+bool ClapHostSession::startAudioThread (const RenderSettings& settings, bool record, std::string& error)
+{
+    if (instance == nullptr || settings.blockSize == 0 || settings.sampleRate <= 0.0 || settings.seconds < 0.0)
+    {
+        error = "nothing to play with";
+        return false;
+    }
+    if (audioThreadRunning())
+    {
+        error = "the audio thread is already playing";
+        return false;
+    }
+
+    deactivate();
+    if (! activate (settings.sampleRate, 1, settings.maxBlockSize))
+    {
+        error = "the plug-in refused to activate";
+        return false;
+    }
+
+    auto audio = std::make_unique<RealTimeAudio> (*this, settings, record);
+    if (! audio->start())
+    {
+        deactivate();
+        error = "the plug-in refused to start processing";
+        return false;
+    }
+
+    realTime = std::move (audio);
+    return true;
+}
+
+Rendering ClapHostSession::stopAudioThread()
+{
+    if (realTime == nullptr)
+        return {};
+
+    realTime->stop();
+    auto recording = realTime->takeRecording();
+    realTime.reset();
+    deactivate();
+    return recording;
 }
 
 //==============================================================================
@@ -568,7 +588,7 @@ void ClapHostSession::runMainThread()
     if (instance == nullptr)
         return;
 
-    if (std::exchange (callbackPending, false))
+    if (callbackPending.exchange (false))
         instance->on_main_thread (instance);
 
     if (auto* timer = pluginExtension<clap_plugin_timer_support_t> (instance, CLAP_EXT_TIMER_SUPPORT))

@@ -3,10 +3,13 @@
 #include "clap/abi/clap.h"
 #include "tools/testhost/HostEvents.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace murlo::testhost
@@ -52,9 +55,12 @@ struct Rendering
     int processErrors = 0;
 };
 
+class RealTimeAudio;
+
 /** One plug-in instance inside our host: the host side of CLAP (its extensions, its main
-    thread services) plus the calls a DAW makes. Everything runs on the caller's thread,
-    which plays the host's main thread and, while processing, its audio thread. */
+    thread services) plus the calls a DAW makes. The thread that builds the session plays the
+    host's main thread. Processing runs either on that thread too (process(), render()), or,
+    as in a DAW, on an audio thread of its own paced by the clock (startAudioThread()). */
 class ClapHostSession
 {
 public:
@@ -84,6 +90,8 @@ public:
     std::optional<double> textToValue (clap_id id, const std::string& text) const;
     /** Sends one value through params.flush, as a host does while not processing. */
     std::vector<AnyEvent> setParam (clap_id id, double value);
+    /** Refused (nothing sent) while the audio thread runs: the plug-in then takes parameter
+        events from process only. */
     std::vector<AnyEvent> flush (const InputEventList& in);
 
     //==============================================================================
@@ -92,6 +100,7 @@ public:
     bool startProcessing();
     void stopProcessing();
     bool isActive() const noexcept { return active; }
+    uint32_t outputChannelCount() const noexcept { return outputChannels; }
 
     /** One process call on planar buffers of the main output's channel count. */
     clap_process_status process (uint32_t frames, const InputEventList& in, std::vector<std::vector<float>>& audio,
@@ -99,6 +108,17 @@ public:
 
     /** Activates, renders the whole settings block by block, deactivates. */
     bool render (const RenderSettings& settings, Rendering& result, std::string& error);
+
+    /** Activates with the settings' rate and block, then plays them in real time on an audio
+        thread of ours until stopAudioThread(), while this thread goes on as the main thread
+        (pump it with runMainThread()). Keeps the first settings.seconds of output when record
+        is set. While it runs, activation and params.flush are refused. */
+    bool startAudioThread (const RenderSettings& settings, bool record, std::string& error);
+    /** Stops processing on the audio thread, ends it, deactivates; returns what was recorded. */
+    Rendering stopAudioThread();
+    bool audioThreadRunning() const noexcept { return realTime != nullptr; }
+    /** The running audio thread, for what it has played so far; null when none runs. */
+    const RealTimeAudio* audioThread() const noexcept { return realTime.get(); }
 
     //==============================================================================
     /** Saves through streams that take at most chunk bytes per write. */
@@ -114,9 +134,10 @@ public:
     // What the plug-in asked of the host.
     std::vector<clap_id> timers;
     std::vector<int> fds;
-    int flushRequests = 0;
-    int callbackRequests = 0;
-    int restartRequests = 0;
+    // These three the plug-in may ask for from any of its threads.
+    std::atomic<int> flushRequests { 0 };
+    std::atomic<int> callbackRequests { 0 };
+    std::atomic<int> restartRequests { 0 };
     std::vector<uint32_t> paramRescans;
     int dirtyMarks = 0;
     std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
@@ -130,9 +151,12 @@ private:
     HostFeatures features;
     clap_host_t host {};
     const clap_plugin_t* instance = nullptr;
+    const std::thread::id mainThread = std::this_thread::get_id();
     bool active = false;
-    bool processing = false;
-    bool callbackPending = false;
+    std::atomic<bool> processing { false };
+    std::atomic<bool> callbackPending { false };
+    std::unique_ptr<RealTimeAudio> realTime;
+    std::vector<float*> channelPointers;
     clap_id nextTimerId = 1;
     int64_t steadyTime = 0;
     uint32_t outputChannels = 2;

@@ -78,7 +78,9 @@ const char* usageText()
         "  --chunk N                  stream state in chunks of at most N bytes (default 4096)\n"
         "  --pump N                   run N rounds of the main-thread loop (timers, fds, callbacks)\n"
         "  --no-timer | --no-fd       play a host without timer-support or posix-fd-support\n"
-        "  --gui-screenshot OUT.png   open the editor in an X11 window of ours, write a PNG of it\n"
+        "  --gui-screenshot OUT.png   open the editor in an X11 window of ours, write a PNG of it; the\n"
+        "                             plug-in plays meanwhile on a real-time audio thread (notes, --transport,\n"
+        "                             --rate, --block apply; with --render its output is recorded too)\n"
         "  --gui-size WxH             ask for this editor size first (the plug-in adjusts it)\n"
         "  --gui-seconds S            run the host loop S seconds before the picture (default 1)\n";
 }

@@ -10,7 +10,8 @@ namespace murlo::testhost
 {
 
 /** What one run of murlo_testhost does, in this order: load a state, set parameters, list,
-    render, open the editor for a screenshot, save a state. */
+    render, open the editor for a screenshot, save a state. With a screenshot the plug-in plays
+    in real time while its editor is open (the render, when asked for, is recorded meanwhile). */
 struct CommandLine
 {
     std::string pluginPath;

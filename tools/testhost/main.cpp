@@ -4,6 +4,7 @@
 #include "tools/testhost/PanelPixels.h"
 #include "tools/testhost/ClapModule.h"
 #include "tools/testhost/CommandLine.h"
+#include "tools/testhost/RealTimeAudio.h"
 #include "tools/testhost/WavFile.h"
 
 #include <fstream>
@@ -79,6 +80,15 @@ bool writeFile (const std::string& path, const std::vector<uint8_t>& data)
     return (bool) out;
 }
 
+bool writeRendering (const std::string& path, const Rendering& rendering)
+{
+    if (! writeFloatWav (path, rendering.interleaved, rendering.channels, (uint32_t) rendering.sampleRate))
+        return false;
+    std::cout << "rendered " << rendering.interleaved.size() / std::max<uint32_t> (1, rendering.channels) << " frames x "
+              << rendering.channels << " channel(s) to " << path << '\n';
+    return true;
+}
+
 int fail (const std::string& message)
 {
     std::cerr << "murlo_testhost: " << message << '\n';
@@ -148,38 +158,61 @@ int main (int argc, char** argv)
                 list (*d, session);
     }
 
-    if (options.renderPath)
+    if (options.renderPath && ! options.guiScreenshotPath)
     {
         Rendering rendering;
         if (! session.render (options.render, rendering, error))
             return fail (error.empty() ? "rendering failed" : error);
-        if (! writeFloatWav (*options.renderPath, rendering.interleaved, rendering.channels, (uint32_t) options.render.sampleRate))
+        if (! writeRendering (*options.renderPath, rendering))
             return fail ("cannot write " + *options.renderPath);
-        std::cout << "rendered " << rendering.interleaved.size() / std::max<uint32_t> (1, rendering.channels) << " frames x "
-                  << rendering.channels << " channel(s) to " << *options.renderPath << '\n';
     }
 
     if (options.guiScreenshotPath)
     {
-        ClapGuiSession gui (session);
-        if (! gui.open (options.guiSize, error))
+        // As in a DAW, the engine plays while the editor is open: the editor shows it working.
+        if (! session.startAudioThread (options.render, options.renderPath.has_value(), error))
             return fail (error);
 
-        // The first editor of a process shows a loading veil until its pictures are decoded:
-        // the picture is of the panel as it is then, whatever the seconds asked for.
-        auto& window = gui.window();
-        gui.pumpUntil ([&window]
+        Rendering rendering;
         {
-            return PanelPixels::showsCompletePanel ([&window] (int x, int y) { return window.pixelAt (x, y); },
-                                                   (int) window.width(), (int) window.height());
-        }, 10.0);
-        gui.pump (options.guiSeconds);
-        const auto picture = window.capture();
-        if (! writePng (*options.guiScreenshotPath, picture))
-            return fail ("cannot write " + *options.guiScreenshotPath);
+            ClapGuiSession gui (session);
+            if (! gui.open (options.guiSize, error))
+            {
+                session.stopAudioThread();
+                return fail (error);
+            }
 
-        std::cout << "screenshot " << picture.width << "x" << picture.height << " to " << *options.guiScreenshotPath << '\n';
-        gui.close();
+            // The first editor of a process shows a loading veil until its pictures are
+            // decoded: the picture is of the complete panel, whatever the seconds asked for.
+            auto& window = gui.window();
+            gui.pumpUntil ([&window]
+            {
+                return PanelPixels::showsCompletePanel ([&window] (int x, int y) { return window.pixelAt (x, y); },
+                                                       (int) window.width(), (int) window.height());
+            }, 10.0);
+            gui.pump (options.guiSeconds);
+            const auto picture = window.capture();
+            if (! writePng (*options.guiScreenshotPath, picture))
+            {
+                session.stopAudioThread();
+                return fail ("cannot write " + *options.guiScreenshotPath);
+            }
+            std::cout << "screenshot " << picture.width << "x" << picture.height << " to " << *options.guiScreenshotPath << '\n';
+
+            // The recording may want longer than the picture did; the editor stays open meanwhile.
+            if (options.renderPath)
+                gui.pumpUntil ([&] { return session.audioThread()->recordingComplete(); },
+                               options.render.prerollSeconds + options.render.seconds + 10.0);
+
+            // Processing ends before the editor and the plug-in are taken down.
+            rendering = session.stopAudioThread();
+            gui.close();
+        }
+
+        if (rendering.processErrors > 0)
+            return fail ("the plug-in reported " + std::to_string (rendering.processErrors) + " process error(s)");
+        if (options.renderPath && ! writeRendering (*options.renderPath, rendering))
+            return fail ("cannot write " + *options.renderPath);
     }
 
     if (options.saveStatePath)
