@@ -335,7 +335,9 @@ void MurloPluginWindow::refillBankBox()
 
 void MurloPluginWindow::placeLayerStrip()
 {
-    const auto& images = *panelImages (*processor->sharedData);
+    // Held for the whole function: the set without pictures has no other owner.
+    const auto imageSet = panelImages (*processor->sharedData);
+    const auto& images = *imageSet;
     const auto miniFrames = panel::framesFor (panel::Strip::mini);
 
     for (int i = 0; i < ParameterIndex::numLayers; ++i)
@@ -378,7 +380,9 @@ void MurloPluginWindow::placeLayerStrip()
 
 void MurloPluginWindow::placeSectionControls()
 {
-    const auto& images = *panelImages (*processor->sharedData);
+    // Held for the whole function: the set without pictures has no other owner.
+    const auto imageSet = panelImages (*processor->sharedData);
+    const auto& images = *imageSet;
 
     for (const auto& control : panel::sectionControls)
     {
