@@ -26,6 +26,7 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     // so the sweep works on plain copies and hands them back at the end; the editor, which
     // only reads the targets, sees them as they stand after the block.
     const auto sweepLocally = tripOn && listed >= 0;
+    const murlo::SweepEdges edges (std::max (listed, 1));
     std::array<orrin::PlainLinearRamp, numLayers> sweptGains;
 
     if (sweepLocally)
@@ -85,7 +86,7 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                     const auto x = std::clamp ((double) position, 0.0, 1.0);
 
                     if (listed > 0)
-                        sweepEnabledLayers (x, listed, enabledLayers, sweptGains);
+                        sweepEnabledLayers (x, listed, enabledLayers, edges, sweptGains);
 
                     selectorDisplay.store ((float) x, std::memory_order_relaxed);
 
