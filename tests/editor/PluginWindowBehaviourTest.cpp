@@ -91,8 +91,12 @@ TEST_F (PluginWindowBehaviour, HostChangesReachTheirControlsInOneRefresh)
         EXPECT_NEAR (knob->getValue(), knob->getParameter()->getValue(), std::max (1.0e-6, knob->getInterval() / 2))
             << knob->getParameter()->getName (50);
     for (auto* button : panel().buttons())
+    {
         if (button != &panel().triggerButton())
+        {
             EXPECT_EQ (button->getToggleState(), button->getParameter()->getValue() > 0.5f) << button->getParameter()->getName (50);
+        }
+    }
     EXPECT_EQ (panel().filterBox().getSelectedId(), 6);
     EXPECT_EQ (panel().routingWindow().getOrder(), on (Index::routing) ? 1 : 0);
 }

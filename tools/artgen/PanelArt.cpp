@@ -1,4 +1,5 @@
 #include "PanelArt.h"
+#include "PanelLayout.h"
 #include "SelectorArt.h"
 #include "Shading.h"
 
@@ -9,25 +10,10 @@ namespace artgen
 
 namespace
 {
-// Layout of the panel in its own 1030 x 600 points.
-const juce::Point<float> selectorCentre { 517.0f, 309.0f };
-constexpr float collarRadius = 186.0f, lipOuter = 177.0f, wellRadius = 172.5f;
+using namespace layout;
 
-struct Section
-{
-    juce::Rectangle<float> area;
-    juce::Rectangle<float> title; // where the title's plate sits (empty: no title)
-};
-
-const Section sections[] = {
-    { { 6.0f, 76.0f, 328.0f, 262.0f }, { 112.0f, 85.0f, 120.0f, 25.0f } },   // performance
-    { { 6.0f, 344.0f, 352.0f, 156.0f }, { 112.0f, 350.0f, 120.0f, 25.0f } }, // trip
-    { { 698.0f, 76.0f, 326.0f, 186.0f }, { 795.0f, 85.0f, 120.0f, 25.0f } }, // filter
-    { { 698.0f, 268.0f, 326.0f, 166.0f }, { 795.0f, 275.0f, 120.0f, 25.0f } }, // crusher
-    { { 740.0f, 462.0f, 284.0f, 134.0f }, { 760.0f, 468.0f, 202.0f, 25.0f } }, // routing
-    { { 298.0f, 506.0f, 436.0f, 90.0f }, {} },                                 // layer strip
-};
-const juce::Rectangle<float> bankTitle { 454.0f, 69.0f, 120.0f, 25.0f };
+// The selector's well: a chrome lip just inside the knob's own edge, and the dark floor within it.
+constexpr float lipOuter = 177.0f, wellRadius = 172.5f;
 
 juce::Path rounded (juce::Rectangle<float> r, float corner)
 {
@@ -78,7 +64,18 @@ void drawScrew (juce::Graphics& g, juce::Point<float> c, float r, float slotAngl
     g.strokePath (slot, juce::PathStrokeType (r * 0.1f), juce::AffineTransform::translation (r * 0.1f, r * 0.16f));
 }
 
-void drawTitlePlace (juce::Graphics& g, juce::Rectangle<float> plate, juce::Rectangle<float> section)
+// Where a horizontal line at height y runs inside the outline (empty when it misses it).
+juce::Range<float> spanAt (const juce::Path& outline, float y)
+{
+    const auto bounds = outline.getBounds();
+    juce::Range<float> span;
+    for (auto x = bounds.getX(); x <= bounds.getRight(); x += 0.25f)
+        if (outline.contains (x, y))
+            span = span.isEmpty() ? juce::Range<float> (x, x) : span.getUnionWith (x);
+    return span;
+}
+
+void drawTitlePlace (juce::Graphics& g, juce::Rectangle<float> plate, juce::Range<float> section)
 {
     // Engraved rules lead from the section's edges to the plate.
     const auto y = plate.getCentreY();
@@ -90,10 +87,10 @@ void drawTitlePlace (juce::Graphics& g, juce::Rectangle<float> plate, juce::Rect
         g.fillRect (juce::Rectangle<float> (x0, y + 0.5f, x1 - x0, 1.0f));
     };
     // Only where both sides have room, so a plate is never flanked on one side alone.
-    if (! section.isEmpty() && plate.getX() - section.getX() >= 36.0f && section.getRight() - plate.getRight() >= 36.0f)
+    if (! section.isEmpty() && plate.getX() - section.getStart() >= 36.0f && section.getEnd() - plate.getRight() >= 36.0f)
     {
-        rule (section.getX() + 12.0f, plate.getX() - 8.0f);
-        rule (plate.getRight() + 8.0f, section.getRight() - 12.0f);
+        rule (section.getStart() + 12.0f, plate.getX() - 8.0f);
+        rule (plate.getRight() + 8.0f, section.getEnd() - 12.0f);
     }
 
     // A shallow slot the plate sits in.
@@ -135,36 +132,16 @@ juce::Image drawBackground (int width, int height)
         }
     }
 
-    // Recessed sections.
+    // Recessed sections, each clear of the selector's collar and of every other section's controls.
     for (const auto& s : sections)
     {
-        const auto p = rounded (s.area, 8.0f);
+        const auto p = sectionOutline (s);
         g.setColour (juce::Colours::black.withAlpha (0.07f));
         g.fillPath (p);
         drawInset (g, p, 1.6f, 0.42f, 0.4f);
     }
 
-    // The selector sits in a round well; a flat collar around it cuts the sections near it.
-    {
-        // Re-lay clean plate inside the collar (the copy above carried the section recesses).
-        juce::Image plate = makeImage (width, height);
-        fillFaceplate (plate);
-        juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (circle (selectorCentre, collarRadius));
-        g.drawImageTransformed (plate, juce::AffineTransform::scale (1030.0f / (float) width, 600.0f / (float) height));
-    }
-    {
-        const auto collar = circle (selectorCentre, collarRadius);
-        juce::Graphics::ScopedSaveState state (g);
-        juce::Path outside;
-        outside.addRectangle (panel);
-        outside.addPath (collar);
-        outside.setUsingNonZeroWinding (false);
-        g.reduceClipRegion (outside);
-        // The sections' edges meet the collar in a clean step.
-        g.setColour (juce::Colours::black.withAlpha (0.22f));
-        g.strokePath (collar, juce::PathStrokeType (1.2f));
-    }
+    // The selector sits in a round well.
     {
         const auto lip = circle (selectorCentre, lipOuter);
         drawSoftShadow (g, lip, shadowDirection() * 2.0f, 4.0f, juce::Colours::black.withAlpha (0.5f));
@@ -195,13 +172,13 @@ juce::Image drawBackground (int width, int height)
             }
         }
         drawInset (g, well, 1.0f, 0.5f, 0.25f);
-        drawSelectorBezel (g, selectorCentre, 179.0f);
+        drawSelectorBezel (g, selectorCentre, selectorRadius);
     }
 
-    // Title places, after the collar so the rules stay whole.
+    // Title places.
     for (const auto& s : sections)
         if (! s.title.isEmpty())
-            drawTitlePlace (g, s.title, s.area);
+            drawTitlePlace (g, s.title, spanAt (sectionOutline (s), s.title.getCentreY()));
     drawTitlePlace (g, bankTitle, {});
 
     // Sockets of the eight layer lamps.
