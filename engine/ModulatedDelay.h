@@ -51,6 +51,9 @@ public:
     int getDelayScale() const noexcept    { return delayScale; }
     const SineLfo& getSine() const noexcept { return sine; }
 
+    /** Both rings hold nothing but zeros: silence in gives silence out, whatever the sweep. */
+    bool isSilent() const noexcept        { return ringLeft.isSilent() && ringRight.isSilent(); }
+
     /** Processes one stereo sample in place. */
     void processSample (float& left, float& right) noexcept
     {
@@ -117,6 +120,15 @@ private:
             const double c3 = (double) (y2 - ym1) * 0.5 + 1.5 * (double) (y0 - y1);
 
             return (float) (((c3 * t + c2) * t + c1) * t + c0);
+        }
+
+        bool isSilent() const noexcept
+        {
+            for (const auto x : samples)
+                if (x != 0.0f)
+                    return false;
+
+            return true;
         }
 
         void push (float x) noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "processor/LinearRamp.h"
 
 namespace orrin
@@ -70,6 +72,15 @@ public:
 
     /** Clears the integrator states of both channels. */
     void reset() noexcept                     { s1[0] = s1[1] = s2[0] = s2[1] = 0.0f; }
+
+    /** Every state is below 1e-15 in size (300 dB down): silence in gives silence out, once
+        reset() has cleared what is left. A decaying filter can sit at tiny values that
+        rounding keeps from ever reaching zero. */
+    bool isAtRest() const noexcept
+    {
+        constexpr float tiny = 1.0e-15f;
+        return std::abs (s1[0]) < tiny && std::abs (s1[1]) < tiny && std::abs (s2[0]) < tiny && std::abs (s2[1]) < tiny;
+    }
 
     /** Filters one sample of channel 0 or 1 (any other channel uses channel 1's states). */
     float processSample (float input, int channel) noexcept

@@ -39,6 +39,26 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     // Whether a layer's crossfade gain stands still for the chunk ("Trip" moves it every sample).
     bool crossfadeSettled[numLayers] = {};
 
+    // A layer weighted by zero for the whole block moves on over all of it at once.
+    bool movedOn[numLayers] = {};
+
+    if (! tripOn)
+    {
+        for (size_t k = 0; k < (size_t) numLayers; ++k)
+        {
+            const auto& levelRamp = *parameterRamps[(size_t) param::layerLevelOf ((int) k)];
+            const auto& switchRamp = *parameterRamps[(size_t) param::layerEnableOf ((int) k)];
+
+            if (layerGains[k].isRamping() || levelRamp.isRamping() || switchRamp.isRamping())
+                continue;
+
+            const auto level = levelRamp.getTarget();
+
+            if (layerGains[k].getTarget() * level * level * switchRamp.getTarget() == 0.0f)
+                movedOn[k] = layers[k].skipSilently (numSamples);
+        }
+    }
+
     for (int start = 0; start < numSamples; start += chunkSize)
     {
         const auto n = std::min (chunkSize, numSamples - start);
@@ -88,6 +108,9 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
 
         for (size_t k = 0; k < (size_t) numLayers; ++k)
         {
+            if (movedOn[k])
+                continue;
+
             auto& levelRamp = *parameterRamps[(size_t) param::layerLevelOf ((int) k)];
             auto& switchRamp = *parameterRamps[(size_t) param::layerEnableOf ((int) k)];
 

@@ -70,6 +70,27 @@ void MurloProcessor::renderStereo (juce::AudioBuffer<float>& buffer, int numSamp
 
     sumLayers (left, right, modulation, numSamples);
 
+    // After a tenth of a second of it, silence costs next to nothing. (Not at once: a sound
+    // that only pauses for a block keeps its drift and sweep exactly where they would be.)
+    // Once in silence the delay, filters and crusher have not run since they were found
+    // empty, so only the layers' sum needs looking at.
+    const auto alreadySilent = (double) silentSamples > 0.1 * sampleRate;
+
+    if (alreadySilent ? sumIsSilent (left, right, numSamples) : chainIsSilent (left, right, numSamples))
+    {
+        silentSamples = std::min (silentSamples + numSamples, 1 << 30);
+
+        if ((double) silentSamples > 0.1 * sampleRate)
+        {
+            renderSilence (buffer, numSamples);
+            return;
+        }
+    }
+    else
+    {
+        silentSamples = 0;
+    }
+
     applyDriftDelayAndLevel (left, right, numSamples);
 
     if (parameterIsOn (param::routing))
@@ -86,6 +107,60 @@ void MurloProcessor::renderStereo (juce::AudioBuffer<float>& buffer, int numSamp
     envelope.applyEnvelopeToBuffer (buffer, 0, numSamples);
 
     applyOutputStage (left, right, numSamples);
+}
+
+bool MurloProcessor::sumIsSilent (const float* left, const float* right, int numSamples) noexcept
+{
+    auto any = 0.0f;
+
+    for (int i = 0; i < numSamples; ++i)
+        any = std::max (any, std::max (std::abs (left[i]), std::abs (right[i])));
+
+    return any == 0.0f;
+}
+
+bool MurloProcessor::chainIsSilent (const float* left, const float* right, int numSamples) const noexcept
+{
+    // Nothing comes from the layers and nothing is left in the delay, the filters or the
+    // crusher's hold: every stage would turn the block into exact zeros, so the only work
+    // left is to keep the envelope's and the output ramps' timing.
+    return sumIsSilent (left, right, numSamples)
+        && filterStages[0].isAtRest() && filterStages[1].isAtRest()
+        && (crusherStageIsIdle() || crusher.holdsSilence()) && modulatedDelay.isSilent();
+}
+
+bool MurloProcessor::crusherStageIsIdle() const noexcept
+{
+    // Off and settled, or settled where it is inaudible: the stage then leaves the signal
+    // (and the crusher's hold) alone.
+    const auto& enableRamp = *parameterRamps[(size_t) murlo::param::crusherEnable];
+    const auto& mixRamp = *parameterRamps[(size_t) murlo::param::crusherMix];
+
+    if (! enableRamp.isRamping() && enableRamp.getTarget() <= 0.0f)
+        return true;
+
+    return crusher.isTransparent() && ! enableRamp.isRamping() && ! mixRamp.isRamping();
+}
+
+void MurloProcessor::renderSilence (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    // The drift, the delay's sweep and the filters' and crusher's control ramps wait where
+    // they are; they only shape sound, and there is none. The envelope and the output ramps
+    // keep time, so a note or a fade lands as it would have.
+    for (auto& stage : filterStages)
+        stage.reset();
+
+    envelope.applyEnvelopeToBuffer (buffer, 0, numSamples);
+
+    float scratch[murlo::renderChunkSize];
+
+    for (int start = 0; start < numSamples; start += murlo::renderChunkSize)
+    {
+        const auto n = std::min (murlo::renderChunkSize, numSamples - start);
+        murlo::readRamp (*parameterRamps[(size_t) murlo::param::level], scratch, n);
+        murlo::readRamp (*parameterRamps[(size_t) murlo::param::outGain], scratch, n);
+        murlo::readRamp (outputFade, scratch, n);
+    }
 }
 
 void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int numSamples)
@@ -336,15 +411,12 @@ void MurloProcessor::processCrusher (float* left, float* right, int numSamples)
     auto& enableRamp = *parameterRamps[(size_t) murlo::param::crusherEnable];
 
     // Switched off and settled: the crusher's hold counter and control ramps stand still.
-    if (! enableRamp.isRamping() && enableRamp.getTarget() <= 0.0f)
+    // Settled at 24 bits and no downsampling (the default) the crusher is inaudible: the dry
+    // and crushed mix is the dry signal to within a 24-bit step.
+    if (crusherStageIsIdle())
         return;
 
     auto& mixRamp = *parameterRamps[(size_t) murlo::param::crusherMix];
-
-    // Settled at 24 bits and no downsampling (the default) the crusher is inaudible: the dry
-    // and crushed mix is the dry signal to within a 24-bit step.
-    if (crusher.isTransparent() && ! enableRamp.isRamping() && ! mixRamp.isRamping())
-        return;
 
     for (int i = 0; i < numSamples; ++i)
     {

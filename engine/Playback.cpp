@@ -369,6 +369,34 @@ bool Playback::advanceStereo (float* left, float* right, int numSamples) noexcep
     return renderSegments<true> (left, right, numSamples);
 }
 
+bool Playback::skipSilently (int numSamples) noexcept
+{
+    // Only this thread starts loads, so with none on its way none can arrive meanwhile.
+    if (loadState.load (relaxed) > 0)
+        return false;
+
+    if (! playing.load (relaxed))
+        return true;
+
+    if (! sample->samplesBounded || gain.isRamping() || switchFade.isRamping() || switchFade.getTarget() != 1.0f)
+        return false;
+
+    if (crossfadeChanged.load (std::memory_order_acquire))
+        retimeCrossfade();
+
+    const auto loop = currentLoop();
+    const auto same = heads[0] == heads[1];
+    skipHeads (heads[0], loop, numSamples);
+
+    if (same)
+        heads[1] = heads[0];
+    else
+        skipHeads (heads[1], loop, numSamples);
+
+    gainValue = gain.getTarget();
+    return true;
+}
+
 template <bool mayLeaveOut>
 bool Playback::renderSegments (float* left, float* right, int numSamples) noexcept
 {

@@ -77,6 +77,11 @@ public:
         that they are finite (0 x infinity would be NaN, not 0); returns whether they were. */
     bool advanceStereo (float* left, float* right, int numSamples) noexcept;
 
+    /** For a caller that weights the next numSamples samples by zero: when that needs no
+        sample computed and no load is on its way, moves the layer on exactly as
+        advanceStereo would and returns true; otherwise does nothing and returns false. */
+    bool skipSilently (int numSamples) noexcept;
+
     /** Asks for a new file; the loader gets the request on the next getNextSample() or block.
         The sound that plays goes on until the new one is there, then fades out; the new
         sound fades in at a random position. */
@@ -109,6 +114,9 @@ public:
 
     /** Lets the loader look at a request now instead of at its next poll (tests, tools). */
     void wakeLoader() { loader.wake(); }
+
+    /** Files longer than this many frames are refused from the next request on (fuzzing). */
+    void setLengthLimit (juce::int64 frames) noexcept { loader.setLengthLimit (frames); }
 
     /** Loop crossfade in milliseconds (negative counts as 0). Safe from any thread: the
         audio thread applies it on its next sample, cutting a running seam crossfade. */

@@ -109,7 +109,12 @@ struct SampleLoader::Core : LoadRequestWatcher::Client
             return exitRequested.load (std::memory_order_relaxed) || cancelRequested.load (std::memory_order_relaxed);
         };
 
-        auto result = cache->obtain (file, [&] { return decoder.decode (file, shouldStop); }, shouldStop);
+        const auto limit = lengthLimit.load (std::memory_order_relaxed);
+        auto result = cache->obtain (file, [&] { return decoder.decode (file, shouldStop, limit); }, shouldStop);
+
+        // Another layer with a higher limit may have decoded it.
+        if (result.sample != nullptr && result.sample->length > limit)
+            result = { SampleDecoder::Outcome::tooLong, nullptr };
 
         switch (result.outcome)
         {
@@ -140,6 +145,7 @@ struct SampleLoader::Core : LoadRequestWatcher::Client
     std::atomic<int> outcome { (int) SampleDecoder::Outcome::missing };
     std::atomic<const DecodedSample*> published { nullptr };
     std::atomic<int> tooLongRefusals { 0 };
+    std::atomic<juce::int64> lengthLimit { SampleDecoder::maximumLength };
 
     // Loader thread only.
     std::shared_ptr<const DecodedSample> latest;   // what the last job left the layer with
@@ -209,6 +215,11 @@ void SampleLoader::markInUse (const DecodedSample* sample) noexcept
 int SampleLoader::getTooLongRefusals() const noexcept
 {
     return core->tooLongRefusals.load (std::memory_order_relaxed);
+}
+
+void SampleLoader::setLengthLimit (juce::int64 frames) noexcept
+{
+    core->lengthLimit.store (std::min (frames, SampleDecoder::maximumLength), std::memory_order_relaxed);
 }
 
 void SampleLoader::wake()

@@ -63,6 +63,10 @@ public:
 
     //==============================================================================
     // Other threads
+    /** Files longer than this many frames (at most SampleDecoder::maximumLength) are
+        refused from the next request on; the fuzz tests keep decoding small this way. */
+    void setLengthLimit (juce::int64 frames) noexcept;
+
     /** Wakes the thread at once rather than at the watcher's next poll. */
     void wake();
 

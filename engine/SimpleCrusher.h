@@ -50,6 +50,10 @@ public:
             && ! bitsRamp.isRamping() && ! downsampleRamp.isRamping();
     }
 
+    /** The values held for the next samples are zero: silence in gives silence out (a
+        quantised 0 is 0 at any depth). */
+    bool holdsSilence() const noexcept { return heldLeft == 0.0f && heldRight == 0.0f; }
+
     /** Crushes one stereo sample in place. */
     void process (float& left, float& right) noexcept override
     {

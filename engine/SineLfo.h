@@ -27,6 +27,22 @@ public:
         frequencyHz = hz > 0.0f ? std::min (hz, 0.5f * sampleRate) : 0.0001f;
     }
 
+    /** The phase step for the current frequency and rate: recomputed only when one of them
+        changed, as a division per sample would cost more than the rest of the oscillator. */
+    float phaseStep() noexcept
+    {
+        constexpr double twoPi = 2.0 * 3.14159265358979323846;
+
+        if (frequencyHz != stepFrequency || sampleRate != stepRate)
+        {
+            stepFrequency = frequencyHz;
+            stepRate = sampleRate;
+            step = (float) ((double) frequencyHz * twoPi / (double) sampleRate);
+        }
+
+        return step;
+    }
+
     float getFrequency() const noexcept               { return frequencyHz; }
     float getPhase() const noexcept                   { return phaseRadians; }
 
@@ -36,7 +52,7 @@ public:
         constexpr double twoPi = 2.0 * 3.14159265358979323846;
         const float value = (std::sin (phaseRadians) + 1.0f) * 0.5f;
 
-        phaseRadians += (float) ((double) frequencyHz * twoPi / (double) sampleRate);
+        phaseRadians += phaseStep();
 
         if (phaseRadians > (float) twoPi)
         {
@@ -53,6 +69,7 @@ private:
     float sampleRate = 44100.0f;
     float frequencyHz = 0.0f;
     float phaseRadians = 0.0f;
+    float stepFrequency = -1.0f, stepRate = -1.0f, step = 0.0f;   // phaseStep()'s last inputs and result
 };
 
 } // namespace orrin

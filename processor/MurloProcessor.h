@@ -219,6 +219,7 @@ public:
     std::array<int, murlo::numLayers> enabledLayers { 0, 1, 2, 3, 4, 5, 6, 7 };
     double pitchBend = 0.0, lastNote = 0.0;
     std::array<int, murlo::numLayers> selectorKeys { 0, 2, 4, 5, 7, 9, 11, 12 };
+    int silentSamples = 0;                        // samples the whole chain has been silent for
 
     /** "PitchUnit" setting: 0 factor, else semitones. It lives in the parameters' text
         context, so the pitch texts read it at every call from any thread. */
@@ -292,6 +293,10 @@ private:
     void sumLayers (float* left, float* right, float* modulation, int numSamples);
     void applyDriftDelayAndLevel (float* left, float* right, int numSamples);
     void applyOutputStage (float* left, float* right, int numSamples);
+    static bool sumIsSilent (const float* left, const float* right, int numSamples) noexcept;
+    bool chainIsSilent (const float* left, const float* right, int numSamples) const noexcept;
+    bool crusherStageIsIdle() const noexcept;
+    void renderSilence (juce::AudioBuffer<float>& buffer, int numSamples);
     std::array<bool, murlo::numLayers> readLayerSwitches() const noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MurloProcessor)

@@ -6,6 +6,7 @@
 #include "engine/Playback.h"
 
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -23,22 +24,38 @@ MURLO_FUZZ_TARGET (sample_files)
                           .getChildFile (juce::String ("layer") + extensions[selector % std::size (extensions)]);
     murlo::fuzz::writeFile (file, bytes.getData(), bytes.getSize());
 
-    // One layer per process, as the processor keeps its eight for its whole life.
-    static auto* layer = new orrin::Playback();
+    // One layer per process, as the processor keeps its eight for its whole life. Decoded
+    // sizes stay small (a few kilobytes of FLAC may claim tens of millions of frames), so the
+    // target runs thousands of times a second.
+    static auto* layer = []
+    {
+        auto* created = new orrin::Playback();
+        created->setLengthLimit (1 << 16);
+        return created;
+    }();
+
     layer->setRandomSeed (1);
     layer->prepare (hostRates[(selector >> 3) % std::size (hostRates)]);
     layer->setCrossfadeTime ((selector & 0x20) != 0 ? 0.0 : 50.0);
     layer->setPitchRatio ((selector & 0x40) != 0 ? 3.7 : 1.0, true);
     layer->requestLoad (file);
 
-    // The audio thread starts the loader and takes the data over once it has ended.
-    for (int spins = 0; layer->getLoadState() != 0; ++spins)
+    // The audio thread hands the request to the loader and takes the data over once it is
+    // decoded (after the previous sound's fade-out); the loader is woken at once.
+    const auto started = juce::Time::getMillisecondCounter();
+
+    while (layer->getLoadState() != 0)
     {
         (void) layer->getNextSample (0);
         (void) layer->getNextSample (1);
-        if (spins > 16)
-            juce::Thread::sleep (1);
-        MURLO_FUZZ_CHECK (spins < 20000);   // a load that never ends is a hang
+
+        if (layer->getLoadState() == 2 && ! layer->hasLoadResult())
+        {
+            layer->wakeLoader();
+            std::this_thread::yield();
+        }
+
+        MURLO_FUZZ_CHECK (juce::Time::getMillisecondCounter() - started < 20000);   // a load that never ends is a hang
     }
 
     if (! layer->isPlaying())
