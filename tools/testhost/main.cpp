@@ -3,6 +3,7 @@
 #include "tools/testhost/ClapGuiSession.h"
 #include "tools/testhost/ClapModule.h"
 #include "tools/testhost/CommandLine.h"
+#include "tools/testhost/PanelPixels.h"
 #include "tools/testhost/RealTimeAudio.h"
 #include "tools/testhost/WavFile.h"
 
@@ -86,6 +87,16 @@ bool writeRendering (const std::string& path, const Rendering& rendering)
     std::cout << "rendered " << rendering.interleaved.size() / std::max<uint32_t> (1, rendering.channels) << " frames x "
               << rendering.channels << " channel(s) to " << path << '\n';
     return true;
+}
+
+// How long the host waits for what it needs from the editor. Generous: the first editor of a
+// process decodes its pictures before the panel shows, which takes seconds on a loaded machine.
+constexpr double editorPatienceSeconds = 120.0;
+
+bool showsPanel (X11HostWindow& window)
+{
+    const auto [x, y] = PanelPixels::landmark ((int) window.width(), (int) window.height());
+    return PanelPixels::isMetal (window.pixelAt (x, y));
 }
 
 int fail (const std::string& message)
@@ -172,6 +183,11 @@ int main (int argc, char** argv)
         if (! session.startAudioThread (options.render, options.renderPath.has_value(), error))
             return fail (error);
 
+        // What the file held before the editor opened, so a rewrite by the editor shows.
+        std::vector<uint8_t> unwritten;
+        if (options.guiUntilWrittenPath)
+            readFile (*options.guiUntilWrittenPath, unwritten);
+
         Rendering rendering;
         {
             ClapGuiSession gui (session);
@@ -181,6 +197,12 @@ int main (int argc, char** argv)
                 return fail (error);
             }
 
+            // The picture is of the panel: the seconds asked for count from when it shows.
+            if (! gui.pumpUntil ([&gui] { return showsPanel (gui.window()); }, editorPatienceSeconds))
+            {
+                session.stopAudioThread();
+                return fail ("the editor showed no panel");
+            }
             gui.pump (options.guiSeconds);
             const auto picture = gui.window().capture();
             if (! writePng (*options.guiScreenshotPath, picture))
@@ -189,6 +211,22 @@ int main (int argc, char** argv)
                 return fail ("cannot write " + *options.guiScreenshotPath);
             }
             std::cout << "screenshot " << picture.width << "x" << picture.height << " to " << *options.guiScreenshotPath << '\n';
+
+            // Settings the editor saves a while after it opens (its size, say) are written
+            // while it is open; the caller reads the file afterwards.
+            if (options.guiUntilWrittenPath)
+            {
+                const auto rewritten = [&]
+                {
+                    std::vector<uint8_t> now;
+                    return readFile (*options.guiUntilWrittenPath, now) && now != unwritten;
+                };
+                if (! gui.pumpUntil (rewritten, editorPatienceSeconds))
+                {
+                    session.stopAudioThread();
+                    return fail ("the plug-in did not write " + *options.guiUntilWrittenPath);
+                }
+            }
 
             // The recording may want longer than the picture did; the editor stays open meanwhile.
             if (options.renderPath)
