@@ -28,7 +28,7 @@ MurloEditor::MurloEditor (MurloProcessor& p)
     getConstrainer()->setFixedAspectRatio ((double) panelWidth / (double) panelHeight);
 
     // No window yet, so resized() leaves the scale alone.
-    const auto scale = usableScale (processor->windowSize);
+    const auto scale = usableScale (processor->windowSize.load());
     setSize ((int) (scale * panelWidth), (int) (panelHeight * scale));
     setOpaque (true);
 
@@ -66,9 +66,14 @@ void MurloEditor::resized()
         applyScale();
 }
 
+double MurloEditor::currentScale() const
+{
+    return juce::jlimit (minimumScale, maximumScale, (double) getWidth() / (double) panelWidth);
+}
+
 void MurloEditor::applyScale()
 {
-    const auto scale = juce::jlimit (minimumScale, maximumScale, (double) getWidth() / (double) panelWidth);
+    const auto scale = currentScale();
     processor->windowSize = scale;
 
     window->setTransform (juce::AffineTransform::scale ((float) scale));
@@ -106,6 +111,13 @@ void MurloEditor::timerCallback()
     if (getTimerInterval() == resetDelayMs)
         resetToNaturalSize();
 
-    murloEditor::saveProductSettings (*processor);
+    {
+        // The scale is taken from the size once more: a bank rescan since the resize reloads
+        // the field from the file, which still holds the size from before it.
+        const juce::ScopedLock hold (processor->settingsFileLock);
+        processor->windowSize = currentScale();
+        murloEditor::saveProductSettings (*processor);
+    }
+
     stopTimer();
 }

@@ -42,6 +42,7 @@ public:
 private:
     void timerCallback() override;
     void applyScale();
+    double currentScale() const;
     void resetToNaturalSize();
 
     MurloProcessor* processor;

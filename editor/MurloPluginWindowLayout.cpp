@@ -516,7 +516,7 @@ void MurloPluginWindow::applyKnobSettings()
         lockIcon.setInterceptsMouseClicks (false, false);
         lockIcon.setAlwaysOnTop (true);
 
-        knob->setLeftHanded (processor->leftHandedMouse);
+        knob->setLeftHanded (processor->leftHandedMouse.load());
     }
 
     // The selector's lock marker sits inside its ring; its value needs no bubble: the big
@@ -540,11 +540,11 @@ void MurloPluginWindow::applyButtonSettings()
         button->getLockIcon().setImage (button->getLockImage());
         button->getLockIcon().setInterceptsMouseClicks (false, false);
         button->getLockIcon().toFront (false);
-        button->setLeftHanded (processor->leftHandedMouse);
+        button->setLeftHanded (processor->leftHandedMouse.load());
     }
 
     for (auto* box : boxes)
-        box->setLeftHanded (processor->leftHandedMouse);
+        box->setLeftHanded (processor->leftHandedMouse.load());
 }
 
 void MurloPluginWindow::restoreLocks()

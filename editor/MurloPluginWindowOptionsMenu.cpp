@@ -32,13 +32,14 @@ void MurloPluginWindow::initMorePopupMenu()
     // The maker-wide switches are shared by every product of the maker: read afresh.
     settings.loadGlobalSettings (true);
     const auto notificationsShown = settings.getGlobalBool ("KX-pn1", true);
-    processor->accelerateGui = settings.getGlobalBool ("KX-AccelerateGUI", false);
+    const auto accelerated = settings.getGlobalBool ("KX-AccelerateGUI", false);
+    processor->accelerateGui = accelerated;
 
     optionsMenu.addItem (options::notificationsItem, true, notificationsShown,
                          [this, notificationsShown] { toggleNotifications (notificationsShown); });
-    optionsMenu.addItem (options::leftHandedItem, true, processor->leftHandedMouse, [this] { toggleLeftHandedMouse(); });
+    optionsMenu.addItem (options::leftHandedItem, true, processor->leftHandedMouse.load(), [this] { toggleLeftHandedMouse(); });
     optionsMenu.addSeparator();
-    optionsMenu.addItem (options::accelerationItem, true, processor->accelerateGui, [this] { toggleGraphicsAcceleration(); });
+    optionsMenu.addItem (options::accelerationItem, true, accelerated, [this] { toggleGraphicsAcceleration(); });
     optionsMenu.addSubMenu (options::appearanceMenu, makeAppearanceMenu());
     optionsMenu.addSubMenu (options::windowSizeMenu, makeWindowSizeMenu());
     optionsMenu.addSeparator();
@@ -57,8 +58,7 @@ juce::PopupMenu MurloPluginWindow::makeGlobalSettingsMenu()
     {
         return [this, &flag, refreshEngine]
         {
-            flag = ! flag.load();
-            saveProductSettings();
+            changeProductSettings ([&flag] { flag = ! flag.load(); });
 
             if (refreshEngine)
                 refreshEngineFully();
@@ -79,8 +79,7 @@ juce::PopupMenu MurloPluginWindow::makeGlobalSettingsMenu()
         bend.addItem (semitones == 0 ? juce::String ("off") : juce::String (semitones), true, bendAmount == (double) semitones,
                       [this, semitones]
                       {
-                          processor->pitchBendAmount = (double) semitones;
-                          saveProductSettings();
+                          changeProductSettings ([this, semitones] { processor->pitchBendAmount = (double) semitones; });
                       });
 
         if (semitones == 0)
@@ -94,8 +93,7 @@ juce::PopupMenu MurloPluginWindow::makeGlobalSettingsMenu()
     {
         unit.addItem (options::pitchUnitItems[index], true, p.pitchUnit.load() == index, [this, index]
                       {
-                          processor->pitchUnit = index;
-                          saveProductSettings();
+                          changeProductSettings ([this, index] { processor->pitchUnit = index; });
                       });
     }
 
@@ -161,10 +159,10 @@ juce::PopupMenu MurloPluginWindow::makeAppearanceMenu()
     {
         const auto value = step.value;
 
-        brightnessMenu.addItem (step.label, true, processor->brightness == value,
-                                [this, value] { setAppearance (value, processor->contrast); });
-        contrastMenu.addItem (step.label, true, processor->contrast == value,
-                              [this, value] { setAppearance (processor->brightness, value); });
+        brightnessMenu.addItem (step.label, true, processor->brightness.load() == value,
+                                [this, value] { setAppearance (value, processor->contrast.load()); });
+        contrastMenu.addItem (step.label, true, processor->contrast.load() == value,
+                              [this, value] { setAppearance (processor->brightness.load(), value); });
     }
 
     juce::PopupMenu menu;
@@ -178,7 +176,7 @@ juce::PopupMenu MurloPluginWindow::makeAppearanceMenu()
 juce::PopupMenu MurloPluginWindow::makeWindowSizeMenu()
 {
     juce::PopupMenu menu;
-    const auto scale = processor->windowSize;
+    const auto scale = processor->windowSize.load();
 
     for (const auto& size : options::windowSizes)
     {
@@ -190,11 +188,15 @@ juce::PopupMenu MurloPluginWindow::makeWindowSizeMenu()
 }
 
 //==============================================================================
-void MurloPluginWindow::saveProductSettings()
+void MurloPluginWindow::changeProductSettings (const std::function<void()>& change)
 {
-    // The save reads the processor's settings fields, which a running rescan is rewriting
-    // from the file on its own thread: wait for it to end rather than read half a value.
-    whenRescanIdle ([this] { murloEditor::saveProductSettings (*processor); });
+    // The change and its save under one hold of the processor's settings lock, at once even
+    // while a rescan runs: the rescan's settings load then comes wholly before (and the save
+    // writes over what it read) or wholly after (and reads the saved file), never between the
+    // change and its save, where it would put the field back to the value stored before.
+    const juce::ScopedLock hold (processor->settingsFileLock);
+    change();
+    murloEditor::saveProductSettings (*processor);
 }
 
 void MurloPluginWindow::whenRescanIdle (std::function<void()> action)
@@ -275,14 +277,12 @@ void MurloPluginWindow::resetBanksFolder()
 void MurloPluginWindow::setBanksFolder (const juce::String& path, const juce::String& title, const juce::String& text)
 {
     // A rescan that is running already has read the old folder, and a start request while it
-    // runs is dropped: so the new folder is stored and scanned once that scan has ended (it
-    // also rewrites the path field, which must not be written from two threads at once).
+    // runs is dropped: so the new folder is stored and scanned once that scan has ended.
     rescanPending = true;
 
     whenRescanIdle ([this, path, title, text]
                     {
-                        processor->customSamplesPath = path;
-                        murloEditor::saveProductSettings (*processor);
+                        changeProductSettings ([this, &path] { processor->setCustomSamplesPath (path); });
                         desktop.showMessage (title, text);
                         startBankRescan();
                     });
@@ -318,36 +318,47 @@ void MurloPluginWindow::toggleNotifications (bool shownWhenMenuWasBuilt)
 
 void MurloPluginWindow::toggleLeftHandedMouse()
 {
-    settings.loadGlobalSettings (true);
-    processor->leftHandedMouse = ! processor->leftHandedMouse;
-    settings.setGlobalInt ("KX-LHMouse", processor->leftHandedMouse ? 1 : 0, false);
-    settings.saveGlobalSettings();
+    const auto leftHanded = ! processor->leftHandedMouse.load();
+    {
+        // Field and file change together, apart from a rescan's settings load (see
+        // changeProductSettings).
+        const juce::ScopedLock hold (processor->settingsFileLock);
+        processor->leftHandedMouse = leftHanded;
+        settings.loadGlobalSettings (true);
+        settings.setGlobalInt ("KX-LHMouse", leftHanded ? 1 : 0, false);
+        settings.saveGlobalSettings();
+    }
 
     // The bank and filter boxes keep their buttons: they have no lock menu on the right one.
     for (auto* knob : knobs)
-        knob->setLeftHanded (processor->leftHandedMouse);
+        knob->setLeftHanded (leftHanded);
 
     for (auto* button : buttons)
-        button->setLeftHanded (processor->leftHandedMouse);
+        button->setLeftHanded (leftHanded);
 }
 
 void MurloPluginWindow::toggleGraphicsAcceleration()
 {
-    processor->accelerateGui = ! processor->accelerateGui;
+    const auto accelerated = ! processor->accelerateGui.load();
+    {
+        const juce::ScopedLock hold (processor->settingsFileLock);
+        processor->accelerateGui = accelerated;
+        settings.loadGlobalSettings (true);
+        settings.setGlobalInt ("KX-AccelerateGUI", accelerated ? 1 : 0, false);
+        settings.saveGlobalSettings();
+    }
 
-    settings.loadGlobalSettings (true);
-    settings.setGlobalInt ("KX-AccelerateGUI", processor->accelerateGui ? 1 : 0, false);
-    settings.saveGlobalSettings();
-
-    openGLFallback.setAccelerated (processor->accelerateGui, *getTopLevelComponent());
+    openGLFallback.setAccelerated (accelerated, *getTopLevelComponent());
 }
 
 //==============================================================================
 void MurloPluginWindow::setAppearance (float newBrightness, float newContrast)
 {
-    processor->brightness = newBrightness;
-    processor->contrast = newContrast;
-    saveProductSettings();
+    changeProductSettings ([this, newBrightness, newContrast]
+                           {
+                               processor->brightness = newBrightness;
+                               processor->contrast = newContrast;
+                           });
     updateGraphics();
 }
 
@@ -360,14 +371,16 @@ void MurloPluginWindow::updateGraphics()
     // already running picks them up on its next start, and the callback rebuilds this panel.
     auto& store = *processor->sharedData;
     store.setOnImagesUpdated (makeImagesUpdatedCallback());
-    store.startRerender (processor->brightness, processor->contrast);
+    store.startRerender (processor->brightness.load(), processor->contrast.load());
 }
 
 void MurloPluginWindow::setWindowSize (int editorWidth, int editorHeight)
 {
     // The editor's resize handling stores the scale it ends up with; set here too, so the
     // stored value is the width's share of the natural size even when the size is unchanged.
-    processor->windowSize = (double) editorWidth / (double) MurloEditor::panelWidth;
-    editor->setSize (editorWidth, editorHeight);
-    saveProductSettings();
+    changeProductSettings ([this, editorWidth, editorHeight]
+                           {
+                               processor->windowSize = (double) editorWidth / (double) MurloEditor::panelWidth;
+                               editor->setSize (editorWidth, editorHeight);
+                           });
 }

@@ -23,8 +23,7 @@ void MurloProcessor::rescanSampleBanks (bool notify)
 {
     scanProgress = 0.0;
 
-    const auto folder = settings.getSamplesFolder();
-    loadSettings();
+    const auto folder = banksFolderWithFreshSettings();
 
     // The new list is built aside; readers keep the previous one until it is published.
     auto list = std::make_unique<BankList> (
@@ -43,10 +42,23 @@ void MurloProcessor::rescanSampleBanks (bool notify)
     std::atomic_thread_fence (std::memory_order_seq_cst);
 }
 
+juce::File MurloProcessor::banksFolderWithFreshSettings()
+{
+    // Taking the folder reloads the product file (and may rewrite it), so it is kept apart
+    // from an editor save just as the settings load is.
+    juce::File folder;
+    {
+        const juce::ScopedLock hold (settingsFileLock);
+        folder = settings.getSamplesFolder();
+    }
+
+    loadSettings();
+    return folder;
+}
+
 void MurloProcessor::loadSampleBankDatabase()
 {
-    const auto folder = settings.getSamplesFolder();
-    loadSettings();
+    const auto folder = banksFolderWithFreshSettings();
 
     auto stored = BankDatabase::read (folder);
     if (! stored)

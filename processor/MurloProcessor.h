@@ -159,9 +159,23 @@ public:
     /** Copies every stored setting into the fields below (construction and each bank rescan). */
     void loadSettings();
 
+    /** The reading part of loadSettings, under settingsFileLock; hands back the brightness
+        and contrast it stored, for the render that follows outside the lock. */
+    void loadSettingsIntoFields (float& storedBrightness, float& storedContrast);
+
     /** Hands the stored brightness and contrast to the shared image store, which re-renders
-        on the calling thread when its pictures are loaded, without a completion callback. */
-    void renderImagesForStoredAppearance();
+        on the calling thread when its pictures are loaded, without a completion callback.
+        Takes the pair as read from the file: the fields may be changed meanwhile by the
+        message thread, and the render must apply one pair, not a mix of two. */
+    void renderImagesForStoredAppearance (float storedBrightness, float storedContrast);
+
+    /** Held while the settings files are read into the fields (loadSettings, and the banks
+        folder taken just before it) and while the editor writes the fields back (reload, set
+        every key, save). The store holds one copy of each file: a reload by the rescan thread
+        in the middle of the editor's save would drop the keys set so far. Taken by the
+        rescan and message threads only, never the audio thread. Recursive, so the bank code
+        can hold it across taking the folder and loadSettings. */
+    juce::CriticalSection settingsFileLock;
 
     // The audio thread reads these every block while a bank rescan reloads them on its own
     // thread: atomics, so a rescan never tears a value the block path is using.
@@ -189,6 +203,10 @@ public:
         to the host's main thread.
     */
     void replaceNoiseChoices (const juce::StringArray& names);
+
+    /** The banks folder from the settings, then loadSettings: the first steps of a scan or
+        database load. */
+    juce::File banksFolderWithFreshSettings();
 
     //==============================================================================
     // Engine fields (engine/)

@@ -9,6 +9,20 @@ OrrinProcessor::OrrinProcessor (const juce::String& product, const juce::String&
     positionInfo.isPlaying = false;
 }
 
+juce::String OrrinProcessor::getCustomSamplesPath() const
+{
+    const juce::ScopedLock hold (customSamplesPathLock);
+    return customSamplesPath;
+}
+
+void OrrinProcessor::setCustomSamplesPath (const juce::String& path)
+{
+    // The copy is made outside the lock; only the swap of the text's pointer is inside.
+    auto copy = path;
+    const juce::ScopedLock hold (customSamplesPathLock);
+    customSamplesPath.swapWith (copy);
+}
+
 bool OrrinProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 {
     const auto out = layout.getMainOutputChannelSet();

@@ -39,9 +39,19 @@ public:
 
     bool bypassed = false;
     juce::String presetPath;
-    double windowSize = 1.0;
-    juce::String customSamplesPath;
-    float brightness = 0.0f, contrast = 0.0f;
+
+    // Settings fields. The bank rescan thread reloads them from the settings file while the
+    // message thread (window, menus, the editor's delayed save) reads and writes them, so
+    // none of them is a plain field. The audio thread never reads them.
+    std::atomic<double> windowSize { 1.0 };
+    std::atomic<float> brightness { 0.0f }, contrast { 0.0f };
+
+    /** The chosen banks folder ("CustomSamplesPath"), empty for the default one. A text
+        cannot be swapped atomically, so it is copied in and out under a lock of its own;
+        never call these on the audio thread. */
+    juce::String getCustomSamplesPath() const;
+    void setCustomSamplesPath (const juce::String& path);
+
     orrin::LinearRamp outputFade { 44100.0, 0.01f, 0.01f, 441 };
     juce::StringArray lockedParameters;
     juce::String lockedParametersText;
@@ -53,11 +63,15 @@ public:
     juce::AudioBuffer<float> stereoBuffer;
     std::atomic<bool> parametersChanged { true };
     int uiRefreshMs = 55;
-    bool leftHandedMouse = false;
-    bool accelerateGui = false;
+    std::atomic<bool> leftHandedMouse { false };   // settings fields as well (see above)
+    std::atomic<bool> accelerateGui { false };
     juce::PluginHostType hostType;
     orrin::PluginSettings settings { productName, makerName };
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
+
+private:
+    juce::String customSamplesPath;
+    juce::CriticalSection customSamplesPathLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrrinProcessor)
 };

@@ -105,11 +105,12 @@ protected:
 TEST_F (SessionThroughTestHost, ParametersAndEditorSizeComeBackInANewProcess)
 {
     // First session: the user sets a few parameters, drags the editor to 1287 x 750 and keeps
-    // it open long enough for the editor to save its size, then the host saves the session.
+    // it open until the editor has saved its size, then the host saves the session.
+    const auto settings = home.makerFolder().getChildFile ("Settings/Murlo.kxs");
     int exitCode = 0;
     const auto first = runTestHost ({ "--set-value", "Level=0.3", "--set-value", "Filter Type=5",
                                       "--set", "Sync=Host", "--set-value", "Trip Speed=0.8", "--list",
-                                      "--gui-size", "1287x750", "--gui-seconds", "2.5",
+                                      "--gui-size", "1287x750", "--gui-until-written", settings.getFullPathName(),
                                       "--gui-screenshot", file ("first.png").getFullPathName(),
                                       "--save-state", file ("session.bin").getFullPathName() },
                                     display, exitCode);
@@ -131,7 +132,7 @@ TEST_F (SessionThroughTestHost, ParametersAndEditorSizeComeBackInANewProcess)
     // truncated high.
     EXPECT_EQ (linesStartingWith (second, "screenshot ")[0].upToFirstOccurrenceOf (" to ", false, false), "screenshot 1287x749");
 
-    const auto stored = juce::parseXML (home.makerFolder().getChildFile ("Settings/Murlo.kxs"));
+    const auto stored = juce::parseXML (settings);
     ASSERT_NE (stored, nullptr);
     EXPECT_DOUBLE_EQ (stored->getDoubleAttribute ("WindowSize"), 1287.0 / 1030.0);
 }

@@ -464,7 +464,7 @@ TEST_F (OptionsMenu, ChosenBanksFolderIsSavedAnnouncedAndRescanned)
 
     actions->banksFolderChosen (other.folder());
 
-    EXPECT_EQ (processor->customSamplesPath, other.folder().getFullPathName());
+    EXPECT_EQ (processor->getCustomSamplesPath(), other.folder().getFullPathName());
     EXPECT_EQ (storedProductSetting ("CustomSamplesPath"), other.folder().getFullPathName());
     ASSERT_EQ (recorder->messages.size(), 1u);
     EXPECT_EQ (recorder->messages[0].title, "Custom Banks Folder saved!");
@@ -498,7 +498,7 @@ TEST_F (OptionsMenu, ResetReturnsToTheDefaultFolder)
 {
     ASSERT_TRUE (runOption ({ global, banksPath, options::resetBanksFolderItem }));
 
-    EXPECT_TRUE (processor->customSamplesPath.isEmpty());
+    EXPECT_TRUE (processor->getCustomSamplesPath().isEmpty());
     EXPECT_EQ (storedProductSetting ("CustomSamplesPath"), "");
     ASSERT_EQ (recorder->messages.size(), 1u);
     EXPECT_EQ (recorder->messages[0].title, "Banks Folder reset!");
@@ -649,9 +649,91 @@ TEST_F (OptionsMenuThreads, AFolderChosenWhileARescanRunsIsScannedOnceThatScanHa
     EXPECT_EQ (recorder->messages[0].title, "Custom Banks Folder saved!");
     processor->rescanThread.waitForThreadToExit (-1);
 
-    EXPECT_EQ (processor->customSamplesPath, other.folder().getFullPathName());
+    EXPECT_EQ (processor->getCustomSamplesPath(), other.folder().getFullPathName());
     EXPECT_EQ (storedProductSetting ("CustomSamplesPath"), other.folder().getFullPathName());
     EXPECT_GE (processor->bankNames.indexOf ("Other"), 0) << "the new folder was scanned: "
         << juce::StringArray (processor->bankNames).joinIntoString (",") << " running " << (int) processor->rescanThread.isThreadRunning();
+}
+} // namespace
+
+namespace
+{
+using namespace murlo::test;
+
+class OptionsMenuSettingsThreads : public OptionsMenu
+{
+protected:
+    /** Starts a rescan unless one runs, as the rescan button does; keeps the scans coming
+        while the menu is used below. */
+    void keepRescanning()
+    {
+        if (! processor->rescanThread.isThreadRunning())
+            actions->rescanClicked();
+    }
+
+    bool tickedIn (const std::vector<juce::String>& path)
+    {
+        const auto* item = findMenuItem (optionsMenu(), path);
+        return item != nullptr && item->isTicked;
+    }
+};
+
+// Every menu change reads and writes the settings fields and saves the product file while
+// the rescan thread reloads the same fields from that file; a change and its save must never
+// be undone by a reload that falls between them.
+TEST_F (OptionsMenuSettingsThreads, ChangesMadeWhileRescansRunStayInTheFieldsAndTheFiles)
+{
+    testing_support::TempBanksFolder other;
+    other.addBank ("Other", { "b.wav" });
+    const auto cutoffAtStart = processor->midiToCutoff.load();
+    const auto leftHandedAtStart = processor->leftHandedMouse.load();
+    constexpr int rounds = 8;
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        keepRescanning();
+        const auto semitones = round % options::maxPitchBendSemitones + 1;
+        const auto& size = options::windowSizes[(size_t) round % options::windowSizes.size()];
+
+        ASSERT_TRUE (runOption ({ global, midi, bend, juce::String (semitones) }));
+        keepRescanning();
+        ASSERT_TRUE (runOption ({ global, unit, options::pitchUnitItems[(size_t) round % 2] }));
+        ASSERT_TRUE (runOption ({ global, midi, options::midiToCutoffItem }));
+        keepRescanning();
+        ASSERT_TRUE (runOption ({ options::leftHandedItem }));
+        ASSERT_TRUE (runOption ({ options::windowSizeMenu, size.label }));
+
+        // The fields hold the changes although reloads ran meanwhile, and the menu shows them.
+        EXPECT_EQ (processor->pitchBendAmount.load(), (double) semitones) << "round " << round;
+        EXPECT_EQ (processor->pitchUnit.load(), round % 2) << "round " << round;
+        EXPECT_EQ (processor->midiToCutoff.load(), (round % 2 == 0) != cutoffAtStart) << "round " << round;
+        EXPECT_EQ (processor->leftHandedMouse.load(), (round % 2 == 0) != leftHandedAtStart) << "round " << round;
+        EXPECT_DOUBLE_EQ (processor->windowSize.load(), (double) size.width / (double) MurloEditor::panelWidth) << "round " << round;
+        EXPECT_TRUE (tickedIn ({ options::windowSizeMenu, size.label })) << "round " << round;
+    }
+
+    // A folder chosen during a scan is stored once it ends; the editor's delayed save runs
+    // during the scan that the new folder starts.
+    keepRescanning();
+    actions->banksFolderChosen (other.folder());
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! recorder->messages.empty(); }, 60000));
+    static_cast<juce::Timer&> (*editor).timerCallback();
+    processor->rescanThread.waitForThreadToExit (-1);
+
+    const auto& lastSize = options::windowSizes[(size_t) (rounds - 1) % options::windowSizes.size()];
+    EXPECT_EQ (processor->getCustomSamplesPath(), other.folder().getFullPathName());
+    EXPECT_EQ (storedProductSetting ("CustomSamplesPath"), other.folder().getFullPathName());
+    EXPECT_GE (processor->bankNames.indexOf ("Other"), 0) << "the chosen folder was scanned";
+    EXPECT_EQ (storedProductSetting ("PitchBendAmount").getDoubleValue(), (double) rounds);
+    EXPECT_EQ (storedProductSetting ("PitchUnit"), juce::String ((rounds - 1) % 2));
+    EXPECT_EQ (storedProductSetting ("MIDItoCutoff"), cutoffAtStart ? "1" : "0") << "toggled an even number of times";
+    EXPECT_EQ (storedGlobalSetting ("KX-LHMouse"), leftHandedAtStart ? "1" : "0");
+    EXPECT_DOUBLE_EQ (storedProductSetting ("WindowSize").getDoubleValue(), (double) lastSize.width / (double) MurloEditor::panelWidth);
+
+    // One more reload reads back what the menu and the editor stored.
+    processor->loadSettings();
+    EXPECT_EQ (processor->pitchBendAmount.load(), (double) rounds);
+    EXPECT_EQ (processor->getCustomSamplesPath(), other.folder().getFullPathName());
+    EXPECT_DOUBLE_EQ (processor->windowSize.load(), (double) lastSize.width / (double) MurloEditor::panelWidth);
 }
 } // namespace

@@ -1,3 +1,4 @@
+#include "editor/MurloProductSettings.h"
 #include "processor/MurloProcessor.h"
 #include "processor/PluginSettings.h"
 #include "support/ScratchHome.h"
@@ -244,7 +245,7 @@ TEST_F (LoadSettingsTest, EmptyFileGivesTheKeyDefaults)
     EXPECT_FALSE (processor.midiToSelector);
     EXPECT_FALSE (processor.restartSampleOnTrigger);
     EXPECT_EQ (processor.pitchBendAmount, 2.0);
-    EXPECT_TRUE (processor.customSamplesPath.isEmpty());
+    EXPECT_TRUE (processor.getCustomSamplesPath().isEmpty());
     EXPECT_FALSE (processor.leftHandedMouse);
     EXPECT_FALSE (processor.accelerateGui);
 }
@@ -271,9 +272,59 @@ TEST_F (LoadSettingsTest, CopiesEveryKeyAndTheMakerWideSwitches)
     EXPECT_TRUE (processor.midiToSelector);
     EXPECT_TRUE (processor.restartSampleOnTrigger);
     EXPECT_EQ (processor.pitchUnit.load(), 1);
-    EXPECT_EQ (processor.customSamplesPath, "/a||/b");   // the cut belongs to getCustomSamplesPath
+    EXPECT_EQ (processor.getCustomSamplesPath(), "/a||/b");   // the cut belongs to getCustomSamplesPath
     EXPECT_TRUE (processor.leftHandedMouse);
     EXPECT_TRUE (processor.accelerateGui);
 }
 
+} // namespace
+
+namespace
+{
+// Threaded: the ThreadSanitizer suite runs every suite whose name ends in "Threads".
+class SettingsFieldThreads : public LoadSettingsTest {};
+
+// The options menu's appearance, window-size and banks-folder changes, played on this
+// thread the way the window makes them (field and save under the settings lock), while the
+// rescan thread reloads the same fields from the file scan after scan.
+TEST_F (SettingsFieldThreads, ChangesAndSavesKeepTheirValuesWhileRescansReloadThem)
+{
+    const juce::StringArray paths { "", scratch.makerFolder().getChildFile ("banks one").getFullPathName(),
+                                    scratch.makerFolder().getChildFile ("banks two").getFullPathName() };
+
+    for (int round = 0; round < 60; ++round)
+    {
+        if (! processor.rescanThread.isThreadRunning())
+            ASSERT_TRUE (processor.rescanThread.startRescan());
+
+        const auto brightness = (float) (round % 7 - 3) * 0.05f;
+        const auto contrast = (float) (round % 5 - 2) * 0.05f;
+        const auto scale = 0.75 + 0.05 * (double) (round % 10);
+        const auto& path = paths[round % paths.size()];
+
+        {
+            const juce::ScopedLock hold (processor.settingsFileLock);
+            processor.brightness = brightness;
+            processor.contrast = contrast;
+            processor.windowSize = scale;
+            processor.setCustomSamplesPath (path);
+            murloEditor::saveProductSettings (processor);
+        }
+
+        // A reload that came after the save read the saved values; one before it was
+        // overwritten: either way the fields hold this round's change.
+        EXPECT_EQ (processor.brightness.load(), brightness) << "round " << round;
+        EXPECT_EQ (processor.contrast.load(), contrast) << "round " << round;
+        EXPECT_DOUBLE_EQ (processor.windowSize.load(), scale) << "round " << round;
+        EXPECT_EQ (processor.getCustomSamplesPath(), path) << "round " << round;
+    }
+
+    processor.rescanThread.waitForThreadToExit (-1);
+
+    const auto xml = juce::parseXML (productFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("CustomSamplesPath"), paths[59 % paths.size()]);
+    EXPECT_DOUBLE_EQ (xml->getDoubleAttribute ("WindowSize"), 0.75 + 0.05 * 9.0);
+    EXPECT_EQ ((float) xml->getDoubleAttribute ("Brightness"), (float) (59 % 7 - 3) * 0.05f);
+}
 } // namespace

@@ -8,16 +8,19 @@ TEST (TestHostGuiOptions, ParsesAScreenshotWithSizeAndTime)
 {
     CommandLine c;
     std::string error;
-    ASSERT_TRUE (parseCommandLine ({ "x.clap", "--gui-screenshot", "o.png", "--gui-size", "1287x750", "--gui-seconds", "0.25" },
+    ASSERT_TRUE (parseCommandLine ({ "x.clap", "--gui-screenshot", "o.png", "--gui-size", "1287x750", "--gui-seconds", "0.25",
+                                     "--gui-until-written", "settings.kxs" },
                                    c, error)) << error;
     EXPECT_EQ (c.guiScreenshotPath.value_or (""), "o.png");
     EXPECT_EQ (c.guiSize, std::make_pair (1287u, 750u));
     EXPECT_DOUBLE_EQ (c.guiSeconds, 0.25);
+    EXPECT_EQ (c.guiUntilWrittenPath.value_or (""), "settings.kxs");
 
     CommandLine plain;
     ASSERT_TRUE (parseCommandLine ({ "x.clap", "--gui-screenshot", "o.png" }, plain, error)) << error;
     EXPECT_FALSE (plain.guiSize.has_value());
     EXPECT_DOUBLE_EQ (plain.guiSeconds, 1.0);
+    EXPECT_FALSE (plain.guiUntilWrittenPath.has_value());
 }
 
 TEST (TestHostGuiOptions, RefusesSizesAndTimesItCannotUse)
@@ -32,6 +35,7 @@ TEST (TestHostGuiOptions, RefusesSizesAndTimesItCannotUse)
         { "x.clap", "--gui-seconds", "nan" },
         { "x.clap", "--gui-seconds", "-1" },
         { "x.clap", "--gui-seconds", "1e9" },
+        { "x.clap", "--gui-until-written" },
     };
 
     for (const auto& args : bad)

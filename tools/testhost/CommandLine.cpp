@@ -82,7 +82,9 @@ const char* usageText()
         "                             plug-in plays meanwhile on a real-time audio thread (notes, --transport,\n"
         "                             --rate, --block apply; with --render its output is recorded too)\n"
         "  --gui-size WxH             ask for this editor size first (the plug-in adjusts it)\n"
-        "  --gui-seconds S            run the host loop S seconds before the picture (default 1)\n";
+        "  --gui-seconds S            once the panel shows, run the host loop S more seconds before the\n"
+        "                             picture (default 1)\n"
+        "  --gui-until-written FILE   after the picture, keep the editor open until the plug-in rewrites FILE\n";
 }
 
 bool parseCommandLine (const std::vector<std::string>& args, CommandLine& result, std::string& error)
@@ -244,6 +246,11 @@ bool parseCommandLine (const std::vector<std::string>& args, CommandLine& result
                 return false;
             }
             result.guiSeconds = number;
+        }
+        else if (option == "--gui-until-written")
+        {
+            if (! next (value)) return false;
+            result.guiUntilWrittenPath = value;
         }
         else if (option == "--save-state")
         {

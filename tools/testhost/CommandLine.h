@@ -31,6 +31,7 @@ struct CommandLine
     std::optional<std::string> guiScreenshotPath;                  // --gui-screenshot OUT.png
     std::optional<std::pair<uint32_t, uint32_t>> guiSize;          // --gui-size WxH
     double guiSeconds = 1.0;                                       // --gui-seconds S
+    std::optional<std::string> guiUntilWrittenPath;                // --gui-until-written FILE
 };
 
 /** Parses argv; returns false with a message for anything it doesn't understand. */

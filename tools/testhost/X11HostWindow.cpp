@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 #include <png.h>
 
 #include <algorithm>
@@ -75,6 +76,14 @@ bool X11HostWindow::create (uint32_t w, uint32_t h, std::string& error)
     window = XCreateSimpleWindow (d, RootWindow (d, screen), 0, 0, w, h, 0, BlackPixel (d, screen), BlackPixel (d, screen));
     XStoreName (d, window, "murlo_testhost");
     XSelectInput (d, window, StructureNotifyMask | ExposureMask);
+
+    // The window and the editor in it draw into storage of their own, as under a compositing
+    // window manager: what a picture or a pixel read shows is the editor, even while another
+    // program's window lies over ours or has just left it exposed (tests share one display).
+    int eventBase = 0, errorBase = 0;
+    if (XCompositeQueryExtension (d, &eventBase, &errorBase))
+        XCompositeRedirectWindow (d, window, CompositeRedirectAutomatic);
+
     XMapWindow (d, window);
     currentWidth = w;
     currentHeight = h;

@@ -1,9 +1,9 @@
 // murlo_testhost: loads a .clap like a DAW does and drives it from the command line.
 
 #include "tools/testhost/ClapGuiSession.h"
-#include "tools/testhost/PanelPixels.h"
 #include "tools/testhost/ClapModule.h"
 #include "tools/testhost/CommandLine.h"
+#include "tools/testhost/PanelPixels.h"
 #include "tools/testhost/RealTimeAudio.h"
 #include "tools/testhost/WavFile.h"
 
@@ -87,6 +87,19 @@ bool writeRendering (const std::string& path, const Rendering& rendering)
     std::cout << "rendered " << rendering.interleaved.size() / std::max<uint32_t> (1, rendering.channels) << " frames x "
               << rendering.channels << " channel(s) to " << path << '\n';
     return true;
+}
+
+// How long the host waits for what it needs from the editor. Generous: the first editor of a
+// process shows its panel complete only once its pictures are decoded, which takes seconds on
+// a loaded machine.
+constexpr double editorPatienceSeconds = 120.0;
+
+/** The complete panel: the first editor of a process opens under a loading veil, which the
+    picture must not show. */
+bool showsPanel (X11HostWindow& window)
+{
+    return PanelPixels::showsCompletePanel ([&window] (int x, int y) { return window.pixelAt (x, y); },
+                                           (int) window.width(), (int) window.height());
 }
 
 int fail (const std::string& message)
@@ -173,6 +186,11 @@ int main (int argc, char** argv)
         if (! session.startAudioThread (options.render, options.renderPath.has_value(), error))
             return fail (error);
 
+        // What the file held before the editor opened, so a rewrite by the editor shows.
+        std::vector<uint8_t> unwritten;
+        if (options.guiUntilWrittenPath)
+            readFile (*options.guiUntilWrittenPath, unwritten);
+
         Rendering rendering;
         {
             ClapGuiSession gui (session);
@@ -182,22 +200,36 @@ int main (int argc, char** argv)
                 return fail (error);
             }
 
-            // The first editor of a process shows a loading veil until its pictures are
-            // decoded: the picture is of the complete panel, whatever the seconds asked for.
-            auto& window = gui.window();
-            gui.pumpUntil ([&window]
+            // The picture is of the panel: the seconds asked for count from when it shows.
+            if (! gui.pumpUntil ([&gui] { return showsPanel (gui.window()); }, editorPatienceSeconds))
             {
-                return PanelPixels::showsCompletePanel ([&window] (int x, int y) { return window.pixelAt (x, y); },
-                                                       (int) window.width(), (int) window.height());
-            }, 10.0);
+                session.stopAudioThread();
+                return fail ("the editor showed no panel");
+            }
             gui.pump (options.guiSeconds);
-            const auto picture = window.capture();
+            const auto picture = gui.window().capture();
             if (! writePng (*options.guiScreenshotPath, picture))
             {
                 session.stopAudioThread();
                 return fail ("cannot write " + *options.guiScreenshotPath);
             }
             std::cout << "screenshot " << picture.width << "x" << picture.height << " to " << *options.guiScreenshotPath << '\n';
+
+            // Settings the editor saves a while after it opens (its size, say) are written
+            // while it is open; the caller reads the file afterwards.
+            if (options.guiUntilWrittenPath)
+            {
+                const auto rewritten = [&]
+                {
+                    std::vector<uint8_t> now;
+                    return readFile (*options.guiUntilWrittenPath, now) && now != unwritten;
+                };
+                if (! gui.pumpUntil (rewritten, editorPatienceSeconds))
+                {
+                    session.stopAudioThread();
+                    return fail ("the plug-in did not write " + *options.guiUntilWrittenPath);
+                }
+            }
 
             // The recording may want longer than the picture did; the editor stays open meanwhile.
             if (options.renderPath)

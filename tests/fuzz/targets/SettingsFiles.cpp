@@ -39,7 +39,7 @@ MURLO_FUZZ_TARGET (settings_files)
     store.setDouble ("WindowSize", processor.windowSize, false);
     store.setDouble ("PitchBendAmount", processor.pitchBendAmount, false);
     store.setInt ("PitchUnit", processor.pitchUnit, false);
-    store.setString ("CustomSamplesPath", processor.customSamplesPath, false);
+    store.setString ("CustomSamplesPath", processor.getCustomSamplesPath(), false);
     const auto saved = store.saveProductSettings();
 
     orrin::PluginSettings reread (processor.productName, processor.makerName);
@@ -47,7 +47,7 @@ MURLO_FUZZ_TARGET (settings_files)
     {
         MURLO_FUZZ_CHECK (reread.getDouble ("WindowSize", 1.0) == processor.windowSize);
         MURLO_FUZZ_CHECK (reread.getInt ("PitchUnit", 1) == processor.pitchUnit);
-        MURLO_FUZZ_CHECK (reread.getString ("CustomSamplesPath", {}) == processor.customSamplesPath);
+        MURLO_FUZZ_CHECK (reread.getString ("CustomSamplesPath", {}) == processor.getCustomSamplesPath());
     }
 
     store.loadGlobalSettings (true);
