@@ -15,6 +15,8 @@ struct NoticeCase
     const char* name;
     double rate;
     const char* limitText;
+
+    friend std::ostream& operator<< (std::ostream& out, const NoticeCase& c) { return out << c.name; }
 };
 
 class NoticeText : public ::testing::TestWithParam<NoticeCase> {};
