@@ -78,9 +78,16 @@ void MultiModeFilter::setBandGain (float gain) noexcept
 
 void MultiModeFilter::computeCoefficients (float resonance) noexcept
 {
-    // Resonance 1 gives q = inf and r = 0 exactly: an undamped but finite filter.
-    q = (float) (1.0 / ((1.0 - (double) resonance) * 2.0));
-    r = 1.0f / (q * 2.0f);
+    // q and r depend on the resonance alone, which mostly stands still while the cutoff
+    // glides every frame: the same bits give the same two quotients, so they are kept.
+    if (! resonanceOfQ.has || ! sameBits (resonance, resonanceOfQ.value))
+    {
+        // Resonance 1 gives q = inf and r = 0 exactly: an undamped but finite filter.
+        q = (float) (1.0 / ((1.0 - (double) resonance) * 2.0));
+        r = 1.0f / (q * 2.0f);
+        resonanceOfQ = { true, resonance };
+    }
+
     g = std::tan (3.14159265358979323846f * cutoffHz / (float) sampleRate);
 }
 
@@ -131,6 +138,7 @@ void MultiModeFilter::copyControlsFrom (const MultiModeFilter& other) noexcept
     cutoffHz = other.cutoffHz;
     q = other.q;
     r = other.r;
+    resonanceOfQ = other.resonanceOfQ;
     g = other.g;
     cutoffRamp = other.cutoffRamp;
     resonanceRamp = other.resonanceRamp;

@@ -169,6 +169,7 @@ private:
     double sampleRate = 44100.0;
     float g = 1.0f;                 // tan (pi x cutoff / rate)
     float r = 1.0f;                 // damping, 1 / (2q)
+    struct { bool has; float value; } resonanceOfQ { false, 0.0f };   // the resonance q and r were computed from
     float s1[2] = { 0.0f, 0.0f };   // first integrator, per channel
     float s2[2] = { 0.0f, 0.0f };   // second integrator, per channel
     LinearRamp cutoffRamp { 44100.0, 0.01f, 0.01f, 441 };

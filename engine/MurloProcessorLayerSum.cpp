@@ -5,6 +5,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+namespace
+{
+// Every value has the first one's bits (so +0 and -0 differ, as they may in a product).
+bool holdsOneValue (const float* values, int n) noexcept
+{
+    std::uint32_t first;
+    std::memcpy (&first, values, sizeof (first));
+    std::uint32_t differs = 0;
+
+    for (int i = 1; i < n; ++i)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, values + i, sizeof (bits));
+        differs |= bits ^ first;
+    }
+
+    return differs == 0;
+}
+} // namespace
+
 // "Trip" and the selector law, then the eight layers weighted by crossfade gain, level
 // squared and switch. Each sample adds the layers in layer order, starting from 0, so the
 // sums are those of a per-sample loop over the layers.
@@ -26,6 +48,7 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     // so the sweep works on plain copies and hands them back at the end; the editor, which
     // only reads the targets, sees them as they stand after the block.
     const auto sweepLocally = tripOn && listed >= 0;
+    const murlo::SweepEdges edges (std::max (listed, 1));
     std::array<orrin::PlainLinearRamp, numLayers> sweptGains;
 
     if (sweepLocally)
@@ -85,7 +108,7 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                     const auto x = std::clamp ((double) position, 0.0, 1.0);
 
                     if (listed > 0)
-                        sweepEnabledLayers (x, listed, enabledLayers, sweptGains);
+                        sweepEnabledLayers (x, listed, enabledLayers, edges, sweptGains);
 
                     selectorDisplay.store ((float) x, std::memory_order_relaxed);
 
@@ -93,6 +116,12 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                         crossfadeGains[k][i] = sweptGains[k].next();
                 }
             }
+
+            // The sweep crossfades two neighbours at a time; the others hold one gain (mostly
+            // zero) all chunk. With every value the same bits, the per-sample weights are the
+            // settled weight over and over, so such a layer takes the settled path below.
+            for (size_t k = 0; k < (size_t) numLayers; ++k)
+                crossfadeSettled[k] = holdsOneValue (crossfadeGains[k], n);
         }
         else
         {

@@ -28,7 +28,7 @@ double applySelectorLaw (double position,
     const auto count = listEnabledLayers (n, layerSwitchedOn, enabledLayers);
 
     if (count > 0)
-        sweepEnabledLayers (x, count, enabledLayers, layerGains);
+        sweepEnabledLayers (x, count, enabledLayers, SweepEdges (count), layerGains);
 
     return x;
 }

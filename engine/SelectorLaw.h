@@ -30,12 +30,29 @@ int listEnabledLayers (int enabledLayerCount,
                        const std::array<bool, numLayers>& layerSwitchedOn,
                        std::array<int, numLayers>& enabledLayers) noexcept;
 
+/** Where the sweep's segments meet for count enabled layers: at[k] = k x width with
+    width = 1 / (count - 1), the very products the law compares the position with. While
+    "Trip" moves the selector every sample they are worked out once per block. */
+struct SweepEdges
+{
+    explicit SweepEdges (int count) noexcept
+        : width (count > 1 ? 1.0 / (double) (count - 1) : 0.0)
+    {
+        for (int k = 0; k < count && k < numLayers; ++k)
+            at[(size_t) k] = (double) k * width;
+    }
+
+    double width;
+    std::array<double, numLayers> at {};
+};
+
 /** The second half of the law: sets the targets for a position x already limited to 0..1,
-    over the first count entries of enabledLayers (count of 1 or more). Works on the shared
-    ramps or on plain copies of them. */
+    over the first count entries of enabledLayers (count of 1 or more), with the edges
+    built for that count. Works on the shared ramps or on plain copies of them. */
 template <typename Ramp>
 void sweepEnabledLayers (double x, int count,
                          const std::array<int, numLayers>& enabledLayers,
+                         const SweepEdges& edges,
                          std::array<Ramp, numLayers>& layerGains) noexcept
 {
     auto gainOf = [&] (int j) -> Ramp& { return layerGains[(size_t) enabledLayers[(size_t) j]]; };
@@ -46,8 +63,23 @@ void sweepEnabledLayers (double x, int count,
         return;
     }
 
-    const auto width = 1.0 / (double) (count - 1);
+    const auto width = edges.width;
 
+    // The segment k (1..count-1) with at[k-1] <= x < at[k] crossfades layers k-1 and k.
+    // The edges never decrease, so at most one segment holds x; 0 when none does.
+    int segment = 0;
+
+    for (int k = 1; k < count; ++k)
+    {
+        if (edges.at[(size_t) (k - 1)] <= x && x < edges.at[(size_t) k])
+        {
+            segment = k;
+            break;
+        }
+    }
+
+    // The targets go out in the law's fixed order: a layer set to 0 and then, as the
+    // segment's lower layer, to its share restarts its ramp, as it always has.
     if (x == 0.0)
     {
         gainOf (0).setTarget (1.0f);
@@ -61,12 +93,9 @@ void sweepEnabledLayers (double x, int count,
 
     for (int k = 1; k < count; ++k)
     {
-        const auto lo = (double) (k - 1) * width;
-        const auto hi = (double) k * width;
-
-        if (lo <= x && x < hi)
+        if (k == segment)
         {
-            const auto f = (float) ((x - lo) * (double) (count - 1));
+            const auto f = (float) ((x - edges.at[(size_t) (k - 1)]) * (double) (count - 1));
             gainOf (k - 1).setTarget (1.0f - f);
             gainOf (k).setTarget (f);
         }
@@ -76,7 +105,7 @@ void sweepEnabledLayers (double x, int count,
         }
     }
 
-    if (x >= (double) (count - 1) * width)
+    if (x >= edges.at[(size_t) (count - 1)])
     {
         gainOf (count - 1).setTarget (1.0f);
         for (int j = 0; j < count - 1; ++j)
