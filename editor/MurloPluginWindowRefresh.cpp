@@ -119,6 +119,14 @@ void MurloPluginWindow::refresh()
     }
 
     topBarButtons[panel::bellButton].setToggleState (notificationWindow.isVisible(), juce::dontSendNotification);
+
+    // An entry added while the window is open (a sample file refused) lights the badge.
+    const auto badgeCount = processor->notifications.hasNewNotification() ? 1 : 0;
+    if (notificationBadge.count != badgeCount)
+    {
+        notificationBadge.count = badgeCount;
+        notificationBadge.repaint();
+    }
 }
 
 void MurloPluginWindow::refreshControlsFromParameters()

@@ -132,6 +132,9 @@ public:
         while loading would show): from the hand-over to the loader until its result is in. */
     bool isLoaderBusy() const noexcept      { return getLoadState() == 2 && ! loader.isIdle(); }
     int getTooLongRefusals() const noexcept { return loader.getTooLongRefusals(); }
+
+    /** The latest refused file (not on the audio thread: it takes the loader's record lock). */
+    SampleLoader::TooLongRefusal getLastTooLongRefusal() const { return loader.getLastTooLongRefusal(); }
     bool isLoaded() const noexcept          { return loaded.load (std::memory_order_relaxed); }
     int getLoadState() const noexcept       { return loadState.load (std::memory_order_relaxed); }
     int getNumChannels() const noexcept     { return numChannels.load (std::memory_order_relaxed); }

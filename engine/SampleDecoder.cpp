@@ -116,6 +116,7 @@ SampleDecoder::Result SampleDecoder::decode (const juce::File& file, const StopQ
     if (frames > std::min (lengthLimit, maximumLength))
     {
         result.outcome = Outcome::tooLong;
+        result.fileRate = rate;
         return result;
     }
 

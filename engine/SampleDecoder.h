@@ -36,6 +36,7 @@ public:
     {
         Outcome outcome = Outcome::unreadable;
         std::shared_ptr<const DecodedSample> sample;
+        double fileRate = 0.0;   // with tooLong: the file's own rate, to tell the user the limit
     };
 
     using StopQuery = std::function<bool()>;

@@ -114,7 +114,7 @@ struct SampleLoader::Core : LoadRequestWatcher::Client
 
         // Another layer with a higher limit may have decoded it.
         if (result.sample != nullptr && result.sample->length > limit)
-            result = { SampleDecoder::Outcome::tooLong, nullptr };
+            result = { SampleDecoder::Outcome::tooLong, nullptr, result.sample->fileRate };
 
         switch (result.outcome)
         {
@@ -122,7 +122,7 @@ struct SampleLoader::Core : LoadRequestWatcher::Client
             case SampleDecoder::Outcome::missing:    break;   // the previous sound plays on
             case SampleDecoder::Outcome::stopped:    break;   // nobody takes this job's result
             case SampleDecoder::Outcome::tooLong:
-                tooLongRefusals.fetch_add (1, std::memory_order_relaxed);
+                recordTooLong (file, result.fileRate);
                 latest.reset();
                 break;
             case SampleDecoder::Outcome::unreadable: latest.reset(); break;
@@ -131,6 +131,16 @@ struct SampleLoader::Core : LoadRequestWatcher::Client
         outcome.store ((int) result.outcome, std::memory_order_relaxed);
         published.store (latest.get(), std::memory_order_relaxed);
         job.store (idle, std::memory_order_release);
+    }
+
+    /** The record first, then the count: whoever sees the new count finds its file. */
+    void recordTooLong (const juce::File& file, double fileRate)
+    {
+        std::lock_guard<std::mutex> lock (refusalMutex);
+        lastRefusal.file = file;
+        lastRefusal.fileRate = fileRate;
+        lastRefusal.count = tooLongRefusals.load (std::memory_order_relaxed) + 1;
+        tooLongRefusals.store (lastRefusal.count, std::memory_order_release);
     }
 
     // Audio thread -> loader.
@@ -146,6 +156,10 @@ struct SampleLoader::Core : LoadRequestWatcher::Client
     std::atomic<const DecodedSample*> published { nullptr };
     std::atomic<int> tooLongRefusals { 0 };
     std::atomic<juce::int64> lengthLimit { SampleDecoder::maximumLength };
+
+    // Loader -> the thread that tells the user (never the audio thread).
+    mutable std::mutex refusalMutex;
+    SampleLoader::TooLongRefusal lastRefusal;
 
     // Loader thread only.
     std::shared_ptr<const DecodedSample> latest;   // what the last job left the layer with
@@ -215,6 +229,12 @@ void SampleLoader::markInUse (const DecodedSample* sample) noexcept
 int SampleLoader::getTooLongRefusals() const noexcept
 {
     return core->tooLongRefusals.load (std::memory_order_relaxed);
+}
+
+SampleLoader::TooLongRefusal SampleLoader::getLastTooLongRefusal() const
+{
+    std::lock_guard<std::mutex> lock (core->refusalMutex);
+    return core->lastRefusal;
 }
 
 void SampleLoader::setLengthLimit (juce::int64 frames) noexcept

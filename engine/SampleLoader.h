@@ -81,6 +81,18 @@ public:
         user once per new refusal. */
     int getTooLongRefusals() const noexcept;
 
+    /** The latest file refused for its length, with its rate and the refusal count it made. */
+    struct TooLongRefusal
+    {
+        juce::File file;
+        double fileRate = 0.0;
+        int count = 0;        // 0: nothing refused yet
+    };
+
+    /** Not for the audio thread: copies the record under a lock the loader thread takes
+        when it refuses a file. */
+    TooLongRefusal getLastTooLongRefusal() const;
+
     /** How long the destructor waits for a loader stuck in a read before leaving it behind. */
     static constexpr int stopWaitMs = 250;
 

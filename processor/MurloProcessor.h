@@ -2,6 +2,7 @@
 
 #include "processor/DeferredSnapshotRecall.h"
 #include "processor/MurloParameters.h"
+#include "processor/MurloSampleRefusalNotices.h"
 #include "processor/OrrinProcessor.h"
 #include "engine/MurloThread.h"
 #include "engine/PublishedBankList.h"
@@ -298,6 +299,10 @@ public:
     std::unique_ptr<orrin::OrrinLookAndFeel> lookAndFeel;   // made once the settings are loaded
     std::shared_ptr<SharedData> sharedData = SharedData::getInstance();
     // End of the interface fields.
+
+    /** Turns the layers' refusals of too-long sample files into entries of `notifications`.
+        Declared after both, so it stops watching before either goes. */
+    MurloSampleRefusalNotices sampleRefusalNotices { layers, notifications };
 
 
 private:

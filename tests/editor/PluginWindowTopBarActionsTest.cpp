@@ -455,3 +455,34 @@ TEST_F (BankInfo, WithNoBankAtAllTheButtonSaysWhyAndRescanBreaksNothing)
 }
 
 } // namespace
+
+namespace
+{
+using namespace murlo::test;
+
+// An entry that arrives while the window is open (a refused sample file) lights the badge at
+// the next refresh; opening the bell lists it and puts the badge out again.
+TEST_F (TopBarActions, AnEntryArrivingWhileTheWindowIsOpenLightsTheBadge)
+{
+    window().refresh();
+    ASSERT_EQ (actions->badge().count, 0);
+
+    orrin::SampleLoader::TooLongRefusal refusal;
+    refusal.file = juce::File ("/banks/Rain/long.wav");
+    refusal.fileRate = 48000.0;
+    refusal.count = 1;
+    processor->notifications.entries.insert (0, MurloSampleRefusalNotices::noticeFor (refusal));
+    processor->notifications.newEntryFlag = 1;
+
+    window().refresh();
+    EXPECT_EQ (actions->badge().count, 1);
+
+    actions->clickTopBar (panel::bellButton);
+    auto& entries = actions->notificationWindow().list.entries;
+    ASSERT_EQ (entries.size(), 1);
+    EXPECT_TRUE (entries[0]->content.getText().startsWith ("Sample too long")) << entries[0]->content.getText();
+
+    window().refresh();
+    EXPECT_EQ (actions->badge().count, 0);
+}
+} // namespace

@@ -2,6 +2,7 @@
 #include "SampleFileFixture.h"
 
 #include "engine/KxwFormat.h"
+#include "support/TooLongWav.h"
 
 #include <cstring>
 
@@ -263,4 +264,35 @@ TEST_F (PlaybackLoader, DestroyingDuringALoadEndsCleanly)
     }
 }
 
+} // namespace
+
+namespace
+{
+// A file longer than a layer may hold is refused, counted and recorded with its rate for
+// whoever tells the user; a good file loaded afterwards plays and leaves the record alone.
+TEST_F (PlaybackLoader, ATooLongFileIsRefusedAndRecordedWithItsRate)
+{
+    const auto tooLong = murlo::test::writeSilentWav (folder.getChildFile ("long.wav"),
+                                                      orrin::SampleDecoder::maximumLength + 1, 44100);
+    ASSERT_TRUE (tooLong.existsAsFile());
+    EXPECT_EQ (layer.getLastTooLongRefusal().count, 0);
+
+    layer.requestLoad (tooLong);
+    pumpUntilTakenOver (layer);
+
+    EXPECT_FALSE (layer.isPlaying());
+    EXPECT_TRUE (isSilentFor (100));
+    EXPECT_EQ (layer.getTooLongRefusals(), 1);
+    const auto refusal = layer.getLastTooLongRefusal();
+    EXPECT_EQ (refusal.file, tooLong);
+    EXPECT_EQ (refusal.fileRate, 44100.0);
+    EXPECT_EQ (refusal.count, 1);
+
+    // A good file afterwards plays and leaves the record as it was.
+    layer.requestLoad (writeWav ("short.wav", 1, 1000, rate, [] (int, int) { return 0.25f; }));
+    pumpUntilTakenOver (layer);
+    EXPECT_TRUE (layer.isPlaying());
+    EXPECT_EQ (layer.getTooLongRefusals(), 1);
+    EXPECT_EQ (layer.getLastTooLongRefusal().file, tooLong);
+}
 } // namespace

@@ -295,7 +295,9 @@ TEST_F (SettingsFieldThreads, ChangesAndSavesKeepTheirValuesWhileRescansReloadTh
     for (int round = 0; round < 60; ++round)
     {
         if (! processor.rescanThread.isThreadRunning())
+        {
             ASSERT_TRUE (processor.rescanThread.startRescan());
+        }
 
         const auto brightness = (float) (round % 7 - 3) * 0.05f;
         const auto contrast = (float) (round % 5 - 2) * 0.05f;
