@@ -81,6 +81,17 @@ namespace
     void ignoreJpegMessage (j_common_ptr)        {}
     void ignoreJpegWarning (j_common_ptr, int)   {}
 
+    /** libjpeg's default error handler exits the process: errors jump back to our setjmp
+        instead, and its messages go nowhere. The setjmp itself stays in each caller, whose
+        frame must still be live when the jump comes. */
+    void reportJpegErrorsByJump (jpeg_decompress_struct& info, JpegErrors& errors)
+    {
+        info.err = jpeg_std_error (&errors.manager);
+        errors.manager.error_exit = jumpOnJpegError;
+        errors.manager.output_message = ignoreJpegMessage;
+        errors.manager.emit_message = ignoreJpegWarning;
+    }
+
     bool sideIsAcceptable (long long side)       { return side > 0 && side <= ImageDecoder::maxSide; }
 
     /** Reads the header only: the picture's size, or false when the data is not a JPEG. */
@@ -88,10 +99,7 @@ namespace
     {
         jpeg_decompress_struct info;
         JpegErrors errors;
-        info.err = jpeg_std_error (&errors.manager);
-        errors.manager.error_exit = jumpOnJpegError;
-        errors.manager.output_message = ignoreJpegMessage;
-        errors.manager.emit_message = ignoreJpegWarning;
+        reportJpegErrorsByJump (info, errors);
 
         if (setjmp (errors.jump) != 0)
         {
@@ -113,10 +121,7 @@ namespace
     {
         jpeg_decompress_struct info;
         JpegErrors errors;
-        info.err = jpeg_std_error (&errors.manager);
-        errors.manager.error_exit = jumpOnJpegError;
-        errors.manager.output_message = ignoreJpegMessage;
-        errors.manager.emit_message = ignoreJpegWarning;
+        reportJpegErrorsByJump (info, errors);
 
         if (setjmp (errors.jump) != 0)
         {

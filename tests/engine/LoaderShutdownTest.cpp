@@ -13,24 +13,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/PcmWavHeader.h"
+#include "support/ProcessThreads.h"
+
 #include <random>
 
 namespace
 {
 constexpr double rate = 48000.0;
 
-/** Threads of this process whose name starts with the given text (the kernel keeps 15 bytes). */
-int threadsNamed (const juce::String& prefix)
-{
-    int count = 0;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*",
-                                                            juce::File::findDirectories))
-        if (entry.getFile().getChildFile ("comm").loadFileAsString().startsWith (prefix))
-            ++count;
-
-    return count;
-}
+using murlo::test::threadsNamed;
 
 const juce::String loaderThreadName ("FilePlaybackThr");
 
@@ -49,18 +41,7 @@ juce::MemoryBlock largeWav (int frames)
 {
     const auto dataBytes = (juce::uint32) frames * 4u;
     juce::MemoryOutputStream out;
-    out.write ("RIFF", 4);
-    out.writeInt ((int) (36 + dataBytes));
-    out.write ("WAVEfmt ", 8);
-    out.writeInt (16);
-    out.writeShort (1);                     // PCM
-    out.writeShort (2);                     // channels
-    out.writeInt ((int) rate);
-    out.writeInt ((int) rate * 4);          // bytes per second
-    out.writeShort (4);                     // bytes per frame
-    out.writeShort (16);                    // bits
-    out.write ("data", 4);
-    out.writeInt ((int) dataBytes);
+    murlo::test::writePcmWavHeader (out, 2, (int) rate, 16, frames);
 
     juce::MemoryBlock data (dataBytes);
     auto* samples = static_cast<juce::int16*> (data.getData());

@@ -2,6 +2,7 @@
 #include "SampleFileFixture.h"
 
 #include "engine/KxwFormat.h"
+#include "support/ProcessThreads.h"
 #include "support/TooLongWav.h"
 
 #include <cstring>
@@ -31,18 +32,7 @@ protected:
     orrin::Playback layer;
 };
 
-/** Threads of this process whose name starts with the given text (the kernel keeps 15 bytes). */
-int threadsNamed (const juce::String& prefix)
-{
-    int count = 0;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*",
-                                                            juce::File::findDirectories))
-        if (entry.getFile().getChildFile ("comm").loadFileAsString().startsWith (prefix))
-            ++count;
-
-    return count;
-}
+using murlo::test::threadsNamed;
 
 TEST_F (PlaybackLoader, LoadsOnItsOwnNamedThreadAndPlays)
 {

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "support/PcmWavHeader.h"
+
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -15,18 +17,7 @@ namespace murlo::test
 inline juce::File writeSilentWav (const juce::File& file, juce::int64 frames, int rate)
 {
     juce::MemoryOutputStream header;
-    header.write ("RIFF", 4);
-    header.writeInt ((int) (36 + frames));
-    header.write ("WAVEfmt ", 8);
-    header.writeInt (16);
-    header.writeShort (1);      // PCM
-    header.writeShort (1);      // mono
-    header.writeInt (rate);
-    header.writeInt (rate);     // bytes per second: one byte per frame
-    header.writeShort (1);      // bytes per frame
-    header.writeShort (8);      // bits per sample
-    header.write ("data", 4);
-    header.writeInt ((int) frames);
+    writePcmWavHeader (header, 1, rate, 8, frames);
 
     file.getParentDirectory().createDirectory();
     if (! file.replaceWithData (header.getData(), header.getDataSize())
