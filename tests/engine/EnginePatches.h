@@ -33,6 +33,14 @@ inline void full (EngineRig& rig)
     rig.set (P::softClip, 1.0f);
 }
 
+/** The full patch with the crusher at 24 bits (still holding 4): the same chain and cost,
+    but no coarse rounding step that a last-bit difference upstream could tip over. */
+inline void fullFineCrusher (EngineRig& rig)
+{
+    full (rig);
+    rig.set (murlo::param::crusherBits, 0.0f);
+}
+
 /** The default patch: every parameter at its default. */
 inline void byDefault (EngineRig&) {}
 
