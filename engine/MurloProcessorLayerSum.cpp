@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
+#include <limits>
 namespace
 {
 // Every value has the first one's bits (so +0 and -0 differ, as they may in a product).
@@ -24,6 +26,25 @@ bool holdsOneValue (const float* values, int n) noexcept
     }
 
     return differs == 0;
+}
+
+// Puts 0 in place of every infinite or NaN value, four at a time: |x| < infinity holds for
+// exactly the finite values.
+void keepFinite (float* values, int n) noexcept
+{
+    const auto infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
+    const auto magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto x = _mm_loadu_ps (values + i);
+        _mm_storeu_ps (values + i, _mm_and_ps (x, _mm_cmplt_ps (_mm_and_ps (x, magnitude), infinity)));
+    }
+
+    for (; i < n; ++i)
+        if (! std::isfinite (values[i]))
+            values[i] = 0.0f;
 }
 } // namespace
 
@@ -125,10 +146,15 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
         }
         else
         {
+            // A settled layer is weighted by its first value alone.
             for (size_t k = 0; k < (size_t) numLayers; ++k)
             {
                 crossfadeSettled[k] = ! layerGains[k].isRamping();
-                readRamp (layerGains[k], crossfadeGains[k], n);
+
+                if (crossfadeSettled[k])
+                    crossfadeGains[k][0] = layerGains[k].getTarget();
+                else
+                    readRamp (layerGains[k], crossfadeGains[k], n);
             }
         }
 
@@ -198,11 +224,8 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
         // A damaged float sample file can hold NaN or infinite values; one of them would
         // lodge in the filter and delay states and silence (or blow up) the instrument for
         // good, so the chain only ever sees finite input.
-        for (int i = 0; i < n; ++i)
-        {
-            if (! std::isfinite (sumLeft[i]))  sumLeft[i] = 0.0f;
-            if (! std::isfinite (sumRight[i])) sumRight[i] = 0.0f;
-        }
+        keepFinite (sumLeft, n);
+        keepFinite (sumRight, n);
     }
 
     if (sweepLocally)

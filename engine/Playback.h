@@ -225,6 +225,14 @@ private:
     template <int numData>
     static void readHeads (Heads& h, const float* const* data, const Loop& loop, float* out) noexcept;
 
+    /** Renders numSamples reads of one set of heads at a settled gain g into left and right
+        (numData 1: a mono file, both outputs alike): the stretches where every moving value
+        keeps a constant step (no seam, no fade clamp) are read in pieces at once, the samples
+        in between one at a time. */
+    template <int numData>
+    static void renderSteadily (Heads& h, const float* const* data, const Loop& loop, float g,
+                                float* left, float* right, int numSamples) noexcept;
+
     /** Moves one set of heads on by numSamples as that many reads would, in a few jumps. */
     static void skipHeads (Heads& h, const Loop& loop, int numSamples) noexcept;
 
