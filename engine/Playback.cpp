@@ -471,7 +471,7 @@ bool Playback::advanceStereo (float* left, float* right, int numSamples) noexcep
     return renderSegments<true> (left, right, numSamples);
 }
 
-bool Playback::skipSilently (int numSamples) noexcept
+bool Playback::canSkipSilently() const noexcept
 {
     // Only this thread starts loads, so with none on its way none can arrive meanwhile.
     if (loadState.load (relaxed) > 0)
@@ -480,8 +480,16 @@ bool Playback::skipSilently (int numSamples) noexcept
     if (! playing.load (relaxed))
         return true;
 
-    if (! sample->samplesBounded || gain.isRamping() || switchFade.isRamping() || switchFade.getTarget() != 1.0f)
+    return sample->samplesBounded && ! gain.isRamping() && ! switchFade.isRamping() && switchFade.getTarget() == 1.0f;
+}
+
+bool Playback::skipSilently (int numSamples) noexcept
+{
+    if (! canSkipSilently())
         return false;
+
+    if (! playing.load (relaxed))
+        return true;
 
     if (crossfadeChanged.load (std::memory_order_acquire))
         retimeCrossfade();

@@ -82,6 +82,11 @@ public:
         advanceStereo would and returns true; otherwise does nothing and returns false. */
     bool skipSilently (int numSamples) noexcept;
 
+    /** Whether skipSilently would move the layer on now. Nothing but a new request (which
+        only the engine update makes, between blocks) or a render of the layer changes that,
+        so a caller may gather a block's silent stretches and skip them at once later. */
+    bool canSkipSilently() const noexcept;
+
     /** Asks for a new file; the loader gets the request on the next getNextSample() or block.
         The sound that plays goes on until the new one is there, then fades out; the new
         sound fades in at a random position. */
