@@ -41,6 +41,11 @@ struct OutputCase
     const char* name;
 };
 
+std::ostream& operator<< (std::ostream& os, const OutputCase& c)
+{
+    return os << c.name << " (output " << c.type << ")";
+}
+
 class FilterKernelOutputs : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P (FilterKernelOutputs, FourPoleBlocksMatchTwoStagesFrameByFrame)
