@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 
+#include <emmintrin.h>
+
 namespace orrin
 {
 
@@ -52,14 +54,49 @@ public:
     const SineLfo& getSine() const noexcept { return sine; }
 
     /** Both rings hold nothing but zeros: silence in gives silence out, whatever the sweep. */
-    bool isSilent() const noexcept        { return ringLeft.isSilent() && ringRight.isSilent(); }
+    bool isSilent() const noexcept
+    {
+        for (const auto x : frames)
+            if (x != 0.0f)
+                return false;
+
+        return true;
+    }
 
     /** Processes one stereo sample in place. */
     void processSample (float& left, float& right) noexcept
     {
-        const float m = mixRamp.next();
+        bool wet = false;
+        const float delay = nextDelay (wet);
+        delaySamples = delay;
 
-        if (m > 0.0f)
+        const auto out = readFrame (readPoint (writeIndex, delay));
+        pushFrame (writeIndex, left, right);
+
+        if (wet)
+        {
+            left = _mm_cvtss_f32 (out);
+            right = _mm_cvtss_f32 (_mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
+        }
+    }
+
+    /** Processes a block in place, exactly as processSample on each of its samples. */
+    void processBlock (float* left, float* right, int numSamples) noexcept;
+
+private:
+    static constexpr int chunkSize = 64;
+
+    // The delays of n samples at a steady, wet mix (nextDelay for each, without the mix).
+    void sweepChunk (float* delays, int n) noexcept;
+
+    // The sweep, advanced one sample: the delay in samples for this sample, and whether the
+    // delayed signal replaces the input.
+    float nextDelay (bool& wet) noexcept
+    {
+        const float m = mixRamp.next();
+        wet = m > 0.0f;
+
+        if (wet)
         {
             setDepth (0.05f * m);
             setRate (wander.nextUnipolarValue (WavetableLfo::random) + 0.2f);
@@ -78,76 +115,80 @@ public:
         if (! (delay >= 3.0f))
             delay = 3.0f;
 
-        delay = std::min (delay, (float) (ringSize - 1));
-        delaySamples = delay;
-
-        const float outLeft = ringLeft.read (delay);
-        ringLeft.push (left);
-        const float outRight = ringRight.read (delay);
-        ringRight.push (right);
-
-        if (m > 0.0f)
-        {
-            left = outLeft;
-            right = outRight;
-        }
+        return std::min (delay, (float) (ringSize - 1));
     }
 
-private:
-    /** One channel's ring: size slots plus copies of slots 0..2 after the end. */
-    struct Ring
+    // Where a read lands: the ring slot before the interpolated point and how far past it.
+    // Both channels share the write index, so one position serves the pair.
+    struct ReadPoint { int index; float fraction; };
+
+    static ReadPoint readPoint (int index, float delay) noexcept
     {
-        float read (float delay) const noexcept
+        // Single precision next to the write index, as the sweep has always been read.
+        float pos = (float) (index - 1) - delay;
+
+        if (pos < 0.0f)
+            pos += (float) ringSize;
+
+        if (pos >= (float) ringSize)   // a tiny negative plus the size can round up to it
+            pos -= (float) ringSize;
+
+        const int i = (int) pos;
+        return { i, pos - (float) i };
+    }
+
+    /** The 4-point cubic at a read point, both channels at once: lanes 0 and 1 hold left and
+        right. The coefficients are rounded as floats and the last one and the evaluation run
+        in double, operation for operation as a one-channel read would do them. */
+    __m128 readFrame (ReadPoint p) const noexcept
+    {
+        const float* at = frames.data() + 2 * p.index;
+        const __m128 a = _mm_loadu_ps (at);        // y[-1], y[0]  (left, right each)
+        const __m128 b = _mm_loadu_ps (at + 4);    // y[1], y[2]
+        const __m128 y0 = _mm_shuffle_ps (a, a, _MM_SHUFFLE (1, 0, 3, 2));   // y[0], y[-1]
+        const __m128 y2 = _mm_shuffle_ps (b, b, _MM_SHUFFLE (1, 0, 3, 2));   // y[2], y[1]
+
+        const __m128 c1 = _mm_mul_ps (_mm_sub_ps (b, a), _mm_set1_ps (0.5f));
+        __m128 c2 = _mm_sub_ps (a, _mm_mul_ps (_mm_set1_ps (2.5f), y0));
+        c2 = _mm_add_ps (c2, _mm_mul_ps (_mm_set1_ps (2.0f), b));
+        c2 = _mm_sub_ps (c2, _mm_mul_ps (_mm_set1_ps (0.5f), y2));
+
+        // Low pair y[1] - y[0] (which is -(y[0] - y[1]) exactly), high pair y[2] - y[-1].
+        const __m128 differences = _mm_sub_ps (b, y0);
+        const __m128d outer = _mm_cvtps_pd (_mm_movehl_ps (differences, differences));
+        const __m128d inner = _mm_cvtps_pd (differences);
+        const __m128d c3 = _mm_sub_pd (_mm_mul_pd (outer, _mm_set1_pd (0.5)), _mm_mul_pd (_mm_set1_pd (1.5), inner));
+
+        const __m128d t = _mm_set1_pd ((double) p.fraction);
+        __m128d r = _mm_add_pd (_mm_mul_pd (c3, t), _mm_cvtps_pd (c2));
+        r = _mm_add_pd (_mm_mul_pd (r, t), _mm_cvtps_pd (c1));
+        r = _mm_add_pd (_mm_mul_pd (r, t), _mm_cvtps_pd (y0));
+        return _mm_cvtpd_ps (r);
+    }
+
+    // Writes a frame at the slot index points to and moves index on.
+    void pushFrame (int& index, float left, float right) noexcept
+    {
+        const auto slot = (size_t) (2 * index);
+        frames[slot] = left;
+        frames[slot + 1] = right;
+
+        if (index <= 2)
         {
-            float pos = (float) (writeIndex - 1) - delay;
-
-            if (pos < 0.0f)
-                pos += (float) ringSize;
-
-            if (pos >= (float) ringSize)   // a tiny negative plus the size can round up to it
-                pos -= (float) ringSize;
-
-            const int i = (int) pos;
-            const float t = pos - (float) i;
-            const float ym1 = samples[(size_t) i];
-            const float y0 = samples[(size_t) i + 1];
-            const float y1 = samples[(size_t) i + 2];
-            const float y2 = samples[(size_t) i + 3];
-
-            const float c0 = y0;
-            const float c1 = (y1 - ym1) * 0.5f;
-            const float c2 = ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2;
-            const double c3 = (double) (y2 - ym1) * 0.5 + 1.5 * (double) (y0 - y1);
-
-            return (float) (((c3 * t + c2) * t + c1) * t + c0);
+            frames[slot + 2 * ringSize] = left;
+            frames[slot + 2 * ringSize + 1] = right;
         }
 
-        bool isSilent() const noexcept
-        {
-            for (const auto x : samples)
-                if (x != 0.0f)
-                    return false;
+        if (++index == ringSize)
+            index = 0;
+    }
 
-            return true;
-        }
-
-        void push (float x) noexcept
-        {
-            samples[(size_t) writeIndex] = x;
-
-            if (writeIndex <= 2)
-                samples[(size_t) (writeIndex + ringSize)] = x;
-
-            if (++writeIndex == ringSize)
-                writeIndex = 0;
-        }
-
-        std::array<float, ringSize + 3> samples {};
-        int writeIndex = 0;
-    };
+    // Both channels' rings interleaved (left, right per slot): ringSize slots plus copies of
+    // slots 0..2 after the end, so a read never wraps inside its four points.
+    alignas (16) std::array<float, 2 * (ringSize + 3)> frames {};
+    int writeIndex = 0;
 
     SineLfo sine;
-    Ring ringLeft, ringRight;
     PlainLinearRamp rateRamp { 44100.0, 0.01f, 2.0f, 441 };
     PlainLinearRamp depthRamp { 44100.0, 0.01f, 0.5f, 441 };
     double sampleRate = 44100.0;

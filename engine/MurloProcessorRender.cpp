@@ -142,36 +142,88 @@ void MurloProcessor::renderSilence (juce::AudioBuffer<float>& buffer, int numSam
     }
 }
 
+namespace
+{
+/** setTarget (targets[i]) then next() on a ramp, for each of n targets: a ramp whose target
+    moves nearly every sample is a smoother whose time constant is its length. */
+void followTargets (orrin::PlainLinearRamp& ramp, const float* targets, float* values, int n) noexcept
+{
+    float current = ramp.current, target = ramp.target, step = ramp.step;
+    int countdown = ramp.countdown;
+    const int length = ramp.length;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float newTarget = targets[i];
+
+        if (newTarget != target)
+        {
+            target = newTarget;
+
+            if (length < 1)
+            {
+                current = newTarget;
+                countdown = -1;
+            }
+            else
+            {
+                step = (newTarget - current) / (float) length;
+                countdown = length;
+            }
+        }
+
+        if (countdown > 0)
+        {
+            current = countdown == 1 ? target : current + step;
+            --countdown;
+            values[i] = current;
+        }
+        else
+        {
+            values[i] = target;
+        }
+    }
+
+    ramp.current = current;
+    ramp.target = target;
+    ramp.step = step;
+    ramp.countdown = countdown;
+}
+} // namespace
+
 void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int numSamples)
 {
-    // Three passes over the block with each sample's arithmetic unchanged: the drift gains
-    // (random draws in the same order), the delay, then "Level".
-
-    // Only this thread touches the drift ramps: local copies stay in registers through the
-    // loop and are written back after it.
-    auto amountRamp = driftAmount;
-    auto gainLeft = driftGainLeft;
-    auto gainRight = driftGainRight;
+    // The drift gains, the delay, then "Level". Each source runs over a chunk on its own (the
+    // draws of the shared generator stay in their left-right order; the two oscillators
+    // draw from generators of their own), so every loop keeps its state in registers.
     murlo::InlineRandom random (driftRandom);
 
-    // The gains of a chunk go to local arrays first: stores to the audio buffers could alias
-    // the oscillators' fields and would force them out of registers every sample.
-    float gainsLeft[murlo::renderChunkSize], gainsRight[murlo::renderChunkSize];
+    constexpr int chunk = murlo::renderChunkSize;
+    float drawsLeft[chunk], drawsRight[chunk], wobbleLeft[chunk], wobbleRight[chunk], amounts[chunk];
+    float targetsLeft[chunk], targetsRight[chunk], gainsLeft[chunk], gainsRight[chunk];
 
-    for (int start = 0; start < numSamples; start += murlo::renderChunkSize)
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        const auto n = std::min (murlo::renderChunkSize, numSamples - start);
+        const auto n = std::min (chunk, numSamples - start);
 
         for (int i = 0; i < n; ++i)
         {
-            // The drift targets move nearly every sample, so each gain ramp behaves like a
-            // smoother whose time constant is its (randomised) length.
-            const auto amount = amountRamp.next();
-            gainLeft.setTarget (1.0f - (0.0096f * random.nextFloat() + driftLfoLeft.nextUnipolarValue (orrin::WavetableLfo::random)) * amount);
-            gainRight.setTarget (1.0f - (0.0088f * random.nextFloat() + driftLfoRight.nextUnipolarValue (orrin::WavetableLfo::random)) * amount);
-            gainsLeft[i] = gainLeft.next();
-            gainsRight[i] = gainRight.next();
+            drawsLeft[i] = random.nextFloat();
+            drawsRight[i] = random.nextFloat();
         }
+
+        driftLfoLeft.nextUnipolarRandomValues (wobbleLeft, n);
+        driftLfoRight.nextUnipolarRandomValues (wobbleRight, n);
+        murlo::readRamp (driftAmount, amounts, n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            targetsLeft[i] = 1.0f - (0.0096f * drawsLeft[i] + wobbleLeft[i]) * amounts[i];
+            targetsRight[i] = 1.0f - (0.0088f * drawsRight[i] + wobbleRight[i]) * amounts[i];
+        }
+
+        followTargets (driftGainLeft, targetsLeft, gainsLeft, n);
+        followTargets (driftGainRight, targetsRight, gainsRight, n);
 
         for (int i = 0; i < n; ++i)
         {
@@ -181,19 +233,15 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
     }
 
     random.writeBack (driftRandom);
-    driftAmount = amountRamp;
-    driftGainLeft = gainLeft;
-    driftGainRight = gainRight;
 
-    for (int i = 0; i < numSamples; ++i)
-        modulatedDelay.processSample (left[i], right[i]);
+    modulatedDelay.processBlock (left, right, numSamples);
 
     auto& levelRamp = *parameterRamps[(size_t) murlo::param::level];
-    float levels[murlo::renderChunkSize];
+    float levels[chunk];
 
-    for (int start = 0; start < numSamples; start += murlo::renderChunkSize)
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        const auto n = std::min (murlo::renderChunkSize, numSamples - start);
+        const auto n = std::min (chunk, numSamples - start);
         murlo::readRamp (levelRamp, levels, n);
 
         for (int i = 0; i < n; ++i)

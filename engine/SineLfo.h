@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace orrin
 {
@@ -50,7 +52,7 @@ public:
     float nextValue() noexcept
     {
         constexpr double twoPi = 2.0 * 3.14159265358979323846;
-        const float value = (std::sin (phaseRadians) + 1.0f) * 0.5f;
+        const float value = (sine (phaseRadians) + 1.0f) * 0.5f;
 
         phaseRadians += phaseStep();
 
@@ -65,7 +67,78 @@ public:
         return value;
     }
 
+    /** std::sin for a float, inline and with the very same result.
+
+        The delay's read position is kept in single precision next to a write index of up to
+        400, so one last bit of this value can move a read by a rounding step of the position;
+        a merely close sine would change the sound. This evaluates, below 120 in magnitude,
+        the same double-precision reduction and polynomials as the C library's sinf, in the
+        same order, so every float gives the library's result (a test checks all of 0..2 pi),
+        without the call. Larger magnitudes, infinities and NaN go to the library.
+    */
+    static float sine (float radians) noexcept
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, &radians, sizeof (bits));
+        const auto top = (bits >> 20) & 0x7ffu;   // exponent and leading mantissa bits of |x|
+        const double x = radians;
+
+        if (top < 0x3f4u)   // |x| < 0.75: no reduction
+        {
+            if (top < 0x398u)   // |x| < 2^-12: sin x rounds to x
+                return radians;
+
+            return sinePolynomial (x, x * x, quadrantCoefficients[0], 0);
+        }
+
+        if (top < 0x42fu)   // |x| < 120: one multiply-subtract of pi/2 is accurate enough
+        {
+            // The quarter turns land in bits 24..31 of the scaled product, so the conversion's
+            // truncation rounds to the nearest quarter turn for either sign.
+            const double scaled = x * 0x1.45f306dc9c883p+23;
+            const int quadrant = ((std::int32_t) scaled + 0x800000) >> 24;
+            const double reduced = x - quadrant * 0x1.921fb54442d18p0;
+            const double sign = (quadrant & 3) == 1 || (quadrant & 3) == 2 ? -1.0 : 1.0;
+
+            return sinePolynomial (reduced * sign, reduced * reduced,
+                                   quadrantCoefficients[(quadrant & 2) != 0 ? 1 : 0], quadrant);
+        }
+
+        return std::sin (radians);
+    }
+
 private:
+    // Coefficients near the quarter-turn points: a minimax sine in s1..s3 and a cosine in
+    // c0..c4 (negated for the quadrants where the cosine runs below zero).
+    struct Coefficients { double c0, c1, c2, c3, c4, s1, s2, s3; };
+
+    static constexpr Coefficients quadrantCoefficients[2] {
+        { 1.0, -0x1.ffffffd0c621cp-2, 0x1.55553e1068f19p-5, -0x1.6c087e89a359dp-10, 0x1.99343027bf8c3p-16,
+          -0x1.555545995a603p-3, 0x1.1107605230bc4p-7, -0x1.994eb3774cf24p-13 },
+        { -1.0, 0x1.ffffffd0c621cp-2, -0x1.55553e1068f19p-5, 0x1.6c087e89a359dp-10, -0x1.99343027bf8c3p-16,
+          -0x1.555545995a603p-3, 0x1.1107605230bc4p-7, -0x1.994eb3774cf24p-13 }
+    };
+
+    // Odd quadrants read the cosine of the reduced angle, even ones the sine.
+    static float sinePolynomial (double x, double x2, const Coefficients& p, int quadrant) noexcept
+    {
+        if ((quadrant & 1) == 0)
+        {
+            const double x3 = x * x2;
+            const double s1 = p.s2 + x2 * p.s3;
+            const double x7 = x3 * x2;
+            const double s = x + x3 * p.s1;
+            return (float) (s + x7 * s1);
+        }
+
+        const double x4 = x2 * x2;
+        const double c2 = p.c3 + x2 * p.c4;
+        const double c1 = p.c0 + x2 * p.c1;
+        const double x6 = x4 * x2;
+        const double c = c1 + x4 * p.c2;
+        return (float) (c + x6 * c2);
+    }
+
     float sampleRate = 44100.0f;
     float frequencyHz = 0.0f;
     float phaseRadians = 0.0f;

@@ -44,6 +44,42 @@ void WavetableLfo::setSeed (juce::int64 seed) noexcept
     fillRandomTable();
 }
 
+void WavetableLfo::nextUnipolarRandomValues (float* out, int n) noexcept
+{
+    // The oscillator's state in locals: stores to out could alias its fields and would force
+    // them back to memory every sample.
+    float position = phase;
+    double level = smoothed;
+    auto outputAmount = amount;
+    const double pole = smootherPole, input = smootherInput;
+    const float step = increment;
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (position >= tableLength)
+        {
+            position -= tableLength;
+
+            if (position >= tableLength)
+                position = 0.0f;
+
+            fillRandomTable();
+        }
+
+        if (! (position >= 0.0f))
+            position = 0.0f;
+
+        const float value = randomTable[(int) position];
+        position += step;
+        level = level * pole + (double) value * input;
+        out[i] = ((float) level + 1.0f) * 0.5f * outputAmount.next();
+    }
+
+    phase = position;
+    smoothed = level;
+    amount = outputAmount;
+}
+
 void WavetableLfo::fillRandomTable() noexcept
 {
     const float first = 2.0f * generator.nextFloat() - 1.0f;

@@ -78,6 +78,9 @@ public:
     /** One sample in 0..amount. */
     float nextUnipolarValue (int mode) noexcept { return ((float) smooth (mode) + 1.0f) * 0.5f * amount.next(); }
 
+    /** The next n values of nextUnipolarValue (random), the same values in the same order. */
+    void nextUnipolarRandomValues (float* out, int n) noexcept;
+
 private:
     double smooth (int mode) noexcept
     {

@@ -213,4 +213,58 @@ TEST (ModulatedDelay, HugeMixKeepsTheReadInsideTheRing)
     EXPECT_EQ (longest, (float) (ModulatedDelay::ringSize - 1));
 }
 
+// processBlock must give exactly what processSample gives sample by sample: same output bits,
+// same sweep state, over odd block sizes, ring wraps and changes of the mix mid-block.
+TEST (ModulatedDelay, BlocksMatchSampleBySampleProcessing)
+{
+    struct Step { int blockSize; float mix; };
+    const Step steps[] = { { 256, 1.0f }, { 1, 1.0f }, { 7, 1.0f }, { 33, 1.0f }, { 64, 1.0f }, { 100, 0.0f },
+                           { 300, 0.0f }, { 5, 1.0f }, { 1000, 1.0f }, { 17, 0.4f }, { 640, 0.4f }, { 999, 1000.0f },
+                           { 63, 1.0f }, { 2000, 1.0f } };
+
+    for (const double rate : { 44100.0, 48000.0, 192000.0 })
+    {
+        ModulatedDelay perSample, inBlocks;
+        for (auto* d : { &perSample, &inBlocks })
+        {
+            setUpAsInstrument (*d, rate);
+            d->getWander().setSeed (99);
+        }
+
+        orrin::test::Noise noise;
+        int n = 0;
+
+        for (const auto& step : steps)
+        {
+            perSample.setMix (step.mix);
+            inBlocks.setMix (step.mix);
+
+            std::vector<float> left ((size_t) step.blockSize), right ((size_t) step.blockSize);
+            for (size_t i = 0; i < left.size(); ++i)
+            {
+                left[i] = noise.next();
+                right[i] = 0.5f * noise.next();
+            }
+
+            auto expectedLeft = left, expectedRight = right;
+            for (size_t i = 0; i < left.size(); ++i)
+                perSample.processSample (expectedLeft[i], expectedRight[i]);
+
+            inBlocks.processBlock (left.data(), right.data(), step.blockSize);
+
+            for (size_t i = 0; i < left.size(); ++i)
+            {
+                ASSERT_EQ (left[i], expectedLeft[i]) << rate << " Hz, sample " << n + (int) i;
+                ASSERT_EQ (right[i], expectedRight[i]) << rate << " Hz, sample " << n + (int) i;
+            }
+
+            ASSERT_EQ (inBlocks.getDelaySamples(), perSample.getDelaySamples());
+            ASSERT_EQ (inBlocks.getLastLfo(), perSample.getLastLfo());
+            ASSERT_EQ (inBlocks.getSine().getPhase(), perSample.getSine().getPhase());
+            ASSERT_EQ (inBlocks.getRate(), perSample.getRate());
+            n += step.blockSize;
+        }
+    }
+}
+
 } // namespace

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
 namespace
 {
 
@@ -56,6 +60,59 @@ TEST (SineLfo, FrequencyFloorAndCeiling)
         ASSERT_TRUE (std::isfinite (sine.nextValue()));
         ASSERT_LE (sine.getPhase(), 2.0f * (float) pi);
     }
+}
+
+float floatFromBits (std::uint32_t bits)
+{
+    float f;
+    std::memcpy (&f, &bits, sizeof (f));
+    return f;
+}
+
+std::uint32_t bitsOf (float f)
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &f, sizeof (bits));
+    return bits;
+}
+
+// The delay's read position hangs on the last bit of the sine, so the inline sine must be the
+// library's, not merely close. Every 61st float of the cycle (all exponents, both sides of
+// every quarter-turn switch), every float right around the switch points, and the values
+// that leave the fast path.
+TEST (SineLfo, SineIsTheLibrarysSineBitForBit)
+{
+    const auto end = bitsOf (2.0f * (float) pi + 0.01f);
+    long checked = 0;
+
+    for (std::uint32_t bits = 0; bits <= end; bits += 61, ++checked)
+    {
+        const auto x = floatFromBits (bits);
+        ASSERT_EQ (bitsOf (SineLfo::sine (x)), bitsOf (std::sin (x))) << x;
+    }
+
+    EXPECT_GT (checked, 17000000);
+
+    for (const double centre : { 2.4414062e-4, 0.75, 0.5 * pi, 0.75 * pi, pi, 1.25 * pi, 1.5 * pi, 1.75 * pi,
+                                 2.0 * pi, 2.25 * pi, 119.99, 120.0 })
+    {
+        for (const double sign : { 1.0, -1.0 })
+        {
+            const auto middle = bitsOf ((float) (sign * centre));
+
+            for (std::uint32_t bits = middle - 2000; bits <= middle + 2000; ++bits)
+            {
+                const auto x = floatFromBits (bits);
+                ASSERT_EQ (bitsOf (SineLfo::sine (x)), bitsOf (std::sin (x))) << x;
+            }
+        }
+    }
+
+    for (const float x : { 0.0f, -0.0f, 1.0e-30f, -3.0f, 1000.0f, -1.0e20f, 3.0e38f })
+        EXPECT_EQ (bitsOf (SineLfo::sine (x)), bitsOf (std::sin (x))) << x;
+
+    EXPECT_TRUE (std::isnan (SineLfo::sine (std::numeric_limits<float>::quiet_NaN())));
+    EXPECT_TRUE (std::isnan (SineLfo::sine (std::numeric_limits<float>::infinity())));
 }
 
 } // namespace

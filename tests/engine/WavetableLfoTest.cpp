@@ -288,4 +288,34 @@ TEST (WavetableLfo, ModesOutsideTheTablesGiveSilence)
     }
 }
 
+// The block form of the random mode is the per-sample one, value for value: across table
+// redraws (a fast rate wraps often), an amount ramp and odd block sizes.
+TEST (WavetableLfo, RandomValuesInBlocksMatchOneAtATime)
+{
+    WavetableLfo oneByOne, inBlocks;
+
+    for (auto* lfo : { &oneByOne, &inBlocks })
+    {
+        lfo->setSeed (31);
+        lfo->prepare (rate);
+        lfo->setRate (97.0f);
+    }
+
+    int n = 0;
+    for (const int size : { 1, 7, 33, 64, 256, 5, 1000, 3 })
+    {
+        if (size == 33)
+            for (auto* lfo : { &oneByOne, &inBlocks })
+                lfo->setAmount (0.25f);
+
+        std::vector<float> block ((size_t) size);
+        inBlocks.nextUnipolarRandomValues (block.data(), size);
+
+        for (int i = 0; i < size; ++i, ++n)
+            ASSERT_EQ (block[(size_t) i], oneByOne.nextUnipolarValue (WavetableLfo::random)) << n;
+
+        ASSERT_EQ (inBlocks.getPhase(), oneByOne.getPhase());
+    }
+}
+
 } // namespace
