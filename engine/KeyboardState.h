@@ -57,11 +57,17 @@ public:
     /** True when any note is down on MIDI channel 1..16. */
     bool isAnyNoteOn (int midiChannel) const noexcept
     {
-        for (int note = 0; note < 128; ++note)
-            if (isNoteOn (midiChannel, note))
-                return true;
+        if (midiChannel < 1 || midiChannel > 16)
+            return false;
 
-        return false;
+        // Asked every block: one pass that merges all notes' channel bits, which the
+        // compiler turns into a few vector ORs, instead of a test per note.
+        unsigned down = 0;
+
+        for (const auto state : noteStates)
+            down |= state;
+
+        return (down & (1u << (midiChannel - 1))) != 0;
     }
 
 private:

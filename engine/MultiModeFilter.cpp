@@ -1,8 +1,12 @@
 #include "engine/MultiModeFilter.h"
 
+#include "engine/FilterMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
+#include <type_traits>
 
 namespace orrin
 {
@@ -58,15 +62,12 @@ void MultiModeFilter::prepare (double newSampleRate) noexcept
 
 void MultiModeFilter::setCutoff (float hz) noexcept
 {
-    // Written so that NaN ends at the upper limit rather than reaching the tangent.
-    const float limited = hz < 1.0f ? 1.0f : std::min (maxCutoffHz, hz);
-    cutoffRamp.setTarget (limited);
+    cutoffRamp.setTarget (limitedCutoff (hz));
 }
 
 void MultiModeFilter::setResonance (float resonance) noexcept
 {
-    const float limited = resonance < 0.0f ? 0.0f : std::min (1.0f, resonance);
-    resonanceRamp.setTarget (limited);
+    resonanceRamp.setTarget (limitedResonance (resonance));
 }
 
 void MultiModeFilter::setBandGain (float gain) noexcept
@@ -76,7 +77,7 @@ void MultiModeFilter::setBandGain (float gain) noexcept
     bandGainRamp.setTarget (limited);
 }
 
-void MultiModeFilter::computeCoefficients (float resonance) noexcept
+void MultiModeFilter::updateDamping (float resonance) noexcept
 {
     // q and r depend on the resonance alone, which mostly stands still while the cutoff
     // glides every frame: the same bits give the same two quotients, so they are kept.
@@ -87,32 +88,199 @@ void MultiModeFilter::computeCoefficients (float resonance) noexcept
         r = 1.0f / (q * 2.0f);
         resonanceOfQ = { true, resonance };
     }
+}
 
+void MultiModeFilter::computeCoefficients (float resonance) noexcept
+{
+    updateDamping (resonance);
     g = std::tan (3.14159265358979323846f * cutoffHz / (float) sampleRate);
 }
+
+//==============================================================================
+// The stereo kernels. One SSE register holds both channels of a stage, and for two stages
+// in series (the 4-pole types) all four: lanes 0 and 1 are the first stage's left and
+// right, lanes 2 and 3 the second's, one frame behind, so the two stages' recurrences run
+// side by side. Each lane does exactly the scalar filter()'s operations in its order, so
+// the results are the scalar path's bits.
+struct MultiModeFilterKernels
+{
+    struct Coefficients
+    {
+        __m128 g, twoR, gainPlusDamping, denominator;
+
+        Coefficients (__m128 gain, __m128 damping) noexcept
+            : g (gain),
+              twoR (_mm_mul_ps (_mm_set1_ps (2.0f), damping)),
+              gainPlusDamping (_mm_add_ps (twoR, gain)),
+              denominator (_mm_add_ps (_mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (twoR, gain)), _mm_mul_ps (gain, gain)))
+        {
+        }
+    };
+
+    // Every lane one filter() step of output Type (-1: silence).
+    template <int Type>
+    static __m128 step (__m128 x, const Coefficients& c, __m128 bandGain, __m128& s1, __m128& s2) noexcept
+    {
+        const auto hp = _mm_div_ps (_mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (c.gainPlusDamping, s1)), s2), c.denominator);
+        const auto gHp = _mm_mul_ps (c.g, hp);
+        const auto bp = _mm_add_ps (s1, gHp);
+        s1 = _mm_add_ps (gHp, bp);
+        const auto gBp = _mm_mul_ps (c.g, bp);
+        const auto lp = _mm_add_ps (s2, gBp);
+        s2 = _mm_add_ps (gBp, lp);
+
+        switch (Type)
+        {
+            case MultiModeFilter::lowPass:      return lp;
+            case MultiModeFilter::bandPass:     return bp;
+            case MultiModeFilter::highPass:     return hp;
+            case MultiModeFilter::unitBandPass: return _mm_mul_ps (c.twoR, bp);
+            case MultiModeFilter::bandBoost:    return _mm_add_ps (x, _mm_mul_ps (_mm_mul_ps (c.twoR, bp), bandGain));
+            case MultiModeFilter::notch:        return _mm_sub_ps (x, _mm_mul_ps (c.twoR, bp));
+            case MultiModeFilter::wideNotch:    return _mm_sub_ps (x, _mm_mul_ps (_mm_mul_ps (_mm_set1_ps (2.0f), c.twoR), bp));
+            case MultiModeFilter::lowMinusHigh: return _mm_sub_ps (lp, hp);
+            default:                            return _mm_setzero_ps();
+        }
+    }
+
+    static __m128 loadFrame (const float* left, const float* right, int i) noexcept
+    {
+        return _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
+    }
+
+    static void storeFrame (__m128 v, float* left, float* right, int i) noexcept
+    {
+        _mm_store_ss (left + i, v);
+        _mm_store_ss (right + i, _mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+
+    // Lanes 0 and 1 from a, 2 and 3 from b.
+    static __m128 lowFromHighFrom (__m128 a, __m128 b) noexcept
+    {
+        const auto low = _mm_castsi128_ps (_mm_set_epi32 (0, 0, -1, -1));
+        return _mm_or_ps (_mm_and_ps (low, a), _mm_andnot_ps (low, b));
+    }
+
+    // Coefficients of one stage, fixed or per frame.
+    struct Fixed
+    {
+        float g, r;
+        float gain (int) const noexcept    { return g; }
+        float damping (int) const noexcept { return r; }
+    };
+
+    struct PerFrame
+    {
+        const float* g;
+        const float* r;
+        float gain (int i) const noexcept    { return g[i]; }
+        float damping (int i) const noexcept { return r[i]; }
+    };
+
+    template <int Type, typename Source>
+    static void runOne (MultiModeFilter& stage, Source source, float* left, float* right, int n) noexcept
+    {
+        auto s1 = _mm_setr_ps (stage.s1[0], stage.s1[1], 0.0f, 0.0f);
+        auto s2 = _mm_setr_ps (stage.s2[0], stage.s2[1], 0.0f, 0.0f);
+        const auto bandGain = _mm_set1_ps (stage.bandGainRamp.getCurrent());
+
+        for (int i = 0; i < n; ++i)
+        {
+            const Coefficients c (_mm_set1_ps (source.gain (i)), _mm_set1_ps (source.damping (i)));
+            storeFrame (step<Type> (loadFrame (left, right, i), c, bandGain, s1, s2), left, right, i);
+        }
+
+        float states[4];
+        _mm_storeu_ps (states, s1);
+        stage.s1[0] = states[0];
+        stage.s1[1] = states[1];
+        _mm_storeu_ps (states, s2);
+        stage.s2[0] = states[0];
+        stage.s2[1] = states[1];
+    }
+
+    template <int Type, typename FirstSource, typename SecondSource>
+    static void runTwo (MultiModeFilter& first, FirstSource firstSource, MultiModeFilter& second, SecondSource secondSource,
+                        float* left, float* right, int n) noexcept
+    {
+        if (n <= 0)
+            return;
+
+        auto s1 = _mm_setr_ps (first.s1[0], first.s1[1], second.s1[0], second.s1[1]);
+        auto s2 = _mm_setr_ps (first.s2[0], first.s2[1], second.s2[0], second.s2[1]);
+        const auto bandGain = _mm_setr_ps (first.bandGainRamp.getCurrent(), first.bandGainRamp.getCurrent(),
+                                           second.bandGainRamp.getCurrent(), second.bandGainRamp.getCurrent());
+
+        auto coefficients = [&] (int i, int j)
+        {
+            const auto g1 = firstSource.gain (i), g2 = secondSource.gain (j);
+            const auto r1 = firstSource.damping (i), r2 = secondSource.damping (j);
+            return Coefficients (_mm_setr_ps (g1, g1, g2, g2), _mm_setr_ps (r1, r1, r2, r2));
+        };
+
+        // Frame 0 through the first stage alone: the second's lanes keep their states.
+        auto oldS1 = s1, oldS2 = s2;
+        auto out = step<Type> (loadFrame (left, right, 0), coefficients (0, 0), bandGain, s1, s2);
+        s1 = lowFromHighFrom (s1, oldS1);
+        s2 = lowFromHighFrom (s2, oldS2);
+
+        for (int i = 1; i < n; ++i)
+        {
+            // The first stage's output of frame i - 1 moves up into the second's lanes.
+            const auto in = _mm_movelh_ps (loadFrame (left, right, i), out);
+            out = step<Type> (in, coefficients (i, i - 1), bandGain, s1, s2);
+            storeFrame (_mm_movehl_ps (out, out), left, right, i - 1);
+        }
+
+        // The last frame through the second stage alone.
+        oldS1 = s1;
+        oldS2 = s2;
+        out = step<Type> (_mm_movelh_ps (_mm_setzero_ps(), out), coefficients (n - 1, n - 1), bandGain, s1, s2);
+        s1 = lowFromHighFrom (oldS1, s1);
+        s2 = lowFromHighFrom (oldS2, s2);
+        storeFrame (_mm_movehl_ps (out, out), left, right, n - 1);
+
+        float states[4];
+        _mm_storeu_ps (states, s1);
+        first.s1[0] = states[0];
+        first.s1[1] = states[1];
+        second.s1[0] = states[2];
+        second.s1[1] = states[3];
+        _mm_storeu_ps (states, s2);
+        first.s2[0] = states[0];
+        first.s2[1] = states[1];
+        second.s2[0] = states[2];
+        second.s2[1] = states[3];
+    }
+
+    // Calls run.template operator()<Type>() with the output type as a constant.
+    template <typename Run>
+    static void forType (int type, Run&& run) noexcept
+    {
+        switch (type)
+        {
+            case MultiModeFilter::lowPass:      run (std::integral_constant<int, MultiModeFilter::lowPass>()); break;
+            case MultiModeFilter::bandPass:     run (std::integral_constant<int, MultiModeFilter::bandPass>()); break;
+            case MultiModeFilter::highPass:     run (std::integral_constant<int, MultiModeFilter::highPass>()); break;
+            case MultiModeFilter::unitBandPass: run (std::integral_constant<int, MultiModeFilter::unitBandPass>()); break;
+            case MultiModeFilter::bandBoost:    run (std::integral_constant<int, MultiModeFilter::bandBoost>()); break;
+            case MultiModeFilter::notch:        run (std::integral_constant<int, MultiModeFilter::notch>()); break;
+            case MultiModeFilter::wideNotch:    run (std::integral_constant<int, MultiModeFilter::wideNotch>()); break;
+            case MultiModeFilter::lowMinusHigh: run (std::integral_constant<int, MultiModeFilter::lowMinusHigh>()); break;
+            default:                            run (std::integral_constant<int, -1>()); break;
+        }
+    }
+};
 
 void MultiModeFilter::processStereo (float* left, float* right, int numSamples) noexcept
 {
     // Only the audio thread moves the ramps (other threads just read the targets), so ramps
-    // that are idle now stay idle for the block: the coefficients are fixed and the states
-    // can live in locals, which the output stores cannot alias.
+    // that are idle now stay idle for the block: the coefficients are fixed.
     // A gliding band boost moves per frame too, so it takes the per-frame path below.
-    const auto bandGainMoves = type == bandBoost && bandGainRamp.isRamping();
-
-    if (! cutoffRamp.isRamping() && ! resonanceRamp.isRamping() && ! bandGainMoves)
+    if (isSettled())
     {
-        float leftState1 = s1[0], leftState2 = s2[0], rightState1 = s1[1], rightState2 = s2[1];
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            left[i] = filter (left[i], g, r, leftState1, leftState2);
-            right[i] = filter (right[i], g, r, rightState1, rightState2);
-        }
-
-        s1[0] = leftState1;
-        s2[0] = leftState2;
-        s1[1] = rightState1;
-        s2[1] = rightState2;
+        using K = MultiModeFilterKernels;
+        K::forType (type, [&] (auto type) { K::runOne<decltype (type)::value> (*this, K::Fixed { g, r }, left, right, numSamples); });
         return;
     }
 
@@ -123,6 +291,120 @@ void MultiModeFilter::processStereo (float* left, float* right, int numSamples) 
         left[i] = filterSample (left[i], 0, g, r);
         right[i] = filterSample (right[i], 1, g, r);
     }
+}
+
+void MultiModeFilter::processStereoInSeries (MultiModeFilter& first, MultiModeFilter& second,
+                                             float* left, float* right, int numSamples) noexcept
+{
+    if (! first.isSettled() || ! second.isSettled() || first.type != second.type)
+    {
+        first.processStereo (left, right, numSamples);
+        second.processStereo (left, right, numSamples);
+        return;
+    }
+
+    using K = MultiModeFilterKernels;
+    K::forType (first.type, [&] (auto type)
+    {
+        K::runTwo<decltype (type)::value> (first, K::Fixed { first.g, first.r }, second, K::Fixed { second.g, second.r },
+                                           left, right, numSamples);
+    });
+}
+
+void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const float* resonanceTargets,
+                                          float* gains, float* dampings, int n) noexcept
+{
+    // The ramps in locals for the run (only the audio thread moves them); the tangent
+    // arguments first, then every tangent of the run at once.
+    PlainLinearRamp cutoff, resonance;
+    cutoff.copyFrom (cutoffRamp);
+    resonance.copyFrom (resonanceRamp);
+
+    const auto rate = (float) sampleRate;
+    alignas (16) double arguments[maxRunLength];
+    bool moved[maxRunLength];
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (cutoffTargets != nullptr)
+            cutoff.setTarget (limitedCutoff (cutoffTargets[i]));
+
+        if (resonanceTargets != nullptr)
+            resonance.setTarget (limitedResonance (resonanceTargets[i]));
+
+        moved[i] = cutoff.isRamping() || resonance.isRamping();
+        arguments[i] = 0.0;
+
+        if (moved[i])
+        {
+            cutoffHz = cutoff.next();
+            updateDamping (resonance.next());
+            arguments[i] = (double) (3.14159265358979323846f * cutoffHz / rate);
+        }
+
+        dampings[i] = r;
+    }
+
+    cutoffRamp.copyFrom (cutoff);
+    resonanceRamp.copyFrom (resonance);
+
+    for (int i = 0; i + 1 < n; i += 2)
+        _mm_storel_pi (reinterpret_cast<__m64*> (gains + i),
+                       _mm_cvtpd_ps (filtermath::tanLanes (_mm_load_pd (arguments + i))));
+
+    if ((n & 1) != 0)
+        gains[n - 1] = (float) filtermath::tan (arguments[n - 1]);
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (! moved[i])
+            gains[i] = i > 0 ? gains[i - 1] : g;
+        else if (! (arguments[i] <= filtermath::tanLimit))
+            gains[i] = std::tan ((float) arguments[i]);
+    }
+
+    g = gains[n - 1];
+}
+
+void MultiModeFilter::filterRunInSeries (MultiModeFilter& first, const float* gains1, const float* dampings1,
+                                         MultiModeFilter* second, const float* gains2, const float* dampings2,
+                                         float* left, float* right, int numSamples) noexcept
+{
+    auto glides = [] (const MultiModeFilter& stage) { return stage.type == bandBoost && stage.bandGainRamp.isRamping(); };
+
+    if (glides (first) || (second != nullptr && (glides (*second) || second->type != first.type)))
+    {
+        // The band gain moves per frame with channel 0: frame by frame, as filterSample does.
+        for (int i = 0; i < numSamples; ++i)
+        {
+            auto x = first.filterSample (left[i], 0, gains1[i], dampings1[i]);
+            auto y = first.filterSample (right[i], 1, gains1[i], dampings1[i]);
+
+            if (second != nullptr)
+            {
+                x = second->filterSample (x, 0, gains2[i], dampings2[i]);
+                y = second->filterSample (y, 1, gains2[i], dampings2[i]);
+            }
+
+            left[i] = x;
+            right[i] = y;
+        }
+
+        return;
+    }
+
+    using K = MultiModeFilterKernels;
+
+    K::forType (first.type, [&] (auto type)
+    {
+        constexpr int output = decltype (type)::value;
+
+        if (second != nullptr)
+            K::runTwo<output> (first, K::PerFrame { gains1, dampings1 }, *second, K::PerFrame { gains2, dampings2 },
+                               left, right, numSamples);
+        else
+            K::runOne<output> (first, K::PerFrame { gains1, dampings1 }, left, right, numSamples);
+    });
 }
 
 bool MultiModeFilter::controlsMatch (const MultiModeFilter& other) const noexcept

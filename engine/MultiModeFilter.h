@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "processor/LinearRamp.h"
@@ -114,6 +115,40 @@ public:
     /** Filters a stereo block in place; nothing happens for numSamples of 0 or less. */
     void processStereo (float* left, float* right, int numSamples) noexcept;
 
+    /** True when the coefficients stand still: no cutoff or resonance glide, and no band
+        gain glide that the selected output would hear. */
+    bool isSettled() const noexcept
+    {
+        return ! cutoffRamp.isRamping() && ! resonanceRamp.isRamping() && ! (type == bandBoost && bandGainRamp.isRamping());
+    }
+
+    /** first.processStereo() and then second.processStereo() over one block, both stages
+        running side by side (the 4-pole types), with the same result. */
+    static void processStereoInSeries (MultiModeFilter& first, MultiModeFilter& second,
+                                       float* left, float* right, int numSamples) noexcept;
+
+    //==============================================================================
+    // Runs of per-frame coefficients, for a cutoff or resonance that moves every frame.
+
+    /** The longest run advanceControlsRun() takes. */
+    static constexpr int maxRunLength = 64;
+
+    /** For each frame of a run: setCutoff (cutoffTargets[i]) and setResonance
+        (resonanceTargets[i]) where those are given (null: no new target), then
+        advanceControls(), writing the integrator gain and damping in use to gains[i] and
+        dampings[i]. The tangents come from an own approximation, evaluated for the whole
+        run at once, that gives the correctly rounded float nearly always (a last-bit step
+        from the library's now and then). n is 1..maxRunLength. */
+    void advanceControlsRun (const float* cutoffTargets, const float* resonanceTargets,
+                             float* gains, float* dampings, int n) noexcept;
+
+    /** filterSample() on both channels of each frame, through first with gains1[i] and
+        dampings1[i] and then, when second is given, through second with gains2[i] and
+        dampings2[i]. Both stages must have one output, and no band gain gliding. */
+    static void filterRunInSeries (MultiModeFilter& first, const float* gains1, const float* dampings1,
+                                   MultiModeFilter* second, const float* gains2, const float* dampings2,
+                                   float* left, float* right, int numSamples) noexcept;
+
     //==============================================================================
     // Two stages in series that get the same targets (the 4-pole types) compute the same
     // coefficients, tangent included; these let the second one borrow them.
@@ -139,6 +174,23 @@ private:
     }
 
     void computeCoefficients (float resonance) noexcept;
+
+    // q and r for a resonance, kept while the resonance keeps its bits.
+    void updateDamping (float resonance) noexcept;
+
+    float limitedCutoff (float hz) const noexcept
+    {
+        // Written so that NaN ends at the upper limit rather than reaching the tangent.
+        return hz < 1.0f ? 1.0f : std::min (maxCutoffHz, hz);
+    }
+
+    static float limitedResonance (float resonance) noexcept
+    {
+        return resonance < 0.0f ? 0.0f : std::min (1.0f, resonance);
+    }
+
+    // The stereo kernels see the filter's fields.
+    friend struct MultiModeFilterKernels;
 
     float filter (float x, float g, float r, float& state1, float& state2) const noexcept
     {

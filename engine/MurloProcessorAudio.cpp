@@ -225,6 +225,16 @@ void MurloProcessor::syncTripToHost()
         tripLfo.resetPhase (positionInfo.timeInSeconds,
                             (double) murlo::triptempo::phaseOffset (parameterNormalised (murlo::param::tripPhase)));
 
+    // The same tempo, signature and speed give the same frequency, which the LFO would
+    // ignore: most blocks skip the arithmetic. An engine update may set the free-running
+    // rate meanwhile, so it forgets these.
+    const TripSyncInputs inputs { true, bpm, positionInfo.timeSigNumerator, positionInfo.timeSigDenominator,
+                                  parameterValue (murlo::param::tripSpeed) };
+
+    if (inputs == lastTripSyncInputs)
+        return;
+
+    lastTripSyncInputs = inputs;
     tripLfo.setFrequency (murlo::triptempo::syncedFrequency (bpm,
                                                              positionInfo.timeSigNumerator,
                                                              positionInfo.timeSigDenominator,

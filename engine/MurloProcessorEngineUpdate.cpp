@@ -103,6 +103,8 @@ void MurloProcessor::updateEngineFromParameters()
         for (auto& stage : filterStages)
             stage.setResonance (0.98f * parameterNormalised (param::filterResonance));
 
+    lastTripSyncInputs = {};
+
     if (! parameterIsOn (param::tripSync))
         tripLfo.setFrequency ((double) triptempo::freeFrequency (parameterNormalised (param::tripSpeed)));
 

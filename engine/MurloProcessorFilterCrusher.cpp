@@ -1,9 +1,12 @@
 #include "processor/MurloProcessor.h"
 
 #include "engine/EngineParameters.h"
+#include "engine/FilterMath.h"
+#include "engine/RampChunk.h"
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace
 {
@@ -17,6 +20,40 @@ float cutoffForPosition (float position) noexcept
     if (position < 0.0f) return 20.0f;
     if (position > 1.0f) return 20000.0f;
     return std::exp (logMinCutoff + logCutoffSpan * position);
+}
+
+/** cutoffForPosition() for a run of up to renderChunkSize positions, the exponential from
+    the filter's own approximation (the correctly rounded float nearly always). */
+void cutoffsForPositions (const float* positions, float* hz, int n) noexcept
+{
+    alignas (16) double exponents[murlo::renderChunkSize];
+
+    for (int i = 0; i < n; ++i)
+        exponents[i] = (double) (logMinCutoff + logCutoffSpan * positions[i]);
+
+    for (int i = 0; i + 1 < n; i += 2)
+        _mm_storel_pi (reinterpret_cast<__m64*> (hz + i), _mm_cvtpd_ps (orrin::filtermath::expLanes (_mm_load_pd (exponents + i))));
+
+    if ((n & 1) != 0)
+        hz[n - 1] = (float) orrin::filtermath::exp (exponents[n - 1]);
+
+    // The limits, and NaN, as the single-value law has them.
+    for (int i = 0; i < n; ++i)
+        if (! (positions[i] >= 0.0f && positions[i] <= 1.0f))
+            hz[i] = cutoffForPosition (positions[i]);
+}
+
+// Whether none, all or only some of a run of depths are non-zero.
+enum class DepthRun { none, all, some };
+
+DepthRun depthRun (const float* depths, int n) noexcept
+{
+    int nonZero = 0;
+
+    for (int i = 0; i < n; ++i)
+        nonZero += depths[i] != 0.0f ? 1 : 0;
+
+    return nonZero == 0 ? DepthRun::none : (nonZero == n ? DepthRun::all : DepthRun::some);
 }
 
 /** One stage's output crossfaded with its input while an enable switch ramps. */
@@ -57,45 +94,100 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
 
         // Per chunk, first each frame's targets and the coefficients they give, then the
         // filter over the chunk with those coefficients: the same arithmetic per frame, with
-        // the library calls (exp, tan) kept out of the filter loop.
-        constexpr int chunkSize = 64;
+        // the exponentials and tangents of a chunk computed together, out of the filter loop.
+        constexpr int chunkSize = renderChunkSize;
+        static_assert (chunkSize <= orrin::MultiModeFilter::maxRunLength, "a chunk is one run of coefficients");
         float gains[2][chunkSize], dampings[2][chunkSize];
+        float cutoffDepths[chunkSize], resonanceDepths[chunkSize];
+        float cutoffTargets[chunkSize], resonanceTargets[chunkSize];
 
         for (int start = 0; start < numSamples; start += chunkSize)
         {
             const auto n = std::min (chunkSize, numSamples - start);
+            const auto* m = modulation + start;
+            readRamp (cutoffDepth, cutoffDepths, n);
+            readRamp (resonanceDepth, resonanceDepths, n);
 
-            for (int i = 0; i < n; ++i)
+            const auto cutoffRun = depthRun (cutoffDepths, n);
+            const auto resonanceRun = depthRun (resonanceDepths, n);
+
+            if (cutoffRun != DepthRun::some && resonanceRun != DepthRun::some)
             {
-                const auto m = modulation[start + i];
+                const float* cutoffs = nullptr;
+                const float* resonances = nullptr;
 
-                if (const auto depth = cutoffDepth.next(); depth != 0.0f)
+                if (cutoffRun == DepthRun::all)
                 {
-                    const auto hz = cutoffForPosition (depth / 100.0f * m + baseCutoff);
-                    first.setCutoff (hz);
+                    float positions[chunkSize];
 
-                    if (! shared)
-                        second.setCutoff (hz);
+                    for (int i = 0; i < n; ++i)
+                        positions[i] = cutoffDepths[i] / 100.0f * m[i] + baseCutoff;
+
+                    cutoffsForPositions (positions, cutoffTargets, n);
+                    cutoffs = cutoffTargets;
                 }
 
-                if (const auto depth = resonanceDepth.next(); depth != 0.0f)
+                if (resonanceRun == DepthRun::all)
                 {
-                    const auto resonance = depth / 100.0f * m + baseResonance;
-                    first.setResonance (resonance);
+                    for (int i = 0; i < n; ++i)
+                        resonanceTargets[i] = resonanceDepths[i] / 100.0f * m[i] + baseResonance;
 
-                    if (! shared)
-                        second.setResonance (resonance);
+                    resonances = resonanceTargets;
                 }
 
-                first.advanceControls();
-                gains[0][i] = first.getG();
-                dampings[0][i] = first.getR();
+                first.advanceControlsRun (cutoffs, resonances, gains[0], dampings[0], n);
 
                 if (ownSecond)
                 {
-                    second.advanceControls();
-                    gains[1][i] = second.getG();
-                    dampings[1][i] = second.getR();
+                    second.advanceControlsRun (cutoffs, resonances, gains[1], dampings[1], n);
+                }
+                else if (! shared)
+                {
+                    // A 2-pole filter's idle second stage still takes every target (its
+                    // ramps restart with each), so a switch to 4-pole finds it where it would be.
+                    for (int i = 0; i < n; ++i)
+                    {
+                        if (cutoffs != nullptr)
+                            second.setCutoff (cutoffs[i]);
+
+                        if (resonances != nullptr)
+                            second.setResonance (resonances[i]);
+                    }
+                }
+            }
+            else
+            {
+                // A depth gliding through zero: frame by frame.
+                for (int i = 0; i < n; ++i)
+                {
+                    if (const auto depth = cutoffDepths[i]; depth != 0.0f)
+                    {
+                        const auto hz = cutoffForPosition (depth / 100.0f * m[i] + baseCutoff);
+                        first.setCutoff (hz);
+
+                        if (! shared)
+                            second.setCutoff (hz);
+                    }
+
+                    if (const auto depth = resonanceDepths[i]; depth != 0.0f)
+                    {
+                        const auto resonance = depth / 100.0f * m[i] + baseResonance;
+                        first.setResonance (resonance);
+
+                        if (! shared)
+                            second.setResonance (resonance);
+                    }
+
+                    first.advanceControls();
+                    gains[0][i] = first.getG();
+                    dampings[0][i] = first.getR();
+
+                    if (ownSecond)
+                    {
+                        second.advanceControls();
+                        gains[1][i] = second.getG();
+                        dampings[1][i] = second.getR();
+                    }
                 }
             }
 
@@ -104,32 +196,25 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
             auto* l = left + start;
             auto* r = right + start;
 
+            if (! enableRamp.isRamping())
+            {
+                orrin::MultiModeFilter::filterRunInSeries (first, gains[0], dampings[0],
+                                                           fourPole ? &second : nullptr, secondGains, secondDampings,
+                                                           l, r, n);
+                continue;
+            }
+
             for (int i = 0; i < n; ++i)
             {
                 auto x = l[i], y = r[i];
+                const auto e = enableRamp.next();
+                x = blend (first.filterSample (x, leftChannel, gains[0][i], dampings[0][i]), x, e);
+                y = blend (first.filterSample (y, rightChannel, gains[0][i], dampings[0][i]), y, e);
 
-                if (! enableRamp.isRamping())
+                if (fourPole)
                 {
-                    x = first.filterSample (x, leftChannel, gains[0][i], dampings[0][i]);
-                    y = first.filterSample (y, rightChannel, gains[0][i], dampings[0][i]);
-
-                    if (fourPole)
-                    {
-                        x = second.filterSample (x, leftChannel, secondGains[i], secondDampings[i]);
-                        y = second.filterSample (y, rightChannel, secondGains[i], secondDampings[i]);
-                    }
-                }
-                else
-                {
-                    const auto e = enableRamp.next();
-                    x = blend (first.filterSample (x, leftChannel, gains[0][i], dampings[0][i]), x, e);
-                    y = blend (first.filterSample (y, rightChannel, gains[0][i], dampings[0][i]), y, e);
-
-                    if (fourPole)
-                    {
-                        x = blend (second.filterSample (x, leftChannel, secondGains[i], secondDampings[i]), x, e);
-                        y = blend (second.filterSample (y, rightChannel, secondGains[i], secondDampings[i]), y, e);
-                    }
+                    x = blend (second.filterSample (x, leftChannel, secondGains[i], secondDampings[i]), x, e);
+                    y = blend (second.filterSample (y, rightChannel, secondGains[i], secondDampings[i]), y, e);
                 }
 
                 l[i] = x;
@@ -147,10 +232,10 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
     {
         if (enableRamp.getTarget() > 0.0f)
         {
-            first.processStereo (left, right, numSamples);
-
             if (fourPole)
-                second.processStereo (left, right, numSamples);
+                orrin::MultiModeFilter::processStereoInSeries (first, second, left, right, numSamples);
+            else
+                first.processStereo (left, right, numSamples);
         }
 
         return;
@@ -185,13 +270,24 @@ void MurloProcessor::processCrusher (float* left, float* right, int numSamples)
         return;
 
     auto& mixRamp = *parameterRamps[(size_t) murlo::param::crusherMix];
+    constexpr int chunkSize = murlo::renderChunkSize;
+    static_assert (chunkSize <= orrin::SimpleCrusher::maxRunLength, "a chunk is one crusher run");
+    float enables[chunkSize], mixes[chunkSize], crushedLeft[chunkSize], crushedRight[chunkSize];
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += chunkSize)
     {
-        const auto amount = enableRamp.next() * mixRamp.next();
-        auto crushedLeft = left[i], crushedRight = right[i];
-        crusher.process (crushedLeft, crushedRight);
-        left[i] = left[i] * (1.0f - amount) + crushedLeft * amount;
-        right[i] = right[i] * (1.0f - amount) + crushedRight * amount;
+        const auto n = std::min (chunkSize, numSamples - start);
+        auto* l = left + start;
+        auto* r = right + start;
+        murlo::readRamp (enableRamp, enables, n);
+        murlo::readRamp (mixRamp, mixes, n);
+        crusher.processRun (l, r, crushedLeft, crushedRight, n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto amount = enables[i] * mixes[i];
+            l[i] = l[i] * (1.0f - amount) + crushedLeft[i] * amount;
+            r[i] = r[i] * (1.0f - amount) + crushedRight[i] * amount;
+        }
     }
 }

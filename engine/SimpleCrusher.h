@@ -85,6 +85,17 @@ public:
         right = heldRight * outputGain;
     }
 
+    /** The longest run processRun() takes. */
+    static constexpr int maxRunLength = 64;
+
+    /** process() on each frame of a run of 0..maxRunLength frames, from the inputs into
+        the outputs. */
+    void processRun (const float* left, const float* right, float* crushedLeft, float* crushedRight, int n) noexcept;
+
+    /** quantise() on a run of values at the current depth. Halves round away from zero,
+        as std::round does, without a library call per value. */
+    void quantiseRun (const float* in, float* out, int n) const noexcept;
+
 private:
     // trunc (24 - 22b) limited to 2..24; limiting before the integer conversion keeps
     // out-of-range and NaN controls defined (NaN gives 24).

@@ -312,6 +312,25 @@ private:
     bool readHostPosition();
     void updateGate (bool hasPlayHead);
     void syncTripToHost();
+
+    // What syncTripToHost() last set the "Trip" LFO's frequency from; invalid after an
+    // engine update, which may have set the free-running rate instead.
+    struct TripSyncInputs
+    {
+        bool valid = false;
+        double bpm = 0.0;
+        int numerator = 0, denominator = 0;
+        float speed = 0.0f;
+
+        bool operator== (const TripSyncInputs& other) const noexcept
+        {
+            return valid && other.valid && bpm == other.bpm && numerator == other.numerator
+                && denominator == other.denominator && speed == other.speed;
+        }
+    };
+
+    TripSyncInputs lastTripSyncInputs;
+
     void renderOutput (juce::AudioBuffer<float>& buffer, int numSamples);
     void sumLayers (float* left, float* right, float* modulation, int numSamples);
     void applyDriftDelayAndLevel (float* left, float* right, int numSamples);

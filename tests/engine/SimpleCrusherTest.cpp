@@ -153,6 +153,89 @@ TEST (SimpleCrusher, RoundsLikeStdRoundEverywhere)
     }
 }
 
+TEST (SimpleCrusher, RunsMatchFrameByFrame)
+{
+    // Settled and gliding depths and holds, halves on the level scale, values beyond 2^23 on
+    // it, NaN, and run lengths that leave a tail after the groups of four.
+    for (const float bits : { 0.0f, 16.0f / 22.0f, 1.0f })
+    {
+        SimpleCrusher runs, frames;
+
+        for (auto* crusher : { &runs, &frames })
+        {
+            crusher->setBitsTarget (bits);
+            crusher->setDownsampleTarget (3.0f / 49.0f);
+            crusher->prepare (44100.0);
+            crusher->setOutputGain (0.8f);
+        }
+
+        int frame = 0;
+
+        for (int block : { 1, 7, 33, 64, 64, 3, 64 })
+        {
+            if (frame > 100)
+                for (auto* crusher : { &runs, &frames })
+                    crusher->setBitsTarget (0.3f);   // glides over the next 441 frames
+
+            std::vector<float> left ((size_t) block), right ((size_t) block), outLeft ((size_t) block), outRight ((size_t) block);
+            const auto scale = (float) runs.getLevels();
+
+            for (int i = 0; i < block; ++i)
+            {
+                const auto f = frame + i;
+                left[(size_t) i] = f % 5 == 0 ? ((float) (f % 61 - 30) + 0.5f) / scale - 1.0f : std::sin (0.1f * (float) f);
+                right[(size_t) i] = f % 13 == 0 ? std::numeric_limits<float>::quiet_NaN() : (f % 7 == 0 ? 3.0e7f : -0.9f + 0.01f * (float) (f % 50));
+            }
+
+            runs.processRun (left.data(), right.data(), outLeft.data(), outRight.data(), block);
+
+            for (int i = 0; i < block; ++i, ++frame)
+            {
+                float l = left[(size_t) i], r = right[(size_t) i];
+                frames.process (l, r);
+                ASSERT_EQ (std::isnan (outLeft[(size_t) i]), std::isnan (l)) << frame;
+                ASSERT_EQ (std::isnan (outRight[(size_t) i]), std::isnan (r)) << frame;
+
+                if (! std::isnan (l))
+                {
+                    ASSERT_EQ (outLeft[(size_t) i], l) << "bits " << bits << ", frame " << frame;
+                }
+
+                if (! std::isnan (r))
+                {
+                    ASSERT_EQ (outRight[(size_t) i], r) << "bits " << bits << ", frame " << frame;
+                }
+            }
+        }
+    }
+}
+
+TEST (SimpleCrusher, QuantisedRunsRoundLikeStdRound)
+{
+    for (const int bits : { 2, 8, 23, 24 })
+    {
+        auto crusher = settled ((24.0f - (float) bits) / 22.0f - 1.0e-6f, 0.0f);
+        ASSERT_EQ (crusher.getBits(), bits);
+        const auto scale = (float) crusher.getLevels();
+
+        std::vector<float> inputs { -0.0f, 1.0e-30f, 3.0e38f, -3.0e38f, 1.0e7f, -1.0e7f, -3.0f, 5.0f };
+
+        for (int k = -300; k <= 300; ++k)
+        {
+            inputs.push_back (((float) k + 0.5f) / scale - 1.0f);
+            inputs.push_back (std::nextafter (((float) k + 0.5f) / scale - 1.0f, 2.0f));
+            inputs.push_back (std::nextafter (((float) k + 0.5f) / scale - 1.0f, -2.0f));
+            inputs.push_back ((float) k * 0.0137f);
+        }
+
+        std::vector<float> out (inputs.size());
+        crusher.quantiseRun (inputs.data(), out.data(), (int) inputs.size());
+
+        for (size_t i = 0; i < inputs.size(); ++i)
+            ASSERT_EQ (out[i], std::round ((inputs[i] + 1.0f) * scale) / scale - 1.0f) << bits << " " << inputs[i];
+    }
+}
+
 struct HoldCase
 {
     float control;

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <emmintrin.h>
+
+namespace orrin::filtermath
+{
+
+/** e^y and tan x for two doubles at once, in SSE2 only (the plug-in runs on any x86-64).
+
+    The filter's cutoff moves every frame while "Trip" sweeps it, which costs one exp and one
+    tangent per frame. Both are evaluated here in double precision to a relative error near
+    1e-12, so the float a caller rounds the result to is the correctly rounded value in all
+    but a tiny share of cases: the same float the library's expf and tanf give, with the
+    rare exception a single last-bit step apart.
+*/
+
+/** e^y for |y| < 700 (beyond that 2^k leaves the exponent range). */
+inline __m128d expLanes (__m128d y) noexcept
+{
+    // y = k ln2 + r with |r| <= ln2 / 2. k is rounded by adding 1.5 x 2^52, which leaves k
+    // in the low bits of the sum; ln2 comes in two parts so that k x ln2High is exact.
+    const auto magic = _mm_set1_pd (6755399441055744.0);
+    const auto t = _mm_add_pd (_mm_mul_pd (y, _mm_set1_pd (1.4426950408889634)), magic);
+    const auto k = _mm_sub_pd (t, magic);
+    auto r = _mm_sub_pd (y, _mm_mul_pd (k, _mm_set1_pd (6.93147180369123816490e-01)));
+    r = _mm_sub_pd (r, _mm_mul_pd (k, _mm_set1_pd (1.90821492927058770002e-10)));
+
+    // Taylor series to r^12: the next term is below 3e-16 for |r| <= ln2 / 2.
+    auto p = _mm_set1_pd (1.0 / 479001600.0);
+    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 39916800.0));
+    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 3628800.0));
+    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 362880.0));
+    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 40320.0));
+    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 5040.0));
+    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 720.0));
+    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 120.0));
+    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 24.0));
+    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 6.0));
+    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (0.5));
+    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0));
+    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0));
+
+    // 2^k built in the exponent field: (k + 1023) << 52.
+    const auto kBits = _mm_sub_epi64 (_mm_castpd_si128 (t), _mm_castpd_si128 (magic));
+    const auto scale = _mm_slli_epi64 (_mm_add_epi64 (kBits, _mm_set1_epi64x (1023)), 52);
+    return _mm_mul_pd (p, _mm_castsi128_pd (scale));
+}
+
+/** The largest argument tanLanes() serves; callers take the library's tangent above it. */
+constexpr double tanLimit = 1.5707;
+
+/** tan x for 0 <= x <= tanLimit, as sin x / cos x from their Taylor series. */
+inline __m128d tanLanes (__m128d x) noexcept
+{
+    const auto x2 = _mm_mul_pd (x, x);
+
+    // sin to x^17 and cos to x^18: the first terms left out stay below 5e-14 and 4e-15 at
+    // pi / 2, which keeps the quotient within about 1e-11 of tan even where cos nears 0.0004.
+    auto s = _mm_set1_pd (1.0 / 355687428096000.0);
+    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (-1.0 / 1307674368000.0));
+    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (1.0 / 6227020800.0));
+    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (-1.0 / 39916800.0));
+    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (1.0 / 362880.0));
+    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (-1.0 / 5040.0));
+    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (1.0 / 120.0));
+    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (-1.0 / 6.0));
+    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (1.0));
+    s = _mm_mul_pd (s, x);
+
+    auto c = _mm_set1_pd (-1.0 / 6402373705728000.0);
+    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (1.0 / 20922789888000.0));
+    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (-1.0 / 87178291200.0));
+    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (1.0 / 479001600.0));
+    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (-1.0 / 3628800.0));
+    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (1.0 / 40320.0));
+    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (-1.0 / 720.0));
+    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (1.0 / 24.0));
+    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (-0.5));
+    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (1.0));
+
+    return _mm_div_pd (s, c);
+}
+
+/** One value through expLanes (for tests and odd ends). */
+inline double exp (double y) noexcept   { return _mm_cvtsd_f64 (expLanes (_mm_set1_pd (y))); }
+
+/** One value through tanLanes. */
+inline double tan (double x) noexcept   { return _mm_cvtsd_f64 (tanLanes (_mm_set1_pd (x))); }
+
+} // namespace orrin::filtermath

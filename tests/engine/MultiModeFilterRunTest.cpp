@@ -1,0 +1,195 @@
+// The filter's stereo kernels (both channels, and both stages of a 4-pole pair, side by
+// side) give exactly the samples of the per-frame calls, for every output and block size;
+// runs of per-frame coefficients follow the per-frame controls to a float step.
+#include "engine/MultiModeFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+using orrin::MultiModeFilter;
+
+constexpr double rate = 48000.0;
+
+float input (int frame, int channel)
+{
+    return (float) std::sin (0.043 * frame * (channel + 1)) * 0.7f + (frame % 17 == 0 ? 0.3f : 0.0f);
+}
+
+MultiModeFilter stage (int type, float hz, float resonance)
+{
+    MultiModeFilter filter;
+    filter.prepare (rate);
+    filter.setType (type);
+    filter.setCutoff (hz);
+    filter.setResonance (resonance);
+
+    for (int i = 0; i < 1000; ++i)
+        filter.processSample (0.0f, 0);
+
+    return filter;
+}
+
+struct OutputCase
+{
+    int type;
+    const char* name;
+};
+
+std::ostream& operator<< (std::ostream& os, const OutputCase& c)
+{
+    return os << c.name << " (output " << c.type << ")";
+}
+
+class FilterKernelOutputs : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P (FilterKernelOutputs, FourPoleBlocksMatchTwoStagesFrameByFrame)
+{
+    // Different coefficients per stage, so a mixed-up lane would show.
+    auto firstBlock = stage (GetParam().type, 900.0f, 0.7f), secondBlock = stage (GetParam().type, 2500.0f, 0.2f);
+    auto firstFrame = firstBlock, secondFrame = secondBlock;
+    int frame = 0;
+
+    for (int block : { 1, 7, 33, 256, 2, 64 })
+    {
+        std::vector<float> left ((size_t) block), right ((size_t) block);
+
+        for (int i = 0; i < block; ++i)
+        {
+            left[(size_t) i] = input (frame + i, 0);
+            right[(size_t) i] = input (frame + i, 1);
+        }
+
+        MultiModeFilter::processStereoInSeries (firstBlock, secondBlock, left.data(), right.data(), block);
+
+        for (int i = 0; i < block; ++i, ++frame)
+        {
+            const auto l = secondFrame.processSample (firstFrame.processSample (input (frame, 0), 0), 0);
+            const auto r = secondFrame.processSample (firstFrame.processSample (input (frame, 1), 1), 1);
+            ASSERT_EQ (left[(size_t) i], l) << "frame " << frame;
+            ASSERT_EQ (right[(size_t) i], r) << "frame " << frame;
+        }
+    }
+}
+
+TEST_P (FilterKernelOutputs, PerFrameCoefficientRunsMatchFilterSample)
+{
+    for (const bool twoStages : { false, true })
+    {
+        auto firstRun = stage (GetParam().type, 700.0f, 0.4f), secondRun = stage (GetParam().type, 700.0f, 0.4f);
+        auto firstFrame = firstRun, secondFrame = secondRun;
+        int frame = 0;
+
+        for (int block : { 1, 7, 33, 64 })
+        {
+            std::vector<float> left ((size_t) block), right ((size_t) block);
+            std::vector<float> g1 ((size_t) block), r1 ((size_t) block), g2 ((size_t) block), r2 ((size_t) block);
+
+            for (int i = 0; i < block; ++i)
+            {
+                left[(size_t) i] = input (frame + i, 0);
+                right[(size_t) i] = input (frame + i, 1);
+                g1[(size_t) i] = 0.05f + 0.002f * (float) ((frame + i) % 100);
+                r1[(size_t) i] = 0.3f + 0.001f * (float) ((frame + i) % 300);
+                g2[(size_t) i] = 1.5f * g1[(size_t) i];
+                r2[(size_t) i] = 0.9f - r1[(size_t) i];
+            }
+
+            MultiModeFilter::filterRunInSeries (firstRun, g1.data(), r1.data(), twoStages ? &secondRun : nullptr,
+                                                g2.data(), r2.data(), left.data(), right.data(), block);
+
+            for (int i = 0; i < block; ++i, ++frame)
+            {
+                const auto k = (size_t) i;
+                auto l = firstFrame.filterSample (input (frame, 0), 0, g1[k], r1[k]);
+                auto r = firstFrame.filterSample (input (frame, 1), 1, g1[k], r1[k]);
+
+                if (twoStages)
+                {
+                    l = secondFrame.filterSample (l, 0, g2[k], r2[k]);
+                    r = secondFrame.filterSample (r, 1, g2[k], r2[k]);
+                }
+
+                ASSERT_EQ (left[k], l) << "frame " << frame << (twoStages ? " (4-pole)" : "");
+                ASSERT_EQ (right[k], r) << "frame " << frame << (twoStages ? " (4-pole)" : "");
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Outputs, FilterKernelOutputs, ::testing::Values (
+    OutputCase { MultiModeFilter::lowPass, "LowPass" },
+    OutputCase { MultiModeFilter::bandPass, "BandPass" },
+    OutputCase { MultiModeFilter::highPass, "HighPass" },
+    OutputCase { MultiModeFilter::unitBandPass, "UnitBandPass" },
+    OutputCase { MultiModeFilter::bandBoost, "BandBoost" },
+    OutputCase { MultiModeFilter::notch, "Notch" },
+    OutputCase { MultiModeFilter::wideNotch, "WideNotch" },
+    OutputCase { MultiModeFilter::lowMinusHigh, "LowMinusHigh" },
+    OutputCase { 11, "Silence" }),
+    [] (const ::testing::TestParamInfo<OutputCase>& info) { return std::string (info.param.name); });
+
+TEST (MultiModeFilterRun, ControlRunsFollowTheFrameByFrameControls)
+{
+    // Targets every frame (the "Trip" sweep), a resonance that moves now and then, a cutoff
+    // that hits both limits, and frames where nothing moves.
+    auto run = stage (MultiModeFilter::lowPass, 1000.0f, 0.3f);
+    auto frames = run;
+    int frame = 0;
+
+    for (int block : { 1, 7, 33, 64, 64, 5 })
+    {
+        std::vector<float> cutoffs ((size_t) block), resonances ((size_t) block), gains ((size_t) block), dampings ((size_t) block);
+
+        for (int i = 0; i < block; ++i)
+        {
+            const auto f = frame + i;
+            cutoffs[(size_t) i] = f % 40 == 3 ? 40000.0f : (f % 40 == 9 ? 0.0f : 200.0f + 90.0f * (float) (f % 97));
+            resonances[(size_t) i] = 0.1f * (float) ((f / 20) % 11);
+        }
+
+        const auto withResonance = block != 33;
+        run.advanceControlsRun (cutoffs.data(), withResonance ? resonances.data() : nullptr, gains.data(), dampings.data(), block);
+
+        for (int i = 0; i < block; ++i, ++frame)
+        {
+            const auto k = (size_t) i;
+            frames.setCutoff (cutoffs[k]);
+
+            if (withResonance)
+                frames.setResonance (resonances[k]);
+
+            frames.advanceControls();
+            ASSERT_EQ (dampings[k], frames.getR()) << "frame " << frame;
+            ASSERT_NEAR (gains[k], frames.getG(), 2.4e-7f * frames.getG()) << "frame " << frame;
+        }
+
+        EXPECT_EQ (run.getCutoff(), frames.getCutoff());
+        EXPECT_EQ (run.getCutoffTarget(), frames.getCutoffTarget());
+        EXPECT_EQ (run.getResonanceTarget(), frames.getResonanceTarget());
+        EXPECT_EQ (run.getR(), frames.getR());
+        EXPECT_NEAR (run.getG(), frames.getG(), 2.4e-7f * frames.getG());
+    }
+
+    // With no new targets the ramps run out and then the coefficients stand.
+    std::vector<float> gains (64), dampings (64);
+
+    for (int k = 0; k < 10; ++k)
+    {
+        run.advanceControlsRun (nullptr, nullptr, gains.data(), dampings.data(), 64);
+
+        for (int i = 0; i < 64; ++i)
+            frames.advanceControls();
+    }
+
+    EXPECT_TRUE (run.isSettled());
+    EXPECT_EQ (run.getCutoff(), frames.getCutoff());
+    EXPECT_EQ (gains[63], run.getG());
+    EXPECT_NEAR (run.getG(), frames.getG(), 2.4e-7f * frames.getG());
+}
+} // namespace
