@@ -2,7 +2,9 @@
 
 #include "processor/LinearRamp.h"
 
+#include <algorithm>
 #include <array>
+#include <emmintrin.h>
 
 namespace murlo
 {
@@ -111,6 +113,198 @@ void sweepEnabledLayers (double x, int count,
         for (int j = 0; j < count - 1; ++j)
             gainOf (j).setTarget (0.0f);
     }
+}
+
+/** The enabled layers (entries first..last of the list) that a stretch of sweeps can move:
+    first > last when none. */
+struct SweepRange
+{
+    int first = 0;
+    int last = -1;
+
+    /** Every position lies above 0 inside segment last (of entries first and last), and no
+        other layer holds a share: the case sweepOneSegment takes. */
+    bool oneSegment = false;
+};
+
+/** For the sweeps at positions xs[0..n-1] (each already limited to 0..1) over count enabled
+    layers: the smallest run of list entries holding every layer the law gives a share (the
+    two sides of each position's segment, the last layer at the top) and every layer whose
+    target is not 0 now. Any layer outside it is only ever set to 0, which it already holds,
+    so a sweep may leave it out (sweepEnabledLayersWithin). A NaN position gives them all. */
+template <typename Ramp>
+SweepRange sweepRangeFor (const double* xs, int n, int count,
+                          const std::array<int, numLayers>& enabledLayers,
+                          const SweepEdges& edges,
+                          const std::array<Ramp, numLayers>& layerGains) noexcept
+{
+    SweepRange range;
+
+    if (count < 1 || n < 1)
+        return range;
+
+    // Two at a time; a NaN anywhere shows in the unordered mask.
+    auto lows = _mm_set1_pd (xs[0]), highs = lows;
+    auto unorderedMask = _mm_cmpunord_pd (lows, lows);
+    int i = 0;
+
+    for (; i + 2 <= n; i += 2)
+    {
+        const auto x = _mm_loadu_pd (xs + i);
+        lows = _mm_min_pd (lows, x);
+        highs = _mm_max_pd (highs, x);
+        unorderedMask = _mm_or_pd (unorderedMask, _mm_cmpunord_pd (x, x));
+    }
+
+    if (i < n)
+    {
+        const auto x = _mm_set1_pd (xs[i]);
+        lows = _mm_min_pd (lows, x);
+        highs = _mm_max_pd (highs, x);
+        unorderedMask = _mm_or_pd (unorderedMask, _mm_cmpunord_pd (x, x));
+    }
+
+    const auto low = std::min (_mm_cvtsd_f64 (lows), _mm_cvtsd_f64 (_mm_unpackhi_pd (lows, lows)));
+    const auto high = std::max (_mm_cvtsd_f64 (highs), _mm_cvtsd_f64 (_mm_unpackhi_pd (highs, highs)));
+    const auto unordered = _mm_movemask_pd (unorderedMask) != 0;
+
+    if (unordered || count == 1)
+        return { 0, count - 1, false };
+
+    // The segment k with at[k-1] <= x < at[k] shares between entries k-1 and k; a position
+    // in none of them is at the top, where the last entry plays alone.
+    auto segmentOf = [&] (double x)
+    {
+        for (int k = 1; k < count; ++k)
+            if (edges.at[(size_t) (k - 1)] <= x && x < edges.at[(size_t) k])
+                return k;
+
+        return 0;
+    };
+
+    const auto lowSegment = segmentOf (low);
+    const auto highSegment = segmentOf (high);
+    range.first = lowSegment > 0 ? lowSegment - 1 : count - 1;
+    range.last = highSegment > 0 ? highSegment : count - 1;
+
+    auto othersHoldShares = false;
+
+    for (int j = 0; j < count; ++j)
+    {
+        if (layerGains[(size_t) enabledLayers[(size_t) j]].getTarget() != 0.0f)
+        {
+            othersHoldShares |= j < range.first || j > range.last;
+            range.first = j < range.first ? j : range.first;
+            range.last = j > range.last ? j : range.last;
+        }
+    }
+
+    range.oneSegment = lowSegment > 0 && lowSegment == highSegment && low > 0.0 && ! othersHoldShares;
+    return range;
+}
+
+/** sweepEnabledLayers for the entries of a range from sweepRangeFor: the same targets set
+    in the same order, leaving out only the calls that set a layer outside the range to the
+    0 it holds (which change nothing). */
+template <typename Ramp>
+void sweepEnabledLayersWithin (double x, int count,
+                               const std::array<int, numLayers>& enabledLayers,
+                               const SweepEdges& edges,
+                               std::array<Ramp, numLayers>& layerGains,
+                               SweepRange range) noexcept
+{
+    auto gainOf = [&] (int j) -> Ramp& { return layerGains[(size_t) enabledLayers[(size_t) j]]; };
+
+    if (count == 1)
+    {
+        gainOf (0).setTarget (1.0f);
+        return;
+    }
+
+    const auto first = range.first, last = range.last;
+    const auto from = first > 1 ? first : 1;
+
+    // x lies in a segment within the range or in none (at the top).
+    int segment = 0;
+
+    for (int k = from; k <= last; ++k)
+    {
+        if (edges.at[(size_t) (k - 1)] <= x && x < edges.at[(size_t) k])
+        {
+            segment = k;
+            break;
+        }
+    }
+
+    if (x == 0.0)
+    {
+        gainOf (0).setTarget (1.0f);
+        for (int j = from; j <= last; ++j)
+            gainOf (j).setTarget (0.0f);
+    }
+    else if (x >= edges.width)
+    {
+        if (first == 0)
+            gainOf (0).setTarget (0.0f);
+    }
+
+    for (int k = from; k <= last; ++k)
+    {
+        if (k == segment)
+        {
+            const auto f = (float) ((x - edges.at[(size_t) (k - 1)]) * (double) (count - 1));
+            gainOf (k - 1).setTarget (1.0f - f);
+            gainOf (k).setTarget (f);
+        }
+        else
+        {
+            gainOf (k).setTarget (0.0f);
+        }
+    }
+
+    if (x >= edges.at[(size_t) (count - 1)])
+    {
+        gainOf (count - 1).setTarget (1.0f);
+        for (int j = first; j <= last && j < count - 1; ++j)
+            gainOf (j).setTarget (0.0f);
+    }
+}
+
+/** The sweeps at xs[0..n-1] when they all fall inside one segment above 0: every position
+    satisfies 0 < x, at[segment - 1] <= x < at[segment], and no layer but the segment's two
+    holds a share (sweepRangeFor gives exactly segment - 1..segment). The law then only ever
+    sets those two (the others are set to the 0 they hold), so the chunk is swept with the
+    two ramps alone: the same targets in the same order (the lower one first set to 0 and
+    then to its share, restarting its ramp, when the segment is not the first), each ramp
+    advanced after each sweep, its values written to lower and upper. */
+template <typename Ramp>
+void sweepOneSegment (const double* xs, int n, int count,
+                      const std::array<int, numLayers>& enabledLayers,
+                      const SweepEdges& edges,
+                      std::array<Ramp, numLayers>& layerGains,
+                      int segment, float* lower, float* upper) noexcept
+{
+    auto& below = layerGains[(size_t) enabledLayers[(size_t) (segment - 1)]];
+    auto& above = layerGains[(size_t) enabledLayers[(size_t) segment]];
+    auto a = below, b = above;
+    const auto edge = edges.at[(size_t) (segment - 1)];
+    const auto scale = (double) (count - 1);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto f = (float) ((xs[i] - edge) * scale);
+
+        if (segment > 1)
+            a.setTarget (0.0f);
+
+        a.setTarget (1.0f - f);
+        b.setTarget (f);
+        lower[i] = a.next();
+        upper[i] = b.next();
+    }
+
+    below = a;
+    above = b;
 }
 
 } // namespace murlo
