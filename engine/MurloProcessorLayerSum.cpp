@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
+#include <limits>
 namespace
 {
 // Every value has the first one's bits (so +0 and -0 differ, as they may in a product).
@@ -24,6 +26,25 @@ bool holdsOneValue (const float* values, int n) noexcept
     }
 
     return differs == 0;
+}
+
+// Puts 0 in place of every infinite or NaN value, four at a time: |x| < infinity holds for
+// exactly the finite values.
+void keepFinite (float* values, int n) noexcept
+{
+    const auto infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
+    const auto magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto x = _mm_loadu_ps (values + i);
+        _mm_storeu_ps (values + i, _mm_and_ps (x, _mm_cmplt_ps (_mm_and_ps (x, magnitude), infinity)));
+    }
+
+    for (; i < n; ++i)
+        if (! std::isfinite (values[i]))
+            values[i] = 0.0f;
 }
 } // namespace
 
@@ -65,6 +86,22 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     // A layer weighted by zero for the whole block moves on over all of it at once.
     bool movedOn[numLayers] = {};
 
+    // A layer that can skip silently (see Playback::canSkipSilently) and is weighted by zero
+    // for a chunk gathers the chunk in pendingSkip; the layer moves on over all it gathered
+    // at once before it next renders, or at the end of the block.
+    bool mayGather[numLayers] = {};
+    int pendingSkip[numLayers] = {};
+
+    auto catchUp = [&] (size_t k)
+    {
+        if (pendingSkip[k] > 0)
+        {
+            [[maybe_unused]] const auto skipped = layers[k].skipSilently (pendingSkip[k]);
+            jassert (skipped);
+            pendingSkip[k] = 0;
+        }
+    };
+
     if (! tripOn)
     {
         for (size_t k = 0; k < (size_t) numLayers; ++k)
@@ -81,6 +118,11 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                 movedOn[k] = layers[k].skipSilently (numSamples);
         }
     }
+    else
+    {
+        for (size_t k = 0; k < (size_t) numLayers; ++k)
+            mayGather[k] = layers[k].canSkipSilently();
+    }
 
     for (int start = 0; start < numSamples; start += chunkSize)
     {
@@ -90,45 +132,92 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
 
         if (tripOn)
         {
+            float positions[chunkSize];
+
             for (int i = 0; i < n; ++i)
             {
                 fuzzLfo.setRate (2.0f * fuzzRateLfo.nextBipolarValue (orrin::WavetableLfo::random) + 3.0f);
                 const auto position = 0.5f * tripLfo.nextValue() + 0.5f + fuzzLfo.nextBipolarValue (orrin::WavetableLfo::sine);
                 modulation[start + i] = position;
+                positions[i] = position;
+            }
 
-                if (! sweepLocally)
+            if (! sweepLocally)
+            {
+                for (int i = 0; i < n; ++i)
                 {
-                    updateLayerGains ((double) position, layerSwitches);
+                    updateLayerGains ((double) positions[i], layerSwitches);
 
                     for (size_t k = 0; k < (size_t) numLayers; ++k)
                         crossfadeGains[k][i] = layerGains[k].next();
                 }
-                else
-                {
-                    const auto x = std::clamp ((double) position, 0.0, 1.0);
 
-                    if (listed > 0)
-                        sweepEnabledLayers (x, listed, enabledLayers, edges, sweptGains);
-
-                    selectorDisplay.store ((float) x, std::memory_order_relaxed);
-
-                    for (size_t k = 0; k < (size_t) numLayers; ++k)
-                        crossfadeGains[k][i] = sweptGains[k].next();
-                }
+                for (size_t k = 0; k < (size_t) numLayers; ++k)
+                    crossfadeSettled[k] = holdsOneValue (crossfadeGains[k], n);
             }
+            else
+            {
+                double xs[chunkSize];
 
-            // The sweep crossfades two neighbours at a time; the others hold one gain (mostly
-            // zero) all chunk. With every value the same bits, the per-sample weights are the
-            // settled weight over and over, so such a layer takes the settled path below.
-            for (size_t k = 0; k < (size_t) numLayers; ++k)
-                crossfadeSettled[k] = holdsOneValue (crossfadeGains[k], n);
+                for (int i = 0; i < n; ++i)
+                    xs[i] = std::clamp ((double) positions[i], 0.0, 1.0);
+
+                // The sweep gives shares to the two neighbours around each position, so over a
+                // chunk only the few layers around the positions it spans (and any still
+                // ramping) move; every other one holds its gain and is weighted once.
+                const auto range = listed > 0 ? sweepRangeFor (xs, n, listed, enabledLayers, edges, sweptGains)
+                                              : SweepRange {};
+                bool swept[numLayers] = {};
+
+                for (int j = range.first; j <= range.last; ++j)
+                    swept[(size_t) enabledLayers[(size_t) j]] = true;
+
+                size_t moving[numLayers];
+                int numMoving = 0;
+
+                for (size_t k = 0; k < (size_t) numLayers; ++k)
+                {
+                    if (swept[k] || sweptGains[k].isRamping())
+                    {
+                        moving[numMoving++] = k;
+                    }
+                    else
+                    {
+                        crossfadeSettled[k] = true;
+                        crossfadeGains[k][0] = sweptGains[k].getTarget();
+                    }
+                }
+
+                for (int i = 0; i < n; ++i)
+                {
+                    if (listed > 0)
+                        sweepEnabledLayersWithin (xs[i], listed, enabledLayers, edges, sweptGains, range);
+
+                    for (int m = 0; m < numMoving; ++m)
+                        crossfadeGains[moving[m]][i] = sweptGains[moving[m]].next();
+                }
+
+                selectorDisplay.store ((float) xs[n - 1], std::memory_order_relaxed);
+
+                // The sweep crossfades two neighbours at a time; the others hold one gain
+                // (mostly zero) all chunk. With every value the same bits, the per-sample
+                // weights are the settled weight over and over, so such a layer takes the
+                // settled path below.
+                for (int m = 0; m < numMoving; ++m)
+                    crossfadeSettled[moving[m]] = holdsOneValue (crossfadeGains[moving[m]], n);
+            }
         }
         else
         {
+            // A settled layer is weighted by its first value alone.
             for (size_t k = 0; k < (size_t) numLayers; ++k)
             {
                 crossfadeSettled[k] = ! layerGains[k].isRamping();
-                readRamp (layerGains[k], crossfadeGains[k], n);
+
+                if (crossfadeSettled[k])
+                    crossfadeGains[k][0] = layerGains[k].getTarget();
+                else
+                    readRamp (layerGains[k], crossfadeGains[k], n);
             }
         }
 
@@ -149,6 +238,14 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
             {
                 const auto level = levelRamp.getTarget();
                 const auto weight = crossfadeGains[k][0] * level * level * switchRamp.getTarget();
+
+                if (weight == 0.0f && mayGather[k])
+                {
+                    pendingSkip[k] += n;
+                    continue;
+                }
+
+                catchUp (k);
 
                 if (weight == 0.0f)
                 {
@@ -183,6 +280,14 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
             // Most layers sit at zero weight most of the time. A finite sample times zero is
             // a zero, and adding a zero leaves every sum as it was (the sums start at +0 and
             // can never become -0), so such a layer only has to move on.
+            if (! anyWeight && mayGather[k])
+            {
+                pendingSkip[k] += n;
+                continue;
+            }
+
+            catchUp (k);
+
             if (anyWeight)
                 layers[k].renderStereo (layerLeft, layerRight, n);
             else if (! layers[k].advanceStereo (layerLeft, layerRight, n))
@@ -198,12 +303,12 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
         // A damaged float sample file can hold NaN or infinite values; one of them would
         // lodge in the filter and delay states and silence (or blow up) the instrument for
         // good, so the chain only ever sees finite input.
-        for (int i = 0; i < n; ++i)
-        {
-            if (! std::isfinite (sumLeft[i]))  sumLeft[i] = 0.0f;
-            if (! std::isfinite (sumRight[i])) sumRight[i] = 0.0f;
-        }
+        keepFinite (sumLeft, n);
+        keepFinite (sumRight, n);
     }
+
+    for (size_t k = 0; k < (size_t) numLayers; ++k)
+        catchUp (k);
 
     if (sweepLocally)
         for (size_t k = 0; k < (size_t) numLayers; ++k)

@@ -1,6 +1,7 @@
 #include "engine/Playback.h"
 
 #include "engine/KxwFormat.h"
+#include "engine/SteadyInterpolation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -350,6 +351,107 @@ void Playback::skipHeads (Heads& h, const Loop& loop, int numSamples) noexcept
     }
 }
 
+template <int numData>
+void Playback::renderSteadily (Heads& h, const float* const* data, const Loop& loop, float g,
+                               float* left, float* right, int numSamples) noexcept
+{
+    constexpr int piece = 64;
+    float mainValues[numData][piece], tailValues[numData][piece];
+
+    const auto len = (double) loop.length;
+    const auto lastMain = (double) (loop.loopEnd - 1);
+    const auto lastTail = len - 1.0;
+
+    for (int done = 0; done < numSamples;)
+    {
+        // A stretch of reads in which the main head neither wraps nor reads across the loop
+        // end, the tail neither starts, stops nor reads past the data, and neither fade
+        // reaches its bound: every value then moves by a constant, exact step (see
+        // steadyStep), so the k-th read of the stretch is computed directly from the start.
+        const auto t = h.tailPosition;
+        const auto tailRuns = t > 0.0 && t < len;
+        const auto tailIdle = ! (t > 0.0) && ! (t >= len);
+        const auto tailReads = tailRuns && h.fadeOutValue > 0.0f;
+        const auto fadingIn = h.fadeInValue < 1.0f;
+
+        auto steps = tailRuns || tailIdle ? (double) std::min (numSamples - done, piece) : 0.0;
+
+        const auto dp = steadyStep (h.position, loop.speed);
+        steps = std::min (steps, stepsWithin (h.position, dp, lastMain));
+
+        const auto dt = tailRuns ? steadyStep (t, loop.speed) : 0.0;
+        if (tailRuns)
+            steps = std::min (steps, stepsWithin (t, dt, lastTail));
+
+        const auto dfo = tailReads ? steadyStep (h.fadeOutValue, -loop.fadeStep) : 0.0f;
+        if (tailReads)
+            steps = std::min (steps, stepsWithin (h.fadeOutValue, dfo, 0.0));
+
+        const auto dfi = fadingIn ? steadyStep (h.fadeInValue, loop.fadeStep) : 0.0f;
+        if (fadingIn)
+            steps = std::min (steps, stepsWithin (h.fadeInValue, dfi, 1.0));
+
+        if (! (steps >= 1.0))
+        {
+            float s[numData];
+            readHeads<numData> (h, data, loop, s);
+            left[done] = s[0] * g;
+            right[done] = s[numData - 1] * g;
+            ++done;
+            continue;
+        }
+
+        const auto m = (int) steps;
+
+        for (int c = 0; c < numData; ++c)
+        {
+            interpolateSteadily (data[c], h.position, dp, mainValues[c], m);
+
+            if (tailReads)
+                interpolateSteadily (data[c], t, dt, tailValues[c], m);
+        }
+
+        // A fade at 1 multiplies by 1, which leaves a sample as it is, like not fading.
+        const auto fadeIn = h.fadeInValue;
+        const auto fadeOut = h.fadeOutValue;
+
+        for (int c = 0; c < numData; ++c)
+        {
+            auto* out = c == 0 ? left + done : right + done;
+            const auto* reads = mainValues[c];
+
+            if (tailReads)
+            {
+                const auto* tails = tailValues[c];
+
+                for (int k = 0; k < m; ++k)
+                    out[k] = (reads[k] * (fadeIn + (float) k * dfi) + (fadeOut + (float) k * dfo) * tails[k]) * g;
+            }
+            else
+            {
+                for (int k = 0; k < m; ++k)
+                    out[k] = reads[k] * (fadeIn + (float) k * dfi) * g;
+            }
+        }
+
+        if constexpr (numData == 1)
+            std::copy (left + done, left + done + m, right + done);
+
+        h.position += (double) m * dp;
+
+        if (tailRuns)
+            h.tailPosition += (double) m * dt;
+
+        if (tailReads)
+            h.fadeOutValue += (float) m * dfo;
+
+        if (fadingIn)
+            h.fadeInValue += (float) m * dfi;
+
+        done += m;
+    }
+}
+
 float Playback::readChannel (int channel) noexcept
 {
     // A mono file feeds both outputs; a file with more channels was read as its first two.
@@ -369,7 +471,7 @@ bool Playback::advanceStereo (float* left, float* right, int numSamples) noexcep
     return renderSegments<true> (left, right, numSamples);
 }
 
-bool Playback::skipSilently (int numSamples) noexcept
+bool Playback::canSkipSilently() const noexcept
 {
     // Only this thread starts loads, so with none on its way none can arrive meanwhile.
     if (loadState.load (relaxed) > 0)
@@ -378,8 +480,16 @@ bool Playback::skipSilently (int numSamples) noexcept
     if (! playing.load (relaxed))
         return true;
 
-    if (! sample->samplesBounded || gain.isRamping() || switchFade.isRamping() || switchFade.getTarget() != 1.0f)
+    return sample->samplesBounded && ! gain.isRamping() && ! switchFade.isRamping() && switchFade.getTarget() == 1.0f;
+}
+
+bool Playback::skipSilently (int numSamples) noexcept
+{
+    if (! canSkipSilently())
         return false;
+
+    if (! playing.load (relaxed))
+        return true;
 
     if (crossfadeChanged.load (std::memory_order_acquire))
         retimeCrossfade();
@@ -484,6 +594,28 @@ void Playback::renderPlaying (float* left, float* right, int numSamples) noexcep
                 skipHeads (heads[1], loop, numSamples);
 
             gainValue = gain.getTarget();
+            return;
+        }
+    }
+
+    // With the gain settled, one set of heads reads in steady stretches.
+    if constexpr (render)
+    {
+        if (! gain.isRamping() && heads[0] == heads[1])
+        {
+            const auto g = gain.getTarget();
+            auto h = heads[0];
+
+            if (data[0] == data[1])
+                renderSteadily<1> (h, data, loop, g, left, right, numSamples);
+            else
+                renderSteadily<2> (h, data, loop, g, left, right, numSamples);
+
+            heads[0] = heads[1] = h;
+
+            if (numSamples > 0)
+                gainValue = g;
+
             return;
         }
     }

@@ -82,6 +82,11 @@ public:
         advanceStereo would and returns true; otherwise does nothing and returns false. */
     bool skipSilently (int numSamples) noexcept;
 
+    /** Whether skipSilently would move the layer on now. Nothing but a new request (which
+        only the engine update makes, between blocks) or a render of the layer changes that,
+        so a caller may gather a block's silent stretches and skip them at once later. */
+    bool canSkipSilently() const noexcept;
+
     /** Asks for a new file; the loader gets the request on the next getNextSample() or block.
         The sound that plays goes on until the new one is there, then fades out; the new
         sound fades in at a random position. */
@@ -224,6 +229,14 @@ private:
         numData 0 the heads move exactly as for a read, but nothing is read. */
     template <int numData>
     static void readHeads (Heads& h, const float* const* data, const Loop& loop, float* out) noexcept;
+
+    /** Renders numSamples reads of one set of heads at a settled gain g into left and right
+        (numData 1: a mono file, both outputs alike): the stretches where every moving value
+        keeps a constant step (no seam, no fade clamp) are read in pieces at once, the samples
+        in between one at a time. */
+    template <int numData>
+    static void renderSteadily (Heads& h, const float* const* data, const Loop& loop, float g,
+                                float* left, float* right, int numSamples) noexcept;
 
     /** Moves one set of heads on by numSamples as that many reads would, in a few jumps. */
     static void skipHeads (Heads& h, const Loop& loop, int numSamples) noexcept;

@@ -113,4 +113,136 @@ void sweepEnabledLayers (double x, int count,
     }
 }
 
+/** The enabled layers (entries first..last of the list) that a stretch of sweeps can move:
+    first > last when none. */
+struct SweepRange
+{
+    int first = 0;
+    int last = -1;
+};
+
+/** For the sweeps at positions xs[0..n-1] (each already limited to 0..1) over count enabled
+    layers: the smallest run of list entries holding every layer the law gives a share (the
+    two sides of each position's segment, the last layer at the top) and every layer whose
+    target is not 0 now. Any layer outside it is only ever set to 0, which it already holds,
+    so a sweep may leave it out (sweepEnabledLayersWithin). A NaN position gives them all. */
+template <typename Ramp>
+SweepRange sweepRangeFor (const double* xs, int n, int count,
+                          const std::array<int, numLayers>& enabledLayers,
+                          const SweepEdges& edges,
+                          const std::array<Ramp, numLayers>& layerGains) noexcept
+{
+    SweepRange range;
+
+    if (count < 1 || n < 1)
+        return range;
+
+    auto low = xs[0], high = xs[0];
+    auto unordered = false;
+
+    for (int i = 0; i < n; ++i)
+    {
+        low = xs[i] < low ? xs[i] : low;
+        high = xs[i] > high ? xs[i] : high;
+        unordered |= xs[i] != xs[i];
+    }
+
+    if (unordered || count == 1)
+        return { 0, count - 1 };
+
+    // The segment k with at[k-1] <= x < at[k] shares between entries k-1 and k; a position
+    // in none of them is at the top, where the last entry plays alone.
+    auto segmentOf = [&] (double x)
+    {
+        for (int k = 1; k < count; ++k)
+            if (edges.at[(size_t) (k - 1)] <= x && x < edges.at[(size_t) k])
+                return k;
+
+        return 0;
+    };
+
+    const auto lowSegment = segmentOf (low);
+    const auto highSegment = segmentOf (high);
+    range.first = lowSegment > 0 ? lowSegment - 1 : count - 1;
+    range.last = highSegment > 0 ? highSegment : count - 1;
+
+    for (int j = 0; j < count; ++j)
+    {
+        if (layerGains[(size_t) enabledLayers[(size_t) j]].getTarget() != 0.0f)
+        {
+            range.first = j < range.first ? j : range.first;
+            range.last = j > range.last ? j : range.last;
+        }
+    }
+
+    return range;
+}
+
+/** sweepEnabledLayers for the entries of a range from sweepRangeFor: the same targets set
+    in the same order, leaving out only the calls that set a layer outside the range to the
+    0 it holds (which change nothing). */
+template <typename Ramp>
+void sweepEnabledLayersWithin (double x, int count,
+                               const std::array<int, numLayers>& enabledLayers,
+                               const SweepEdges& edges,
+                               std::array<Ramp, numLayers>& layerGains,
+                               SweepRange range) noexcept
+{
+    auto gainOf = [&] (int j) -> Ramp& { return layerGains[(size_t) enabledLayers[(size_t) j]]; };
+
+    if (count == 1)
+    {
+        gainOf (0).setTarget (1.0f);
+        return;
+    }
+
+    const auto first = range.first, last = range.last;
+    const auto from = first > 1 ? first : 1;
+
+    // x lies in a segment within the range or in none (at the top).
+    int segment = 0;
+
+    for (int k = from; k <= last; ++k)
+    {
+        if (edges.at[(size_t) (k - 1)] <= x && x < edges.at[(size_t) k])
+        {
+            segment = k;
+            break;
+        }
+    }
+
+    if (x == 0.0)
+    {
+        gainOf (0).setTarget (1.0f);
+        for (int j = from; j <= last; ++j)
+            gainOf (j).setTarget (0.0f);
+    }
+    else if (x >= edges.width)
+    {
+        if (first == 0)
+            gainOf (0).setTarget (0.0f);
+    }
+
+    for (int k = from; k <= last; ++k)
+    {
+        if (k == segment)
+        {
+            const auto f = (float) ((x - edges.at[(size_t) (k - 1)]) * (double) (count - 1));
+            gainOf (k - 1).setTarget (1.0f - f);
+            gainOf (k).setTarget (f);
+        }
+        else
+        {
+            gainOf (k).setTarget (0.0f);
+        }
+    }
+
+    if (x >= edges.at[(size_t) (count - 1)])
+    {
+        gainOf (count - 1).setTarget (1.0f);
+        for (int j = first; j <= last && j < count - 1; ++j)
+            gainOf (j).setTarget (0.0f);
+    }
+}
+
 } // namespace murlo

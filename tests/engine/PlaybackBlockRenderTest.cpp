@@ -202,4 +202,46 @@ TEST_F (PlaybackBlockRender, SilentBeforeAnyLoad)
         EXPECT_EQ (right[(size_t) i], 0.0f);
     }
 }
+
+// Long steady stretches, read many samples at once, against per-sample pulls: loops whose
+// seam crossfade spans half the file (so a fade-in and the tail run almost always), pitches
+// that give steps of every kind (whole, fractional, tiny, above one), blocks of odd sizes.
+struct SteadyCase
+{
+    const char* name;
+    int channels;
+    double pitch;
+    double crossfadeMs;
+};
+
+std::ostream& operator<< (std::ostream& os, const SteadyCase& c) { return os << c.name; }
+
+class PlaybackSteadyStretches : public PlaybackBlockRender,
+                                public ::testing::WithParamInterface<SteadyCase> {};
+
+TEST_P (PlaybackSteadyStretches, MatchPerSamplePulls)
+{
+    const auto& c = GetParam();
+    load (writeWav ("steady.wav", c.channels, 1500, rate, texture));
+
+    for (auto* layer : { &perSample, &perBlock })
+    {
+        layer->setCrossfadeTime (c.crossfadeMs);
+        layer->setPitchRatio (c.pitch, false);
+    }
+
+    const int sizes[] = { 1, 7, 33, 256, 64, 500 };
+
+    for (int round = 0; round < 30; ++round)
+        compare (sizes[round % 6]);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, PlaybackSteadyStretches, ::testing::Values (
+    SteadyCase { "MonoUnitSpeedHalfFileFade", 1, 1.0, 5000.0 },
+    SteadyCase { "StereoFractionalHalfFileFade", 2, 0.7317, 5000.0 },
+    SteadyCase { "MonoFastShortFade", 1, 2.5, 3.0 },
+    SteadyCase { "StereoSlowMediumFade", 2, 0.013, 10.0 },
+    SteadyCase { "StereoOddRatioNoFade", 2, 1.37, 0.0 },
+    SteadyCase { "MonoOddRatioTenthFade", 1, 1.0594630943592953, 3.0 }),
+    [] (const ::testing::TestParamInfo<SteadyCase>& info) { return std::string (info.param.name); });
 } // namespace

@@ -3,6 +3,9 @@
 #include "engine/SelectorLaw.h"
 
 #include <algorithm>
+#include <vector>
+
+#include <juce_core/juce_core.h>
 
 namespace
 {
@@ -124,3 +127,83 @@ TEST (SelectorLaw, CountAheadOfTheSwitchesStaysInsideTheList)
     EXPECT_FLOAT_EQ (f.gains[2].getTarget(), 0.5f);
     EXPECT_FLOAT_EQ (f.gains[6].getTarget(), 0.5f);
 }
+
+// A chunk's sweeps restricted to the range sweepRangeFor gives must leave every ramp exactly
+// as the full sweeps do, sample by sample: positions wandering, jumping, resting on segment
+// edges and at both ends, over lists of several lengths and ramps short enough to settle.
+struct RangeCase
+{
+    const char* name;
+    std::vector<int> onLayers;
+    int rampLength;
+};
+
+std::ostream& operator<< (std::ostream& os, const RangeCase& c) { return os << c.name; }
+
+class SelectorSweepRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P (SelectorSweepRange, MatchesTheFullSweepSampleBySample)
+{
+    const auto& c = GetParam();
+    std::array<int, numLayers> enabled {};
+    int count = 0;
+    for (auto k : c.onLayers)
+        enabled[(size_t) count++] = k;
+
+    const murlo::SweepEdges edges (count);
+    std::array<orrin::PlainLinearRamp, numLayers> full, ranged;
+    for (auto* ramps : { &full, &ranged })
+        for (auto& r : *ramps)
+            r = orrin::PlainLinearRamp (48000.0, 0.0f, 0.0f, c.rampLength);
+
+    juce::Random random (1234);
+    double x = 0.3;
+    const int chunkSizes[] = { 1, 7, 33, 64, 64, 5 };
+
+    for (int chunk = 0; chunk < 600; ++chunk)
+    {
+        const auto n = chunkSizes[chunk % 6];
+        std::vector<double> xs ((size_t) n);
+
+        for (auto& v : xs)
+        {
+            const auto kind = random.nextInt (20);
+
+            if (kind == 0)
+                x = edges.at[(size_t) random.nextInt (count)];          // on an edge
+            else if (kind == 1)
+                x = random.nextBool() ? 0.0 : 1.0;                      // at an end
+            else if (kind == 2)
+                x = random.nextDouble();                                // a jump
+            else
+                x += (random.nextDouble() - 0.5) * 0.02;                // a wander
+
+            x = std::clamp (x, 0.0, 1.0);
+            v = x;
+        }
+
+        const auto range = murlo::sweepRangeFor (xs.data(), n, count, enabled, edges, ranged);
+
+        for (int i = 0; i < n; ++i)
+        {
+            murlo::sweepEnabledLayers (xs[(size_t) i], count, enabled, edges, full);
+            murlo::sweepEnabledLayersWithin (xs[(size_t) i], count, enabled, edges, ranged, range);
+
+            for (size_t k = 0; k < (size_t) numLayers; ++k)
+            {
+                ASSERT_EQ (full[k].next(), ranged[k].next()) << "layer " << k << ", chunk " << chunk << ", sample " << i;
+                ASSERT_EQ (full[k].getTarget(), ranged[k].getTarget());
+                ASSERT_EQ ((int) full[k].countdown, (int) ranged[k].countdown);
+                ASSERT_EQ ((float) full[k].step, (float) ranged[k].step);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Lists, SelectorSweepRange, ::testing::Values (
+    RangeCase { "AllEightLongRamps", { 0, 1, 2, 3, 4, 5, 6, 7 }, 441 },
+    RangeCase { "AllEightShortRamps", { 0, 1, 2, 3, 4, 5, 6, 7 }, 3 },
+    RangeCase { "ThreeSpreadOut", { 1, 4, 6 }, 20 },
+    RangeCase { "TwoAtTheEnds", { 0, 7 }, 1 },
+    RangeCase { "FiveWithoutRamps", { 0, 2, 3, 5, 6 }, 0 }),
+    [] (const ::testing::TestParamInfo<RangeCase>& info) { return std::string (info.param.name); });
