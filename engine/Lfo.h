@@ -70,6 +70,9 @@ public:
     float getHeldValue() const noexcept      { return held; }
     const PlainLinearRamp& getFrequencyRamp() const noexcept { return frequencyRamp; }
 
+    /** The next n values of nextValue(), the same values in the same order. */
+    void nextValues (float* out, int n) noexcept;
+
     /** One output sample in -1..1, then advances the phase. */
     float nextValue() noexcept
     {

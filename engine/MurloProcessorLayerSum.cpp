@@ -46,6 +46,50 @@ void keepFinite (float* values, int n) noexcept
         if (! std::isfinite (values[i]))
             values[i] = 0.0f;
 }
+
+// The selector positions limited to 0..1 in double, as std::clamp limits them (a NaN stays).
+void limitPositions (const float* positions, double* xs, int n) noexcept
+{
+    const auto zero = _mm_setzero_pd();
+    const auto one = _mm_set1_pd (1.0);
+    int i = 0;
+
+    for (; i + 2 <= n; i += 2)
+    {
+        const auto p = _mm_cvtps_pd (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (positions + i))));
+        _mm_storeu_pd (xs + i, _mm_min_pd (one, _mm_max_pd (zero, p)));
+    }
+
+    for (; i < n; ++i)
+        xs[i] = std::clamp ((double) positions[i], 0.0, 1.0);
+}
+
+// weights = crossfade x level x level x switch, four at a time; whether any is not zero.
+bool weigh (const float* crossfade, const float* levels, const float* switches, float* weights, int n) noexcept
+{
+    const auto zero = _mm_setzero_ps();
+    auto nonZero = _mm_setzero_ps();
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto level = _mm_loadu_ps (levels + i);
+        const auto w = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (crossfade + i), level), level),
+                                   _mm_loadu_ps (switches + i));
+        _mm_storeu_ps (weights + i, w);
+        nonZero = _mm_or_ps (nonZero, _mm_cmpneq_ps (w, zero));
+    }
+
+    auto any = _mm_movemask_ps (nonZero) != 0;
+
+    for (; i < n; ++i)
+    {
+        weights[i] = crossfade[i] * levels[i] * levels[i] * switches[i];
+        any |= weights[i] != 0.0f;
+    }
+
+    return any;
+}
 } // namespace
 
 // "Trip" and the selector law, then the eight layers weighted by crossfade gain, level
@@ -132,14 +176,21 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
 
         if (tripOn)
         {
-            float positions[chunkSize];
+            // Each sample: the fuzz rate from its own random oscillator, the fuzz at that
+            // rate, and the "Trip" oscillator, each run over the chunk on its own.
+            float positions[chunkSize], fuzzRates[chunkSize], fuzz[chunkSize];
+            fuzzRateLfo.nextBipolarRandomValues (fuzzRates, n);
+
+            for (int i = 0; i < n; ++i)
+                fuzzRates[i] = 2.0f * fuzzRates[i] + 3.0f;
+
+            fuzzLfo.nextBipolarSineValuesAtRates (fuzzRates, fuzz, n);
+            tripLfo.nextValues (positions, n);
 
             for (int i = 0; i < n; ++i)
             {
-                fuzzLfo.setRate (2.0f * fuzzRateLfo.nextBipolarValue (orrin::WavetableLfo::random) + 3.0f);
-                const auto position = 0.5f * tripLfo.nextValue() + 0.5f + fuzzLfo.nextBipolarValue (orrin::WavetableLfo::sine);
-                modulation[start + i] = position;
-                positions[i] = position;
+                positions[i] = 0.5f * positions[i] + 0.5f + fuzz[i];
+                modulation[start + i] = positions[i];
             }
 
             if (! sweepLocally)
@@ -158,9 +209,7 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
             else
             {
                 double xs[chunkSize];
-
-                for (int i = 0; i < n; ++i)
-                    xs[i] = std::clamp ((double) positions[i], 0.0, 1.0);
+                limitPositions (positions, xs, n);
 
                 // The sweep gives shares to the two neighbours around each position, so over a
                 // chunk only the few layers around the positions it spans (and any still
@@ -188,13 +237,40 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                     }
                 }
 
-                for (int i = 0; i < n; ++i)
+                if (range.oneSegment)
                 {
-                    if (listed > 0)
-                        sweepEnabledLayersWithin (xs[i], listed, enabledLayers, edges, sweptGains, range);
+                    // The segment's two layers are swept on their own; any other layer that
+                    // moves is only ramping on (the law sets it to the 0 it holds).
+                    const auto lowerLayer = (size_t) enabledLayers[(size_t) range.first];
+                    const auto upperLayer = (size_t) enabledLayers[(size_t) range.last];
+                    sweepOneSegment (xs, n, listed, enabledLayers, edges, sweptGains, range.last,
+                                     crossfadeGains[lowerLayer], crossfadeGains[upperLayer]);
 
                     for (int m = 0; m < numMoving; ++m)
-                        crossfadeGains[moving[m]][i] = sweptGains[moving[m]].next();
+                    {
+                        const auto k = moving[m];
+
+                        if (k != lowerLayer && k != upperLayer)
+                        {
+                            auto ramp = sweptGains[k];
+
+                            for (int i = 0; i < n; ++i)
+                                crossfadeGains[k][i] = ramp.next();
+
+                            sweptGains[k] = ramp;
+                        }
+                    }
+                }
+                else
+                {
+                    for (int i = 0; i < n; ++i)
+                    {
+                        if (listed > 0)
+                            sweepEnabledLayersWithin (xs[i], listed, enabledLayers, edges, sweptGains, range);
+
+                        for (int m = 0; m < numMoving; ++m)
+                            crossfadeGains[moving[m]][i] = sweptGains[moving[m]].next();
+                    }
                 }
 
                 selectorDisplay.store ((float) xs[n - 1], std::memory_order_relaxed);
@@ -268,14 +344,7 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
 
             readRamp (levelRamp, levels, n);
             readRamp (switchRamp, switches, n);
-            const auto* crossfade = crossfadeGains[k];
-            auto anyWeight = false;
-
-            for (int i = 0; i < n; ++i)
-            {
-                weights[i] = crossfade[i] * levels[i] * levels[i] * switches[i];
-                anyWeight |= weights[i] != 0.0f;
-            }
+            const auto anyWeight = weigh (crossfadeGains[k], levels, switches, weights, n);
 
             // Most layers sit at zero weight most of the time. A finite sample times zero is
             // a zero, and adding a zero leaves every sum as it was (the sums start at +0 and

@@ -2,7 +2,9 @@
 
 #include "processor/LinearRamp.h"
 
+#include <algorithm>
 #include <array>
+#include <emmintrin.h>
 
 namespace murlo
 {
@@ -119,6 +121,10 @@ struct SweepRange
 {
     int first = 0;
     int last = -1;
+
+    /** Every position lies above 0 inside segment last (of entries first and last), and no
+        other layer holds a share: the case sweepOneSegment takes. */
+    bool oneSegment = false;
 };
 
 /** For the sweeps at positions xs[0..n-1] (each already limited to 0..1) over count enabled
@@ -137,18 +143,33 @@ SweepRange sweepRangeFor (const double* xs, int n, int count,
     if (count < 1 || n < 1)
         return range;
 
-    auto low = xs[0], high = xs[0];
-    auto unordered = false;
+    // Two at a time; a NaN anywhere shows in the unordered mask.
+    auto lows = _mm_set1_pd (xs[0]), highs = lows;
+    auto unorderedMask = _mm_cmpunord_pd (lows, lows);
+    int i = 0;
 
-    for (int i = 0; i < n; ++i)
+    for (; i + 2 <= n; i += 2)
     {
-        low = xs[i] < low ? xs[i] : low;
-        high = xs[i] > high ? xs[i] : high;
-        unordered |= xs[i] != xs[i];
+        const auto x = _mm_loadu_pd (xs + i);
+        lows = _mm_min_pd (lows, x);
+        highs = _mm_max_pd (highs, x);
+        unorderedMask = _mm_or_pd (unorderedMask, _mm_cmpunord_pd (x, x));
     }
 
+    if (i < n)
+    {
+        const auto x = _mm_set1_pd (xs[i]);
+        lows = _mm_min_pd (lows, x);
+        highs = _mm_max_pd (highs, x);
+        unorderedMask = _mm_or_pd (unorderedMask, _mm_cmpunord_pd (x, x));
+    }
+
+    const auto low = std::min (_mm_cvtsd_f64 (lows), _mm_cvtsd_f64 (_mm_unpackhi_pd (lows, lows)));
+    const auto high = std::max (_mm_cvtsd_f64 (highs), _mm_cvtsd_f64 (_mm_unpackhi_pd (highs, highs)));
+    const auto unordered = _mm_movemask_pd (unorderedMask) != 0;
+
     if (unordered || count == 1)
-        return { 0, count - 1 };
+        return { 0, count - 1, false };
 
     // The segment k with at[k-1] <= x < at[k] shares between entries k-1 and k; a position
     // in none of them is at the top, where the last entry plays alone.
@@ -166,15 +187,19 @@ SweepRange sweepRangeFor (const double* xs, int n, int count,
     range.first = lowSegment > 0 ? lowSegment - 1 : count - 1;
     range.last = highSegment > 0 ? highSegment : count - 1;
 
+    auto othersHoldShares = false;
+
     for (int j = 0; j < count; ++j)
     {
         if (layerGains[(size_t) enabledLayers[(size_t) j]].getTarget() != 0.0f)
         {
+            othersHoldShares |= j < range.first || j > range.last;
             range.first = j < range.first ? j : range.first;
             range.last = j > range.last ? j : range.last;
         }
     }
 
+    range.oneSegment = lowSegment > 0 && lowSegment == highSegment && low > 0.0 && ! othersHoldShares;
     return range;
 }
 
@@ -243,6 +268,43 @@ void sweepEnabledLayersWithin (double x, int count,
         for (int j = first; j <= last && j < count - 1; ++j)
             gainOf (j).setTarget (0.0f);
     }
+}
+
+/** The sweeps at xs[0..n-1] when they all fall inside one segment above 0: every position
+    satisfies 0 < x, at[segment - 1] <= x < at[segment], and no layer but the segment's two
+    holds a share (sweepRangeFor gives exactly segment - 1..segment). The law then only ever
+    sets those two (the others are set to the 0 they hold), so the chunk is swept with the
+    two ramps alone: the same targets in the same order (the lower one first set to 0 and
+    then to its share, restarting its ramp, when the segment is not the first), each ramp
+    advanced after each sweep, its values written to lower and upper. */
+template <typename Ramp>
+void sweepOneSegment (const double* xs, int n, int count,
+                      const std::array<int, numLayers>& enabledLayers,
+                      const SweepEdges& edges,
+                      std::array<Ramp, numLayers>& layerGains,
+                      int segment, float* lower, float* upper) noexcept
+{
+    auto& below = layerGains[(size_t) enabledLayers[(size_t) (segment - 1)]];
+    auto& above = layerGains[(size_t) enabledLayers[(size_t) segment]];
+    auto a = below, b = above;
+    const auto edge = edges.at[(size_t) (segment - 1)];
+    const auto scale = (double) (count - 1);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto f = (float) ((xs[i] - edge) * scale);
+
+        if (segment > 1)
+            a.setTarget (0.0f);
+
+        a.setTarget (1.0f - f);
+        b.setTarget (f);
+        lower[i] = a.next();
+        upper[i] = b.next();
+    }
+
+    below = a;
+    above = b;
 }
 
 } // namespace murlo

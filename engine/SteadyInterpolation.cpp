@@ -7,6 +7,25 @@ namespace orrin
 
 void interpolateSteadily (const float* d, double p0, double dp, float* out, int n) noexcept
 {
+    // A whole-sample start stepping by one sample (a file at the host's rate, unpitched)
+    // reads with fraction 0 throughout: d[i] x 1 + d[i + 1] x 0, which float arithmetic gives
+    // alike (the same NaN for an infinite or NaN neighbour, the same sign of a zero sum), four
+    // neighbouring samples at a time.
+    if (dp == 1.0 && p0 == (double) (int) p0)
+    {
+        const auto* from = d + (int) p0;
+        const auto zero = _mm_setzero_ps();
+        int k = 0;
+
+        for (; k + 4 <= n; k += 4)
+            _mm_storeu_ps (out + k, _mm_add_ps (_mm_loadu_ps (from + k), _mm_mul_ps (_mm_loadu_ps (from + k + 1), zero)));
+
+        for (; k < n; ++k)
+            out[k] = from[k] + from[k + 1] * 0.0f;
+
+        return;
+    }
+
     // The reads themselves stay scalar (SSE2 has no gather); the position, fraction and
     // weighting arithmetic runs on pairs, with the same roundings as the scalar read.
     const auto one = _mm_set1_pd (1.0);

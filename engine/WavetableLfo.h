@@ -64,6 +64,13 @@ public:
     /** Reseeds the generator and redraws the random table. */
     void setSeed (juce::int64 seed) noexcept;
 
+    /** The next n values of nextBipolarValue (random), the same values in the same order. */
+    void nextBipolarRandomValues (float* out, int n) noexcept;
+
+    /** For each of n samples: setRate (rates[i]), then nextBipolarValue (sine) into out[i];
+        the same values and state as those calls. "Trip" moves the fuzz rate every sample. */
+    void nextBipolarSineValuesAtRates (const float* rates, float* out, int n) noexcept;
+
     float getIncrement() const noexcept         { return increment; }
     float getPhase() const noexcept             { return phase; }
     double getSmootherPole() const noexcept     { return smootherPole; }

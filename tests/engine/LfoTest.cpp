@@ -352,4 +352,45 @@ TEST (Lfo, SmoothRandomGlidesToANewLevelEveryCycle)
     }
 }
 
+// The block form against per-sample pulls, value for value: a triangle whose frequency glides
+// and jumps past the rate's half (a step over a whole cycle), and the other waveforms, which
+// the block form pulls one at a time.
+TEST (Lfo, ValuesInBlocksMatchOneAtATime)
+{
+    for (const int waveform : { (int) Lfo::triangle, (int) Lfo::sampleAndHold, (int) Lfo::sine })
+    {
+        Lfo oneByOne, inBlocks;
+
+        for (auto* lfo : { &oneByOne, &inBlocks })
+        {
+            lfo->setRandomSeed (8);
+            lfo->prepare (48000.0);
+            lfo->setWaveform (waveform);
+            lfo->setFrequency (3.0);
+        }
+
+        int n = 0;
+        for (const int size : { 1, 7, 33, 64, 256, 5, 3000, 3, 64 })
+        {
+            if (size == 256)
+                for (auto* lfo : { &oneByOne, &inBlocks })
+                    lfo->setFrequency (700.0);
+
+            if (size == 3)
+                for (auto* lfo : { &oneByOne, &inBlocks })
+                    lfo->prepare (1000.0);   // a rate drop: one step may now span a cycle
+
+            std::vector<float> block ((size_t) size);
+            inBlocks.nextValues (block.data(), size);
+
+            for (int i = 0; i < size; ++i)
+                ASSERT_EQ (block[(size_t) i], oneByOne.nextValue()) << "waveform " << waveform << ", sample " << n + i;
+
+            n += size;
+            ASSERT_EQ (inBlocks.getPhase(), oneByOne.getPhase());
+            ASSERT_EQ (inBlocks.getIncrement(), oneByOne.getIncrement());
+        }
+    }
+}
+
 } // namespace

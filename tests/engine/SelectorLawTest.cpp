@@ -159,6 +159,7 @@ TEST_P (SelectorSweepRange, MatchesTheFullSweepSampleBySample)
     juce::Random random (1234);
     double x = 0.3;
     const int chunkSizes[] = { 1, 7, 33, 64, 64, 5 };
+    int oneSegmentChunks = 0;
 
     for (int chunk = 0; chunk < 600; ++chunk)
     {
@@ -183,21 +184,64 @@ TEST_P (SelectorSweepRange, MatchesTheFullSweepSampleBySample)
         }
 
         const auto range = murlo::sweepRangeFor (xs.data(), n, count, enabled, edges, ranged);
+        std::vector<std::array<float, numLayers>> expected ((size_t) n);
 
         for (int i = 0; i < n; ++i)
         {
             murlo::sweepEnabledLayers (xs[(size_t) i], count, enabled, edges, full);
-            murlo::sweepEnabledLayersWithin (xs[(size_t) i], count, enabled, edges, ranged, range);
+
+            for (size_t k = 0; k < (size_t) numLayers; ++k)
+                expected[(size_t) i][k] = full[k].next();
+        }
+
+        if (range.oneSegment)
+        {
+            // The segment's two layers swept on their own, every other one only advanced.
+            ++oneSegmentChunks;
+            const auto lower = (size_t) enabled[(size_t) range.first];
+            const auto upper = (size_t) enabled[(size_t) range.last];
+            ASSERT_EQ (range.last, range.first + 1);
+            std::vector<float> lowerValues ((size_t) n), upperValues ((size_t) n);
+            murlo::sweepOneSegment (xs.data(), n, count, enabled, edges, ranged, range.last,
+                                    lowerValues.data(), upperValues.data());
+
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_EQ (lowerValues[(size_t) i], expected[(size_t) i][lower]) << "chunk " << chunk << ", sample " << i;
+                ASSERT_EQ (upperValues[(size_t) i], expected[(size_t) i][upper]) << "chunk " << chunk << ", sample " << i;
+            }
 
             for (size_t k = 0; k < (size_t) numLayers; ++k)
             {
-                ASSERT_EQ (full[k].next(), ranged[k].next()) << "layer " << k << ", chunk " << chunk << ", sample " << i;
-                ASSERT_EQ (full[k].getTarget(), ranged[k].getTarget());
-                ASSERT_EQ ((int) full[k].countdown, (int) ranged[k].countdown);
-                ASSERT_EQ ((float) full[k].step, (float) ranged[k].step);
+                if (k == lower || k == upper)
+                    continue;
+
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (ranged[k].next(), expected[(size_t) i][k]) << "layer " << k << ", chunk " << chunk;
             }
         }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                murlo::sweepEnabledLayersWithin (xs[(size_t) i], count, enabled, edges, ranged, range);
+
+                for (size_t k = 0; k < (size_t) numLayers; ++k)
+                    ASSERT_EQ (ranged[k].next(), expected[(size_t) i][k]) << "layer " << k << ", chunk " << chunk << ", sample " << i;
+            }
+        }
+
+        for (size_t k = 0; k < (size_t) numLayers; ++k)
+        {
+            ASSERT_EQ (full[k].getCurrent(), ranged[k].getCurrent());
+            ASSERT_EQ (full[k].getTarget(), ranged[k].getTarget());
+            ASSERT_EQ ((int) full[k].countdown, (int) ranged[k].countdown);
+            ASSERT_EQ ((float) full[k].step, (float) ranged[k].step);
+        }
     }
+
+    // The wander keeps most chunks inside one segment, so that case is held here too.
+    EXPECT_GT (oneSegmentChunks, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P (Lists, SelectorSweepRange, ::testing::Values (

@@ -318,4 +318,55 @@ TEST (WavetableLfo, RandomValuesInBlocksMatchOneAtATime)
     }
 }
 
+// The bipolar random block and the sine block at a rate per sample (how "Trip" drives its
+// fuzz) against their per-sample calls: redraws, wraps, rates that repeat, fall below the
+// floor or jump, an amount ramp and odd block sizes.
+TEST (WavetableLfo, BipolarBlocksMatchOneAtATime)
+{
+    WavetableLfo randomOne, randomBlock, sineOne, sineBlock;
+
+    for (auto* lfo : { &randomOne, &randomBlock, &sineOne, &sineBlock })
+    {
+        lfo->setSeed (17);
+        lfo->prepare (rate);
+        lfo->setRate (61.0f);
+    }
+
+    int n = 0;
+    for (const int size : { 1, 7, 33, 64, 256, 5, 1000, 3 })
+    {
+        if (size == 33)
+            for (auto* lfo : { &randomOne, &randomBlock, &sineOne, &sineBlock })
+                lfo->setAmount (0.4f);
+
+        std::vector<float> randoms ((size_t) size), rates ((size_t) size), sines ((size_t) size);
+        randomBlock.nextBipolarRandomValues (randoms.data(), size);
+
+        for (int i = 0; i < size; ++i)
+        {
+            ASSERT_EQ (randoms[(size_t) i], randomOne.nextBipolarValue (WavetableLfo::random)) << n + i;
+
+            // Mostly a gliding rate, now and then the same rate again, one under the floor
+            // or a leap far above the table's step.
+            const auto kind = (n + i) % 97;
+            rates[(size_t) i] = kind == 0 ? 0.0f : kind == 1 ? 4000.0f : kind % 5 == 0 && i > 0 ? rates[(size_t) i - 1]
+                                                                      : 2.0f * randoms[(size_t) i] + 3.0f;
+        }
+
+        sineBlock.nextBipolarSineValuesAtRates (rates.data(), sines.data(), size);
+
+        for (int i = 0; i < size; ++i)
+        {
+            sineOne.setRate (rates[(size_t) i]);
+            ASSERT_EQ (sines[(size_t) i], sineOne.nextBipolarValue (WavetableLfo::sine)) << n + i;
+        }
+
+        n += size;
+        ASSERT_EQ (randomBlock.getPhase(), randomOne.getPhase());
+        ASSERT_EQ (sineBlock.getPhase(), sineOne.getPhase());
+        ASSERT_EQ (sineBlock.getRate(), sineOne.getRate());
+        ASSERT_EQ (sineBlock.getIncrement(), sineOne.getIncrement());
+    }
+}
+
 } // namespace
