@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <emmintrin.h>
+
 namespace murlo
 {
 
@@ -34,6 +36,78 @@ struct InlineRandom
     }
 
     juce::int64 seed;
+};
+
+/** The inverse of an odd number modulo 2^64 (so also modulo any smaller power of two):
+    Newton's iteration doubles the number of correct low bits each time. */
+constexpr juce::uint64 inverseModulo2To64 (juce::uint64 a) noexcept
+{
+    juce::uint64 x = a;   // right in the lowest 3 bits for any odd a
+
+    for (int i = 0; i < 5; ++i)
+        x *= 2 - a * x;
+
+    return x;
+}
+
+/** The same sequence drawn in pairs, each pair's two draws from a recurrence of its own.
+
+    Draw 2k + 1 follows from draw 2k - 1 by two steps of the generator, which fold into one
+    step with the squared multiplier: the two halves of each pair then depend only on the
+    previous pair's halves, and a loop runs the two recurrences side by side instead of one
+    after the other. The draws come out as the 32-bit integers behind nextFloat(), so a
+    vectorised loop can turn many into floats at once (toFloat()). The values and their order
+    are juce::Random's.
+*/
+struct InlineRandomPairs
+{
+    explicit InlineRandomPairs (const juce::Random& source) noexcept
+        : second ((juce::uint64) source.getSeed()),
+          first (((second - increment) * inverseMultiplier) & mask)   // the seed one draw back
+    {
+    }
+
+    void writeBack (juce::Random& target) const noexcept { target.setSeed ((juce::int64) second); }
+
+    /** The integers of the next two draws, in order. */
+    void nextInts (juce::uint32& a, juce::uint32& b) noexcept
+    {
+        first = (first * pairMultiplier + pairIncrement) & mask;
+        second = (second * pairMultiplier + pairIncrement) & mask;
+        a = (juce::uint32) (first >> 16);
+        b = (juce::uint32) (second >> 16);
+    }
+
+    /** juce::Random::nextFloat()'s float for a drawn integer. The integer converts as its two
+        16-bit halves, both exact, with one rounding in their sum: the nearest float, as the
+        direct conversion gives, in a form SSE2 has for four at once. */
+    static float toFloat (juce::uint32 drawn) noexcept
+    {
+        const auto value = (float) (int) (drawn >> 16) * 65536.0f + (float) (int) (drawn & 0xffffu);
+        const auto result = value * (1.0f / 4294967296.0f);   // exact: a power of two
+        return result == 1.0f ? 1.0f - std::numeric_limits<float>::epsilon() : result;
+    }
+
+    /** toFloat() of four integers at once. */
+    static __m128 toFloats (__m128i drawn) noexcept
+    {
+        const auto high = _mm_cvtepi32_ps (_mm_srli_epi32 (drawn, 16));
+        const auto low = _mm_cvtepi32_ps (_mm_and_si128 (drawn, _mm_set1_epi32 (0xffff)));
+        const auto value = _mm_add_ps (_mm_mul_ps (high, _mm_set1_ps (65536.0f)), low);
+        const auto result = _mm_mul_ps (value, _mm_set1_ps (1.0f / 4294967296.0f));
+        const auto isOne = _mm_cmpeq_ps (result, _mm_set1_ps (1.0f));
+        return _mm_or_ps (_mm_andnot_ps (isOne, result),
+                          _mm_and_ps (isOne, _mm_set1_ps (1.0f - std::numeric_limits<float>::epsilon())));
+    }
+
+private:
+    static constexpr juce::uint64 multiplier = 0x5deece66dULL, increment = 11, mask = 0xffffffffffffULL;
+    static constexpr juce::uint64 pairMultiplier = (multiplier * multiplier) & mask;
+    static constexpr juce::uint64 pairIncrement = (multiplier * increment + increment) & mask;
+    static constexpr juce::uint64 inverseMultiplier = inverseModulo2To64 (multiplier);
+    static_assert (((multiplier * inverseMultiplier) & mask) == 1);
+
+    juce::uint64 second, first;
 };
 
 } // namespace murlo

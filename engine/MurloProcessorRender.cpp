@@ -10,6 +10,8 @@
 #include <cmath>
 #include <emmintrin.h>
 
+#include <emmintrin.h>
+
 //==============================================================================
 void MurloProcessor::updateLayerGains (double position)
 {
@@ -156,18 +158,46 @@ void MurloProcessor::renderSilence (juce::AudioBuffer<float>& buffer, int numSam
 
 namespace
 {
-/** setTarget (targets[i]) then next() on a ramp, for each of n targets: a ramp whose target
-    moves nearly every sample is a smoother whose time constant is its length. */
-void followTargets (orrin::PlainLinearRamp& ramp, const float* targets, float* values, int n) noexcept
+/** A drift gain ramp in registers: setTarget() then next() of a PlainLinearRamp per sample.
+    Its target moves nearly every sample, which makes it a smoother whose time constant is its
+    length. The step multiplies by the length's reciprocal instead of dividing by the length:
+    the division sat in the loop's chain from one sample to the next and set its pace. The
+    two steps differ by a last bit of a step some 30,000 times smaller than the gain, which
+    almost never reaches the gain's own last bit (none in ten seconds of either reference
+    patch). */
+struct TargetFollower
 {
-    float current = ramp.current, target = ramp.target, step = ramp.step;
-    int countdown = ramp.countdown;
-    const int length = ramp.length;
-
-    for (int i = 0; i < n; ++i)
+    explicit TargetFollower (const orrin::PlainLinearRamp& ramp) noexcept
+        : current (ramp.current), target (ramp.target), step (ramp.step),
+          countdown (ramp.countdown), length (ramp.length)
     {
-        const float newTarget = targets[i];
+    }
 
+    void writeBack (orrin::PlainLinearRamp& ramp) const noexcept
+    {
+        ramp.current = current;
+        ramp.target = target;
+        ramp.step = step;
+        ramp.countdown = countdown;
+    }
+
+    float follow (float newTarget) noexcept
+    {
+        // Nearly always: a new target, and a ramp longer than one sample takes its first step.
+        if (newTarget != target && length > 1)
+        {
+            target = newTarget;
+            step = (newTarget - current) * reciprocal;
+            countdown = length - 1;
+            current = current + step;
+            return current;
+        }
+
+        return followRarely (newTarget);
+    }
+
+    float followRarely (float newTarget) noexcept
+    {
         if (newTarget != target)
         {
             target = newTarget;
@@ -179,71 +209,83 @@ void followTargets (orrin::PlainLinearRamp& ramp, const float* targets, float* v
             }
             else
             {
-                step = (newTarget - current) / (float) length;
+                step = (newTarget - current) * reciprocal;
                 countdown = length;
             }
         }
 
-        if (countdown > 0)
-        {
-            current = countdown == 1 ? target : current + step;
-            --countdown;
-            values[i] = current;
-        }
-        else
-        {
-            values[i] = target;
-        }
+        if (countdown <= 0)
+            return target;
+
+        current = countdown == 1 ? target : current + step;
+        --countdown;
+        return current;
     }
 
-    ramp.current = current;
-    ramp.target = target;
-    ramp.step = step;
-    ramp.countdown = countdown;
-}
+    float current, target, step;
+    int countdown;
+    const int length;
+    const float samples = (float) length;
+    const float reciprocal = 1.0f / samples;
+};
 } // namespace
 
 void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int numSamples)
 {
-    // The drift gains, the delay, then "Level". Each source runs over a chunk on its own (the
-    // draws of the shared generator stay in their left-right order; the two oscillators
-    // draw from generators of their own), so every loop keeps its state in registers.
-    murlo::InlineRandom random (driftRandom);
+    // The drift gains, the delay, then "Level". The two oscillators draw from generators of
+    // their own, so they run over a chunk first; the shared generator's draws keep their
+    // left-right order.
+    murlo::InlineRandomPairs random (driftRandom);
+    TargetFollower gainLeft (driftGainLeft), gainRight (driftGainRight);
 
     constexpr int chunk = murlo::renderChunkSize;
-    float drawsLeft[chunk], drawsRight[chunk], wobbleLeft[chunk], wobbleRight[chunk], amounts[chunk];
-    float targetsLeft[chunk], targetsRight[chunk], gainsLeft[chunk], gainsRight[chunk];
+    float wobbleLeft[chunk], wobbleRight[chunk], amounts[chunk], targetsLeft[chunk], targetsRight[chunk];
+    juce::uint32 drawsLeft[chunk], drawsRight[chunk];
 
     for (int start = 0; start < numSamples; start += chunk)
     {
         const auto n = std::min (chunk, numSamples - start);
+        auto* l = left + start;
+        auto* r = right + start;
 
         for (int i = 0; i < n; ++i)
-        {
-            drawsLeft[i] = random.nextFloat();
-            drawsRight[i] = random.nextFloat();
-        }
+            random.nextInts (drawsLeft[i], drawsRight[i]);
 
-        driftLfoLeft.nextUnipolarRandomValues (wobbleLeft, n);
-        driftLfoRight.nextUnipolarRandomValues (wobbleRight, n);
+        orrin::WavetableLfo::nextUnipolarRandomValues (driftLfoLeft, driftLfoRight, wobbleLeft, wobbleRight, n);
         murlo::readRamp (driftAmount, amounts, n);
 
-        for (int i = 0; i < n; ++i)
+        int i = 0;
+
+        for (; i + 4 <= n; i += 4)
         {
-            targetsLeft[i] = 1.0f - (0.0096f * drawsLeft[i] + wobbleLeft[i]) * amounts[i];
-            targetsRight[i] = 1.0f - (0.0088f * drawsRight[i] + wobbleRight[i]) * amounts[i];
+            using murlo::InlineRandomPairs;
+            const auto drawLeft = InlineRandomPairs::toFloats (_mm_loadu_si128 ((const __m128i*) (drawsLeft + i)));
+            const auto drawRight = InlineRandomPairs::toFloats (_mm_loadu_si128 ((const __m128i*) (drawsRight + i)));
+            const auto amount = _mm_loadu_ps (amounts + i);
+            const auto one = _mm_set1_ps (1.0f);
+            _mm_storeu_ps (targetsLeft + i, _mm_sub_ps (one, _mm_mul_ps (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.0096f), drawLeft),
+                                                                                     _mm_loadu_ps (wobbleLeft + i)), amount)));
+            _mm_storeu_ps (targetsRight + i, _mm_sub_ps (one, _mm_mul_ps (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.0088f), drawRight),
+                                                                                      _mm_loadu_ps (wobbleRight + i)), amount)));
         }
 
-        followTargets (driftGainLeft, targetsLeft, gainsLeft, n);
-        followTargets (driftGainRight, targetsRight, gainsRight, n);
+        for (; i < n; ++i)
+        {
+            const auto drawLeft = murlo::InlineRandomPairs::toFloat (drawsLeft[i]);
+            const auto drawRight = murlo::InlineRandomPairs::toFloat (drawsRight[i]);
+            targetsLeft[i] = 1.0f - (0.0096f * drawLeft + wobbleLeft[i]) * amounts[i];
+            targetsRight[i] = 1.0f - (0.0088f * drawRight + wobbleRight[i]) * amounts[i];
+        }
 
         for (int i = 0; i < n; ++i)
         {
-            left[start + i] *= gainsLeft[i];
-            right[start + i] *= gainsRight[i];
+            l[i] *= gainLeft.follow (targetsLeft[i]);
+            r[i] *= gainRight.follow (targetsRight[i]);
         }
     }
 
+    gainLeft.writeBack (driftGainLeft);
+    gainRight.writeBack (driftGainRight);
     random.writeBack (driftRandom);
 
     modulatedDelay.processBlock (left, right, numSamples);

@@ -1,5 +1,6 @@
 #include "engine/WavetableLfo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orrin
@@ -46,38 +47,38 @@ void WavetableLfo::setSeed (juce::int64 seed) noexcept
 
 void WavetableLfo::nextUnipolarRandomValues (float* out, int n) noexcept
 {
-    // The oscillator's state in locals: stores to out could alias its fields and would force
-    // them back to memory every sample.
-    float position = phase;
-    double level = smoothed;
-    auto outputAmount = amount;
-    const double pole = smootherPole, input = smootherInput;
-    const float step = increment;
-
-    for (int i = 0; i < n; ++i)
+    // In blocks of at most maxBlock, the oscillator's state in locals: stores to out could
+    // alias its fields and would force them back to memory every sample.
+    for (int start = 0; start < n; start += maxBlock)
     {
-        if (position >= tableLength)
+        const auto count = std::min (maxBlock, n - start);
+        double levels[maxBlock];
+        RandomRun run (*this);
+
+        for (int i = 0; i < count; ++i)
+            levels[i] = run.next();
+
+        run.finish (levels, out + start, count);
+    }
+}
+
+void WavetableLfo::nextUnipolarRandomValues (WavetableLfo& a, WavetableLfo& b, float* outA, float* outB, int n) noexcept
+{
+    for (int start = 0; start < n; start += maxBlock)
+    {
+        const auto count = std::min (maxBlock, n - start);
+        double levelsA[maxBlock], levelsB[maxBlock];
+        RandomRun runA (a), runB (b);
+
+        for (int i = 0; i < count; ++i)
         {
-            position -= tableLength;
-
-            if (position >= tableLength)
-                position = 0.0f;
-
-            fillRandomTable();
+            levelsA[i] = runA.next();
+            levelsB[i] = runB.next();
         }
 
-        if (! (position >= 0.0f))
-            position = 0.0f;
-
-        const float value = randomTable[(int) position];
-        position += step;
-        level = level * pole + (double) value * input;
-        out[i] = ((float) level + 1.0f) * 0.5f * outputAmount.next();
+        runA.finish (levelsA, outA + start, count);
+        runB.finish (levelsB, outB + start, count);
     }
-
-    phase = position;
-    smoothed = level;
-    amount = outputAmount;
 }
 
 void WavetableLfo::fillRandomTable() noexcept

@@ -88,6 +88,9 @@ public:
     /** The next n values of nextUnipolarValue (random), the same values in the same order. */
     void nextUnipolarRandomValues (float* out, int n) noexcept;
 
+    /** The same for two oscillators at once, in one loop: their recurrences run side by side. */
+    static void nextUnipolarRandomValues (WavetableLfo& a, WavetableLfo& b, float* outA, float* outB, int n) noexcept;
+
 private:
     double smooth (int mode) noexcept
     {
@@ -128,6 +131,89 @@ private:
     }
 
     void fillRandomTable() noexcept;
+
+    // The random mode over a block: the smoother's outputs first, with the phase and the
+    // smoother in locals, then the unipolar mapping and the amount.
+    struct RandomRun
+    {
+        explicit RandomRun (WavetableLfo& o) noexcept
+            : lfo (o), position (o.phase), level (o.smoothed), pole (o.smootherPole), input (o.smootherInput),
+              step (o.increment)
+        {
+            readLevels();
+        }
+
+        // The table holds one level for each half cycle (fillRandomTable() is its only
+        // writer), so the half the position is in picks the level, as reading the table at
+        // the position's whole part would.
+        void readLevels() noexcept
+        {
+            firstHalf = (double) lfo.randomTable[0] * input;
+            secondHalf = (double) lfo.randomTable[tableSize / 2] * input;
+        }
+
+        double next() noexcept
+        {
+            if (! (position >= 0.0f && position < lfo.tableLength))
+                wrap();
+
+            const double value = position < lfo.tableLength * 0.5f ? firstHalf : secondHalf;
+            position += step;
+            level = level * pole + value;
+            return level;
+        }
+
+        void wrap() noexcept
+        {
+            if (position >= lfo.tableLength)
+            {
+                position -= lfo.tableLength;
+
+                if (position >= lfo.tableLength)
+                    position = 0.0f;
+
+                lfo.fillRandomTable();
+                readLevels();
+            }
+
+            if (! (position >= 0.0f))   // a NaN phase from a broken rate: start over
+                position = 0.0f;
+        }
+
+        void finish (const double* levels, float* out, int n) noexcept
+        {
+            lfo.phase = position;
+            lfo.smoothed = level;
+
+            float amounts[maxBlock];
+            readRamp (lfo.amount, amounts, n);
+
+            for (int i = 0; i < n; ++i)
+                out[i] = ((float) levels[i] + 1.0f) * 0.5f * amounts[i];
+        }
+
+        WavetableLfo& lfo;
+        float position;
+        double level;
+        const double pole, input;
+        const float step;
+        double firstHalf = 0.0, secondHalf = 0.0;
+    };
+
+    static constexpr int maxBlock = 64;
+
+    template <typename Ramp>
+    static void readRamp (Ramp& ramp, float* values, int n) noexcept
+    {
+        if (! ramp.isRamping())
+        {
+            std::fill (values, values + n, ramp.getTarget());
+            return;
+        }
+
+        for (int i = 0; i < n; ++i)
+            values[i] = ramp.next();
+    }
 
     // The table a shape mode reads and which way up; no table for sine, random and the
     // modes outside 0-9.
