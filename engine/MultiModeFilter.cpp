@@ -106,13 +106,17 @@ struct MultiModeFilterKernels
 {
     struct Coefficients
     {
-        __m128 g, twoR, gainPlusDamping, denominator;
+        __m128 g, twoR, twoG, gainPlusDamping, d, k, kg;
 
         Coefficients (__m128 gain, __m128 damping) noexcept
             : g (gain),
               twoR (_mm_mul_ps (_mm_set1_ps (2.0f), damping)),
+              twoG (_mm_mul_ps (_mm_set1_ps (2.0f), gain)),
               gainPlusDamping (_mm_add_ps (twoR, gain)),
-              denominator (_mm_add_ps (_mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (twoR, gain)), _mm_mul_ps (gain, gain)))
+              d (_mm_div_ps (_mm_set1_ps (1.0f),
+                             _mm_add_ps (_mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (twoR, gain)), _mm_mul_ps (gain, gain)))),
+              k (_mm_mul_ps (twoG, d)),
+              kg (_mm_mul_ps (k, gain))
         {
         }
     };
@@ -121,13 +125,15 @@ struct MultiModeFilterKernels
     template <int Type>
     static __m128 step (__m128 x, const Coefficients& c, __m128 bandGain, __m128& s1, __m128& s2) noexcept
     {
-        const auto hp = _mm_div_ps (_mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (c.gainPlusDamping, s1)), s2), c.denominator);
-        const auto gHp = _mm_mul_ps (c.g, hp);
-        const auto bp = _mm_add_ps (s1, gHp);
-        s1 = _mm_add_ps (gHp, bp);
-        const auto gBp = _mm_mul_ps (c.g, bp);
-        const auto lp = _mm_add_ps (s2, gBp);
-        s2 = _mm_add_ps (gBp, lp);
+        const auto u = _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (c.gainPlusDamping, s1)), s2);
+        const auto newS1 = _mm_add_ps (s1, _mm_mul_ps (c.k, u));
+        const auto newS2 = _mm_add_ps (s2, _mm_add_ps (_mm_mul_ps (c.twoG, s1), _mm_mul_ps (c.kg, u)));
+        const auto half = _mm_set1_ps (0.5f);
+        const auto hp = _mm_mul_ps (u, c.d);
+        const auto bp = _mm_mul_ps (half, _mm_add_ps (s1, newS1));
+        const auto lp = _mm_mul_ps (half, _mm_add_ps (s2, newS2));
+        s1 = newS1;
+        s2 = newS2;
 
         switch (Type)
         {

@@ -194,12 +194,21 @@ private:
 
     float filter (float x, float g, float r, float& state1, float& state2) const noexcept
     {
+        // The trapezoidal integrators as increments: with u = x - (2r + g) s1 - s2 and
+        // hp = u / (1 + 2rg + g^2), s1 gains 2g hp and s2 gains 2g bp = 2g s1 + 2g^2 hp.
+        // Both increments come from u by one product, so a sample's dependency chain is
+        // short (no division on it); the outputs are the states' midpoints.
         const float twoR = 2.0f * r;
-        const float hp = (x - (twoR + g) * state1 - state2) / (1.0f + twoR * g + g * g);
-        const float bp = state1 + g * hp;
-        state1 = g * hp + bp;
-        const float lp = state2 + g * bp;
-        state2 = g * bp + lp;
+        const float twoG = 2.0f * g;
+        const float d = 1.0f / (1.0f + twoR * g + g * g);
+        const float k = twoG * d;
+        const float u = x - (twoR + g) * state1 - state2;
+        const float s1 = state1, s2 = state2;
+        state1 = s1 + k * u;
+        state2 = s2 + (twoG * s1 + (k * g) * u);
+        const float hp = u * d;
+        const float bp = 0.5f * (s1 + state1);
+        const float lp = 0.5f * (s2 + state2);
 
         switch (type)
         {

@@ -3,10 +3,12 @@
 #include "engine/DriftRandom.h"
 #include "engine/EngineParameters.h"
 #include "engine/RampChunk.h"
+#include "engine/RampSkip.h"
 #include "engine/SoftClip.h"
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 #include <emmintrin.h>
 
@@ -92,12 +94,26 @@ void MurloProcessor::renderStereo (juce::AudioBuffer<float>& buffer, int numSamp
 
 bool MurloProcessor::sumIsSilent (const float* left, const float* right, int numSamples) noexcept
 {
-    auto any = 0.0f;
+    // The largest magnitude, four lanes at a time. maxps returns its second operand when
+    // one is NaN, so with the sample first a NaN is passed over as std::max (any, NaN) does;
+    // and under the render's denormals-are-zero a denormal counts as silence, as before.
+    const auto signBit = _mm_set1_ps (-0.0f);
+    auto any = _mm_setzero_ps();
+    int i = 0;
 
-    for (int i = 0; i < numSamples; ++i)
-        any = std::max (any, std::max (std::abs (left[i]), std::abs (right[i])));
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        any = _mm_max_ps (_mm_andnot_ps (signBit, _mm_loadu_ps (left + i)), any);
+        any = _mm_max_ps (_mm_andnot_ps (signBit, _mm_loadu_ps (right + i)), any);
+    }
 
-    return any == 0.0f;
+    for (; i < numSamples; ++i)
+    {
+        any = _mm_max_ps (_mm_andnot_ps (signBit, _mm_set1_ps (left[i])), any);
+        any = _mm_max_ps (_mm_andnot_ps (signBit, _mm_set1_ps (right[i])), any);
+    }
+
+    return _mm_movemask_ps (_mm_cmpneq_ps (any, _mm_setzero_ps())) == 0;
 }
 
 bool MurloProcessor::chainIsSilent (const float* left, const float* right, int numSamples) const noexcept
@@ -133,15 +149,11 @@ void MurloProcessor::renderSilence (juce::AudioBuffer<float>& buffer, int numSam
 
     envelope.applyEnvelopeToBuffer (buffer, 0, numSamples);
 
-    float scratch[murlo::renderChunkSize];
-
-    for (int start = 0; start < numSamples; start += murlo::renderChunkSize)
-    {
-        const auto n = std::min (murlo::renderChunkSize, numSamples - start);
-        murlo::readRamp (*parameterRamps[(size_t) murlo::param::level], scratch, n);
-        murlo::readRamp (*parameterRamps[(size_t) murlo::param::outGain], scratch, n);
-        murlo::readRamp (outputFade, scratch, n);
-    }
+    // Their values would scale silence: only their timing matters, and settled (nearly
+    // always) they have none to keep.
+    murlo::skipRamp (*parameterRamps[(size_t) murlo::param::level], numSamples);
+    murlo::skipRamp (*parameterRamps[(size_t) murlo::param::outGain], numSamples);
+    murlo::skipRamp (outputFade, numSamples);
 }
 
 namespace

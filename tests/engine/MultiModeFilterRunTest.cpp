@@ -193,3 +193,63 @@ TEST (MultiModeFilterRun, ControlRunsFollowTheFrameByFrameControls)
     EXPECT_NEAR (run.getG(), frames.getG(), 2.4e-7f * frames.getG());
 }
 } // namespace
+
+namespace
+{
+// The trapezoidal state-variable low-pass in double precision, the textbook way round.
+struct ExactLowPass
+{
+    double s1 = 0.0, s2 = 0.0;
+
+    double process (double x, double g, double r)
+    {
+        const auto hp = (x - (2.0 * r + g) * s1 - s2) / (1.0 + 2.0 * r * g + g * g);
+        const auto bp = s1 + g * hp;
+        s1 = bp + g * hp;
+        const auto lp = s2 + g * bp;
+        s2 = lp + g * bp;
+        return lp;
+    }
+};
+} // namespace
+
+TEST (MultiModeFilterRun, FloatRecurrenceStaysCloseToTheExactFilter)
+{
+    // From the lowest cutoff to near Nyquist, with and without heavy resonance: the float
+    // increments keep within 2e-5 of the peak of a double-precision filter over a second of
+    // noise (rounding that accumulated would grow far beyond that).
+    for (const float hz : { 20.0f, 300.0f, 1262.0f, 5000.0f, 20000.0f })
+        for (const float resonance : { 0.0f, 0.39f, 0.9f, 0.98f })
+        {
+            auto filter = stage (MultiModeFilter::lowPass, hz, resonance);
+            filter.reset();
+            ExactLowPass exact;
+            const auto g = (double) filter.getG(), r = (double) filter.getR();
+            std::vector<float> input (480), left (480), right (480);
+            double worst = 0.0, peak = 0.0;
+            unsigned noise = 12345u;
+
+            for (int block = 0; block < 100; ++block)
+            {
+                for (auto& x : input)
+                {
+                    noise = noise * 1664525u + 1013904223u;
+                    x = (float) (noise >> 8) / 16777216.0f - 0.5f;
+                }
+
+                left = input;
+                right = input;
+                filter.processStereo (left.data(), right.data(), 480);
+
+                for (size_t i = 0; i < input.size(); ++i)
+                {
+                    const auto e = exact.process ((double) input[i], g, r);
+                    peak = std::max (peak, std::abs (e));
+                    worst = std::max (worst, std::abs ((double) left[i] - e));
+                    ASSERT_EQ (left[i], right[i]);
+                }
+            }
+
+            EXPECT_LT (worst, 2.0e-5 * peak) << hz << " Hz, resonance " << resonance;
+        }
+}
