@@ -1,9 +1,28 @@
 #include "engine/SimpleCrusher.h"
 
+#include <algorithm>
 #include <emmintrin.h>
 
 namespace orrin
 {
+namespace
+{
+    // std::round in every lane: trunc (v) plus one step away from zero when the part cut
+    // off is a half or more, both exact below 2^23. A zero's sign may differ from
+    // std::round's, which the "- 1" that follows makes no difference to.
+    __m128 roundLanes (__m128 v) noexcept
+    {
+        const auto signBit = _mm_set1_ps (-0.0f);
+        const auto integral = _mm_set1_ps (8388608.0f);   // 2^23: from here up every float is whole
+        const auto magnitude = _mm_andnot_ps (signBit, v);
+        const auto truncated = _mm_cvtepi32_ps (_mm_cvttps_epi32 (v));
+        const auto cut = _mm_andnot_ps (signBit, _mm_sub_ps (v, truncated));
+        const auto awayFromZero = _mm_or_ps (_mm_and_ps (signBit, v), _mm_set1_ps (1.0f));
+        const auto rounded = _mm_add_ps (truncated, _mm_and_ps (_mm_cmpge_ps (cut, _mm_set1_ps (0.5f)), awayFromZero));
+        const auto small = _mm_cmplt_ps (magnitude, integral);   // false for NaN, which passes through
+        return _mm_or_ps (_mm_and_ps (small, rounded), _mm_andnot_ps (small, v));
+    }
+} // namespace
 
 void SimpleCrusher::prepare (double sampleRate) noexcept
 {
@@ -34,22 +53,65 @@ void SimpleCrusher::processRun (const float* left, const float* right, float* cr
         return;
     }
 
-    // Settled, every value of the run is quantised alike; the hold then picks from them.
-    float quantisedLeft[maxRunLength], quantisedRight[maxRunLength];
-    quantiseRun (left, quantisedLeft, n);
-    quantiseRun (right, quantisedRight, n);
+    // Settled, the hold is a whole number of frames (0 takes every frame, as 1 does). A
+    // frame takes a new value when the counter reaches the hold; between takes the output
+    // stands. Taking every frame, the whole run is quantised four values at a time;
+    // otherwise only the frames taken are, both channels at once.
+    const auto hold = std::max (1, (int) holdSamples);
 
-    for (int i = 0; i < n; ++i)
+    if (hold == 1)
     {
-        if (holdSamples <= (float) ++counter)
+        quantiseRun (left, crushedLeft, n);
+        quantiseRun (right, crushedRight, n);
+
+        if (n > 0)
         {
-            heldLeft = quantisedLeft[i];
-            heldRight = quantisedRight[i];
+            heldLeft = crushedLeft[n - 1];
+            heldRight = crushedRight[n - 1];
             counter = 0;
         }
 
+        for (int i = 0; i < n; ++i)
+        {
+            crushedLeft[i] *= outputGain;
+            crushedRight[i] *= outputGain;
+        }
+
+        return;
+    }
+
+    const float scale = (float) levels;
+    const auto scales = _mm_set1_ps (scale);
+    const auto one = _mm_set1_ps (1.0f);
+
+    for (int i = 0; i < n;)
+    {
+        // Frames up to and including the next take (at once if the hold has shrunk below
+        // the count), of which all but the last keep the held values.
+        const auto untilTake = std::min (std::max (1, hold - counter) - 1, n - i);
+        const auto outLeft = heldLeft * outputGain, outRight = heldRight * outputGain;
+
+        for (int j = 0; j < untilTake; ++j)
+        {
+            crushedLeft[i + j] = outLeft;
+            crushedRight[i + j] = outRight;
+        }
+
+        counter += untilTake;
+        i += untilTake;
+
+        if (i == n)
+            break;
+
+        const auto v = _mm_mul_ps (_mm_add_ps (_mm_setr_ps (left[i], right[i], 0.0f, 0.0f), one), scales);
+        float taken[4];
+        _mm_storeu_ps (taken, _mm_sub_ps (_mm_div_ps (roundLanes (v), scales), one));
+        heldLeft = taken[0];
+        heldRight = taken[1];
+        counter = 0;
         crushedLeft[i] = heldLeft * outputGain;
         crushedRight[i] = heldRight * outputGain;
+        ++i;
     }
 }
 
@@ -58,24 +120,6 @@ void SimpleCrusher::quantiseRun (const float* in, float* out, int n) const noexc
     const float scale = (float) levels;
     const auto scales = _mm_set1_ps (scale);
     const auto one = _mm_set1_ps (1.0f);
-    const auto half = _mm_set1_ps (0.5f);
-    const auto signBit = _mm_set1_ps (-0.0f);
-    const auto integral = _mm_set1_ps (8388608.0f);   // 2^23: from here up every float is whole
-
-    auto roundLanes = [&] (__m128 v)
-    {
-        // trunc (v) plus one step away from zero when the part cut off is a half or more:
-        // both exact below 2^23. A zero's sign may differ from std::round's, which the
-        // "- 1" that follows makes no difference to.
-        const auto magnitude = _mm_andnot_ps (signBit, v);
-        const auto truncated = _mm_cvtepi32_ps (_mm_cvttps_epi32 (v));
-        const auto cut = _mm_andnot_ps (signBit, _mm_sub_ps (v, truncated));
-        const auto awayFromZero = _mm_or_ps (_mm_and_ps (signBit, v), one);
-        const auto rounded = _mm_add_ps (truncated, _mm_and_ps (_mm_cmpge_ps (cut, half), awayFromZero));
-        const auto small = _mm_cmplt_ps (magnitude, integral);   // false for NaN, which passes through
-        return _mm_or_ps (_mm_and_ps (small, rounded), _mm_andnot_ps (small, v));
-    };
-
     int i = 0;
 
     for (; i + 4 <= n; i += 4)

@@ -158,24 +158,30 @@ TEST (SimpleCrusher, RunsMatchFrameByFrame)
     // Settled and gliding depths and holds, halves on the level scale, values beyond 2^23 on
     // it, NaN, and run lengths that leave a tail after the groups of four.
     for (const float bits : { 0.0f, 16.0f / 22.0f, 1.0f })
+    for (const float downsample : { 0.0f, 3.0f / 49.0f, 1.0f })
     {
         SimpleCrusher runs, frames;
 
         for (auto* crusher : { &runs, &frames })
         {
             crusher->setBitsTarget (bits);
-            crusher->setDownsampleTarget (3.0f / 49.0f);
+            crusher->setDownsampleTarget (downsample);
             crusher->prepare (44100.0);
             crusher->setOutputGain (0.8f);
         }
 
         int frame = 0;
 
-        for (int block : { 1, 7, 33, 64, 64, 3, 64 })
+        for (int block : { 1, 7, 33, 64, 64, 3, 64, 64, 64, 64, 64, 64, 64, 64, 64, 17, 64, 64, 64, 64, 64, 64, 64, 64, 64, 29 })
         {
-            if (frame > 100)
+            // A depth glide, then (settled again) a hold that shrinks below the count.
+            if (frame > 100 && frame < 200)
                 for (auto* crusher : { &runs, &frames })
                     crusher->setBitsTarget (0.3f);   // glides over the next 441 frames
+
+            if (frame > 600)
+                for (auto* crusher : { &runs, &frames })
+                    crusher->setDownsampleTarget (downsample > 0.5f ? 2.0f / 49.0f : 0.5f);
 
             std::vector<float> left ((size_t) block), right ((size_t) block), outLeft ((size_t) block), outRight ((size_t) block);
             const auto scale = (float) runs.getLevels();
