@@ -44,17 +44,152 @@ void ModulatedDelay::processBlock (float* left, float* right, int numSamples) no
         sweepChunk (delays, n);
         delaySamples = delays[n - 1];
 
-        auto index = writeIndex;
-
+        float longest = 0.0f;
         for (int i = 0; i < n; ++i)
+            longest = std::max (longest, delays[i]);
+
+        if (longest < (float) (ringSize - chunkSize - 8))
+            readChunkAfterPushing (l, r, delays, n);
+        else
+            readChunkInTurn (l, r, delays, n);
+    }
+}
+
+void ModulatedDelay::readChunkInTurn (float* l, float* r, const float* delays, int n) noexcept
+{
+    auto index = writeIndex;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto out = readFrame (readPoint (index, delays[i]));
+        pushFrame (index, l[i], r[i]);
+        l[i] = _mm_cvtss_f32 (out);
+        r[i] = _mm_cvtss_f32 (_mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+
+    writeIndex = index;
+}
+
+void ModulatedDelay::readChunkAfterPushing (float* l, float* r, const float* delays, int n) noexcept
+{
+    // The chunk's frames overwrite the ring's oldest: nothing a read asks for while every delay
+    // of the chunk stays well short of the ring's length minus the chunk's. So push them all
+    // first, then read: the reads no longer wait on the pushes, and go two frames at a time.
+    const auto firstIndex = writeIndex;
+
+    for (int done = 0; done < n;)
+    {
+        // Up to the ring's end, interleaving four frames at a time.
+        const auto run = std::min (n - done, ringSize - writeIndex);
+        auto* slot = frames.data() + 2 * writeIndex;
+        int i = 0;
+
+        for (; i + 4 <= run; i += 4)
         {
-            const auto out = readFrame (readPoint (index, delays[i]));
-            pushFrame (index, l[i], r[i]);
-            l[i] = _mm_cvtss_f32 (out);
-            r[i] = _mm_cvtss_f32 (_mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
+            const auto ls = _mm_loadu_ps (l + done + i);
+            const auto rs = _mm_loadu_ps (r + done + i);
+            _mm_storeu_ps (slot + 2 * i, _mm_unpacklo_ps (ls, rs));
+            _mm_storeu_ps (slot + 2 * i + 4, _mm_unpackhi_ps (ls, rs));
         }
 
-        writeIndex = index;
+        for (; i < run; ++i)
+        {
+            slot[2 * i] = l[done + i];
+            slot[2 * i + 1] = r[done + i];
+        }
+
+        done += run;
+        writeIndex += run;
+
+        if (writeIndex == ringSize)
+            writeIndex = 0;
+    }
+
+    // The copies of the first three slots after the end follow them.
+    std::copy (frames.begin(), frames.begin() + 6, frames.begin() + 2 * ringSize);
+
+    // Every read's slot and fraction, four at a time, as readPoint() computes them.
+    alignas (16) int slots[chunkSize];
+    alignas (16) float fractions[chunkSize];
+    {
+        const auto size = _mm_set1_ps ((float) ringSize);
+        const auto sizeInt = _mm_set1_epi32 (ringSize);
+        int i = 0;
+
+        for (; i + 4 <= n; i += 4)
+        {
+            // The write index of each frame, wrapped.
+            auto at = _mm_add_epi32 (_mm_set1_epi32 (firstIndex + i), _mm_set_epi32 (3, 2, 1, 0));
+            at = _mm_sub_epi32 (at, _mm_and_si128 (_mm_cmpgt_epi32 (at, _mm_set1_epi32 (ringSize - 1)), sizeInt));
+
+            auto pos = _mm_sub_ps (_mm_cvtepi32_ps (_mm_sub_epi32 (at, _mm_set1_epi32 (1))), _mm_loadu_ps (delays + i));
+            pos = _mm_add_ps (pos, _mm_and_ps (_mm_cmplt_ps (pos, _mm_setzero_ps()), size));
+            pos = _mm_sub_ps (pos, _mm_and_ps (_mm_cmpge_ps (pos, size), size));
+
+            const auto slot = _mm_cvttps_epi32 (pos);
+            _mm_store_si128 ((__m128i*) (slots + i), slot);
+            _mm_store_ps (fractions + i, _mm_sub_ps (pos, _mm_cvtepi32_ps (slot)));
+        }
+
+        for (; i < n; ++i)
+        {
+            const auto p = readPoint ((firstIndex + i) % ringSize, delays[i]);
+            slots[i] = p.index;
+            fractions[i] = p.fraction;
+        }
+    }
+
+    int i = 0;
+
+    for (; i + 2 <= n; i += 2)
+    {
+        // Lanes: left and right of frame i, then of frame i + 1.
+        auto points = [this] (int slotA, int slotB, int offset)
+        {
+            const auto* frameA = frames.data() + 2 * slotA + offset;
+            const auto* frameB = frames.data() + 2 * slotB + offset;
+            return _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), (const __m64*) frameA), (const __m64*) frameB);
+        };
+
+        const auto ym1 = points (slots[i], slots[i + 1], 0);
+        const auto y0 = points (slots[i], slots[i + 1], 2);
+        const auto y1 = points (slots[i], slots[i + 1], 4);
+        const auto y2 = points (slots[i], slots[i + 1], 6);
+
+        const auto c1 = _mm_mul_ps (_mm_sub_ps (y1, ym1), _mm_set1_ps (0.5f));
+        auto c2 = _mm_sub_ps (ym1, _mm_mul_ps (_mm_set1_ps (2.5f), y0));
+        c2 = _mm_add_ps (c2, _mm_mul_ps (_mm_set1_ps (2.0f), y1));
+        c2 = _mm_sub_ps (c2, _mm_mul_ps (_mm_set1_ps (0.5f), y2));
+        const auto outer = _mm_sub_ps (y2, ym1);
+        const auto inner = _mm_sub_ps (y1, y0);   // -(y[0] - y[1]) exactly
+
+        auto evaluate = [] (__m128 c0f, __m128 c1f, __m128 c2f, __m128 outerf, __m128 innerf, float fraction)
+        {
+            const auto c3 = _mm_sub_pd (_mm_mul_pd (_mm_cvtps_pd (outerf), _mm_set1_pd (0.5)),
+                                        _mm_mul_pd (_mm_set1_pd (1.5), _mm_cvtps_pd (innerf)));
+            const auto t = _mm_set1_pd ((double) fraction);
+            auto v = _mm_add_pd (_mm_mul_pd (c3, t), _mm_cvtps_pd (c2f));
+            v = _mm_add_pd (_mm_mul_pd (v, t), _mm_cvtps_pd (c1f));
+            v = _mm_add_pd (_mm_mul_pd (v, t), _mm_cvtps_pd (c0f));
+            return _mm_cvtpd_ps (v);
+        };
+
+        const auto high = [] (__m128 x) { return _mm_movehl_ps (x, x); };
+        const auto first = evaluate (y0, c1, c2, outer, inner, fractions[i]);
+        const auto second = evaluate (high (y0), high (c1), high (c2), high (outer), high (inner), fractions[i + 1]);
+
+        // [left i, left i + 1, right i, right i + 1]
+        const auto both = _mm_shuffle_ps (first, second, _MM_SHUFFLE (1, 0, 1, 0));
+        const auto byChannel = _mm_shuffle_ps (both, both, _MM_SHUFFLE (3, 1, 2, 0));
+        _mm_storel_pi ((__m64*) (l + i), byChannel);
+        _mm_storeh_pi ((__m64*) (r + i), byChannel);
+    }
+
+    if (i < n)
+    {
+        const auto out = readFrame ({ slots[i], fractions[i] });
+        l[i] = _mm_cvtss_f32 (out);
+        r[i] = _mm_cvtss_f32 (_mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
     }
 }
 

@@ -214,13 +214,15 @@ TEST (ModulatedDelay, HugeMixKeepsTheReadInsideTheRing)
 }
 
 // processBlock must give exactly what processSample gives sample by sample: same output bits,
-// same sweep state, over odd block sizes, ring wraps and changes of the mix mid-block.
+// same sweep state, over odd block sizes, ring wraps, changes of the mix mid-block, and
+// sweeps long enough (a mix of 20 reaches most of the ring at 192 kHz) to go back and forth
+// between reading each frame in turn and pushing a chunk before its reads.
 TEST (ModulatedDelay, BlocksMatchSampleBySampleProcessing)
 {
     struct Step { int blockSize; float mix; };
     const Step steps[] = { { 256, 1.0f }, { 1, 1.0f }, { 7, 1.0f }, { 33, 1.0f }, { 64, 1.0f }, { 100, 0.0f },
                            { 300, 0.0f }, { 5, 1.0f }, { 1000, 1.0f }, { 17, 0.4f }, { 640, 0.4f }, { 999, 1000.0f },
-                           { 63, 1.0f }, { 2000, 1.0f } };
+                           { 63, 1.0f }, { 2000, 1.0f }, { 100000, 20.0f }, { 3000, 1.0f }, { 50000, 1000.0f }, { 700, 1.0f } };
 
     for (const double rate : { 44100.0, 48000.0, 192000.0 })
     {
