@@ -106,11 +106,12 @@ struct MultiModeFilterKernels
 {
     struct Coefficients
     {
-        __m128 g, twoR, twoG, gainPlusDamping, d, k, kg;
+        __m128 twoR, twoG, gainPlusDamping, d, k, kg;
+
+        Coefficients() = default;
 
         Coefficients (__m128 gain, __m128 damping) noexcept
-            : g (gain),
-              twoR (_mm_mul_ps (_mm_set1_ps (2.0f), damping)),
+            : twoR (_mm_mul_ps (_mm_set1_ps (2.0f), damping)),
               twoG (_mm_mul_ps (_mm_set1_ps (2.0f), gain)),
               gainPlusDamping (_mm_add_ps (twoR, gain)),
               d (_mm_div_ps (_mm_set1_ps (1.0f),
@@ -118,6 +119,79 @@ struct MultiModeFilterKernels
               k (_mm_mul_ps (twoG, d)),
               kg (_mm_mul_ps (k, gain))
         {
+        }
+    };
+
+    // A run's per-frame coefficients worked out four frames at a time before the filter
+    // loop, so the loop only gathers them (its one division per frame gone with them).
+    struct Table
+    {
+        // Room for a last group of four that runs past the run's end.
+        static constexpr int capacity = MultiModeFilter::maxRunLength + 4;
+        alignas (16) float twoR[capacity], twoG[capacity], gainPlusDamping[capacity], d[capacity], k[capacity], kg[capacity];
+
+        Table (const float* gains, const float* dampings, int n) noexcept
+        {
+            int i = 0;
+
+            for (; i + 4 <= n; i += 4)
+                store (Coefficients (_mm_loadu_ps (gains + i), _mm_loadu_ps (dampings + i)), i);
+
+            if (i < n)
+            {
+                // The last one to three frames; the lanes beyond them compute harmless values.
+                float g[4] = { 0.0f, 0.0f, 0.0f, 0.0f }, r[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+
+                for (int j = 0; i + j < n; ++j)
+                {
+                    g[j] = gains[i + j];
+                    r[j] = dampings[i + j];
+                }
+
+                store (Coefficients (_mm_loadu_ps (g), _mm_loadu_ps (r)), i);
+            }
+        }
+
+        void store (const Coefficients& c, int i) noexcept
+        {
+            _mm_storeu_ps (twoR + i, c.twoR);
+            _mm_storeu_ps (twoG + i, c.twoG);
+            _mm_storeu_ps (gainPlusDamping + i, c.gainPlusDamping);
+            _mm_storeu_ps (d + i, c.d);
+            _mm_storeu_ps (k + i, c.k);
+            _mm_storeu_ps (kg + i, c.kg);
+        }
+
+        // Frame i's coefficients in every lane.
+        Coefficients one (int i) const noexcept
+        {
+            Coefficients c;
+            c.twoR = _mm_set1_ps (twoR[i]);
+            c.twoG = _mm_set1_ps (twoG[i]);
+            c.gainPlusDamping = _mm_set1_ps (gainPlusDamping[i]);
+            c.d = _mm_set1_ps (d[i]);
+            c.k = _mm_set1_ps (k[i]);
+            c.kg = _mm_set1_ps (kg[i]);
+            return c;
+        }
+
+        // This table's frame i in lanes 0 and 1, the other's frame j in lanes 2 and 3.
+        static Coefficients pair (const Table& first, int i, const Table& second, int j) noexcept
+        {
+            auto lanes = [] (float a, float b)
+            {
+                const auto ab = _mm_unpacklo_ps (_mm_set_ss (a), _mm_set_ss (b));
+                return _mm_shuffle_ps (ab, ab, _MM_SHUFFLE (1, 1, 0, 0));
+            };
+
+            Coefficients c;
+            c.twoR = lanes (first.twoR[i], second.twoR[j]);
+            c.twoG = lanes (first.twoG[i], second.twoG[j]);
+            c.gainPlusDamping = lanes (first.gainPlusDamping[i], second.gainPlusDamping[j]);
+            c.d = lanes (first.d[i], second.d[j]);
+            c.k = lanes (first.k[i], second.k[j]);
+            c.kg = lanes (first.kg[i], second.kg[j]);
+            return c;
         }
     };
 
@@ -167,20 +241,33 @@ struct MultiModeFilterKernels
         return _mm_or_ps (_mm_and_ps (low, a), _mm_andnot_ps (low, b));
     }
 
-    // Coefficients of one stage, fixed or per frame.
-    struct Fixed
+    // Coefficients of one stage or of two side by side, fixed or per frame.
+    struct FixedOne
     {
-        float g, r;
-        float gain (int) const noexcept    { return g; }
-        float damping (int) const noexcept { return r; }
+        Coefficients c;
+        FixedOne (float g, float r) noexcept : c (_mm_set1_ps (g), _mm_set1_ps (r)) {}
+        const Coefficients& operator() (int) const noexcept { return c; }
     };
 
-    struct PerFrame
+    struct FixedTwo
     {
-        const float* g;
-        const float* r;
-        float gain (int i) const noexcept    { return g[i]; }
-        float damping (int i) const noexcept { return r[i]; }
+        Coefficients c;
+        FixedTwo (float g1, float r1, float g2, float r2) noexcept
+            : c (_mm_setr_ps (g1, g1, g2, g2), _mm_setr_ps (r1, r1, r2, r2)) {}
+        const Coefficients& operator() (int, int) const noexcept { return c; }
+    };
+
+    struct TableOne
+    {
+        const Table& table;
+        Coefficients operator() (int i) const noexcept { return table.one (i); }
+    };
+
+    struct TableTwo
+    {
+        const Table& first;
+        const Table& second;
+        Coefficients operator() (int i, int j) const noexcept { return Table::pair (first, i, second, j); }
     };
 
     template <int Type, typename Source>
@@ -192,8 +279,7 @@ struct MultiModeFilterKernels
 
         for (int i = 0; i < n; ++i)
         {
-            const Coefficients c (_mm_set1_ps (source.gain (i)), _mm_set1_ps (source.damping (i)));
-            storeFrame (step<Type> (loadFrame (left, right, i), c, bandGain, s1, s2), left, right, i);
+            storeFrame (step<Type> (loadFrame (left, right, i), source (i), bandGain, s1, s2), left, right, i);
         }
 
         float states[4];
@@ -205,8 +291,8 @@ struct MultiModeFilterKernels
         stage.s2[1] = states[1];
     }
 
-    template <int Type, typename FirstSource, typename SecondSource>
-    static void runTwo (MultiModeFilter& first, FirstSource firstSource, MultiModeFilter& second, SecondSource secondSource,
+    template <int Type, typename Source>
+    static void runTwo (MultiModeFilter& first, MultiModeFilter& second, Source coefficients,
                         float* left, float* right, int n) noexcept
     {
         if (n <= 0)
@@ -216,13 +302,6 @@ struct MultiModeFilterKernels
         auto s2 = _mm_setr_ps (first.s2[0], first.s2[1], second.s2[0], second.s2[1]);
         const auto bandGain = _mm_setr_ps (first.bandGainRamp.getCurrent(), first.bandGainRamp.getCurrent(),
                                            second.bandGainRamp.getCurrent(), second.bandGainRamp.getCurrent());
-
-        auto coefficients = [&] (int i, int j)
-        {
-            const auto g1 = firstSource.gain (i), g2 = secondSource.gain (j);
-            const auto r1 = firstSource.damping (i), r2 = secondSource.damping (j);
-            return Coefficients (_mm_setr_ps (g1, g1, g2, g2), _mm_setr_ps (r1, r1, r2, r2));
-        };
 
         // Frame 0 through the first stage alone: the second's lanes keep their states.
         auto oldS1 = s1, oldS2 = s2;
@@ -286,7 +365,7 @@ void MultiModeFilter::processStereo (float* left, float* right, int numSamples) 
     if (isSettled())
     {
         using K = MultiModeFilterKernels;
-        K::forType (type, [&] (auto type) { K::runOne<decltype (type)::value> (*this, K::Fixed { g, r }, left, right, numSamples); });
+        K::forType (type, [&] (auto type) { K::runOne<decltype (type)::value> (*this, K::FixedOne (g, r), left, right, numSamples); });
         return;
     }
 
@@ -312,7 +391,7 @@ void MultiModeFilter::processStereoInSeries (MultiModeFilter& first, MultiModeFi
     using K = MultiModeFilterKernels;
     K::forType (first.type, [&] (auto type)
     {
-        K::runTwo<decltype (type)::value> (first, K::Fixed { first.g, first.r }, second, K::Fixed { second.g, second.r },
+        K::runTwo<decltype (type)::value> (first, second, K::FixedTwo (first.g, first.r, second.g, second.r),
                                            left, right, numSamples);
     });
 }
@@ -326,7 +405,10 @@ void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const floa
     cutoff.copyFrom (cutoffRamp);
     resonance.copyFrom (resonanceRamp);
 
-    const auto rate = (float) sampleRate;
+    // The float quotient pi x cutoff / rate as before, from a double product with the
+    // rate's reciprocal: rounded to float it is the same quotient (the double's error is
+    // some 1e-16, far inside a float step), without a division per frame.
+    const auto inverseRate = 1.0 / (double) (float) sampleRate;
     alignas (16) double arguments[maxRunLength];
     bool moved[maxRunLength];
 
@@ -345,7 +427,7 @@ void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const floa
         {
             cutoffHz = cutoff.next();
             updateDamping (resonance.next());
-            arguments[i] = (double) (3.14159265358979323846f * cutoffHz / rate);
+            arguments[i] = (double) (float) ((double) (3.14159265358979323846f * cutoffHz) * inverseRate);
         }
 
         dampings[i] = r;
@@ -401,16 +483,33 @@ void MultiModeFilter::filterRunInSeries (MultiModeFilter& first, const float* ga
 
     using K = MultiModeFilterKernels;
 
-    K::forType (first.type, [&] (auto type)
+    for (int start = 0; start < numSamples; start += maxRunLength)
     {
-        constexpr int output = decltype (type)::value;
+        const auto n = std::min (maxRunLength, numSamples - start);
+        const K::Table firstTable (gains1 + start, dampings1 + start, n);
+        auto* l = left + start;
+        auto* r = right + start;
 
-        if (second != nullptr)
-            K::runTwo<output> (first, K::PerFrame { gains1, dampings1 }, *second, K::PerFrame { gains2, dampings2 },
-                               left, right, numSamples);
-        else
-            K::runOne<output> (first, K::PerFrame { gains1, dampings1 }, left, right, numSamples);
-    });
+        K::forType (first.type, [&] (auto type)
+        {
+            constexpr int output = decltype (type)::value;
+
+            if (second == nullptr)
+            {
+                K::runOne<output> (first, K::TableOne { firstTable }, l, r, n);
+            }
+            else if (gains2 == gains1 && dampings2 == dampings1)
+            {
+                // The second stage borrows the first's coefficients: one table serves both.
+                K::runTwo<output> (first, *second, K::TableTwo { firstTable, firstTable }, l, r, n);
+            }
+            else
+            {
+                const K::Table secondTable (gains2 + start, dampings2 + start, n);
+                K::runTwo<output> (first, *second, K::TableTwo { firstTable, secondTable }, l, r, n);
+            }
+        });
+    }
 }
 
 bool MultiModeFilter::controlsMatch (const MultiModeFilter& other) const noexcept
