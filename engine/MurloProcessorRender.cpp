@@ -1,5 +1,6 @@
 #include "processor/MurloProcessor.h"
 
+#include "engine/DriftGainFollower.h"
 #include "engine/DriftRandom.h"
 #include "engine/EngineParameters.h"
 #include "engine/RampChunk.h"
@@ -137,79 +138,6 @@ void MurloProcessor::renderSilence (juce::AudioBuffer<float>& buffer, int numSam
     murlo::skipRamp (outputFade, numSamples);
 }
 
-namespace
-{
-/** A drift gain ramp in registers: setTarget() then next() of a PlainLinearRamp per sample.
-    Its target moves nearly every sample, which makes it a smoother whose time constant is its
-    length. The step multiplies by the length's reciprocal instead of dividing by the length:
-    the division sat in the loop's chain from one sample to the next and set its pace. The
-    two steps differ by a last bit of a step some 30,000 times smaller than the gain, which
-    almost never reaches the gain's own last bit (none in ten seconds of either reference
-    patch). */
-struct TargetFollower
-{
-    explicit TargetFollower (const orrin::PlainLinearRamp& ramp) noexcept
-        : current (ramp.current), target (ramp.target), step (ramp.step),
-          countdown (ramp.countdown), length (ramp.length)
-    {
-    }
-
-    void writeBack (orrin::PlainLinearRamp& ramp) const noexcept
-    {
-        ramp.current = current;
-        ramp.target = target;
-        ramp.step = step;
-        ramp.countdown = countdown;
-    }
-
-    float follow (float newTarget) noexcept
-    {
-        // Nearly always: a new target, and a ramp longer than one sample takes its first step.
-        if (newTarget != target && length > 1)
-        {
-            target = newTarget;
-            step = (newTarget - current) * reciprocal;
-            countdown = length - 1;
-            current = current + step;
-            return current;
-        }
-
-        return followRarely (newTarget);
-    }
-
-    float followRarely (float newTarget) noexcept
-    {
-        if (newTarget != target)
-        {
-            target = newTarget;
-
-            if (length < 1)
-            {
-                current = newTarget;
-                countdown = -1;
-            }
-            else
-            {
-                step = (newTarget - current) * reciprocal;
-                countdown = length;
-            }
-        }
-
-        if (countdown <= 0)
-            return target;
-
-        current = countdown == 1 ? target : current + step;
-        --countdown;
-        return current;
-    }
-
-    float current, target, step;
-    int countdown;
-    const int length;
-    const float samples = (float) length;
-    const float reciprocal = 1.0f / samples;
-};
-} // namespace
 
 void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int numSamples)
 {
@@ -217,10 +145,11 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
     // their own, so they run over a chunk first; the shared generator's draws keep their
     // left-right order.
     murlo::InlineRandomPairs random (driftRandom);
-    TargetFollower gainLeft (driftGainLeft), gainRight (driftGainRight);
+    murlo::TargetFollower gainLeft (driftGainLeft), gainRight (driftGainRight);
 
     constexpr int chunk = murlo::renderChunkSize;
-    float wobbleLeft[chunk], wobbleRight[chunk], amounts[chunk], targetsLeft[chunk], targetsRight[chunk];
+    float wobbleLeft[chunk], wobbleRight[chunk], amounts[chunk];
+    alignas (16) float targets[2 * chunk], gains[2 * chunk];   // left and right interleaved
     juce::uint32 drawsLeft[chunk], drawsRight[chunk];
 
     for (int start = 0; start < numSamples; start += chunk)
@@ -244,24 +173,35 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
             const auto drawRight = InlineRandomPairs::toFloats (_mm_loadu_si128 ((const __m128i*) (drawsRight + i)));
             const auto amount = _mm_loadu_ps (amounts + i);
             const auto one = _mm_set1_ps (1.0f);
-            _mm_storeu_ps (targetsLeft + i, _mm_sub_ps (one, _mm_mul_ps (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.0096f), drawLeft),
-                                                                                     _mm_loadu_ps (wobbleLeft + i)), amount)));
-            _mm_storeu_ps (targetsRight + i, _mm_sub_ps (one, _mm_mul_ps (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.0088f), drawRight),
-                                                                                      _mm_loadu_ps (wobbleRight + i)), amount)));
+            const auto targetLeft = _mm_sub_ps (one, _mm_mul_ps (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.0096f), drawLeft),
+                                                                             _mm_loadu_ps (wobbleLeft + i)), amount));
+            const auto targetRight = _mm_sub_ps (one, _mm_mul_ps (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.0088f), drawRight),
+                                                                              _mm_loadu_ps (wobbleRight + i)), amount));
+            _mm_store_ps (targets + 2 * i, _mm_unpacklo_ps (targetLeft, targetRight));
+            _mm_store_ps (targets + 2 * i + 4, _mm_unpackhi_ps (targetLeft, targetRight));
         }
 
         for (; i < n; ++i)
         {
             const auto drawLeft = murlo::InlineRandomPairs::toFloat (drawsLeft[i]);
             const auto drawRight = murlo::InlineRandomPairs::toFloat (drawsRight[i]);
-            targetsLeft[i] = 1.0f - (0.0096f * drawLeft + wobbleLeft[i]) * amounts[i];
-            targetsRight[i] = 1.0f - (0.0088f * drawRight + wobbleRight[i]) * amounts[i];
+            targets[2 * i] = 1.0f - (0.0096f * drawLeft + wobbleLeft[i]) * amounts[i];
+            targets[2 * i + 1] = 1.0f - (0.0088f * drawRight + wobbleRight[i]) * amounts[i];
         }
 
-        for (int i = 0; i < n; ++i)
+        murlo::StereoTargetFollower (gainLeft, gainRight).follow (targets, gains, n);
+
+        for (i = 0; i + 4 <= n; i += 4)
         {
-            l[i] *= gainLeft.follow (targetsLeft[i]);
-            r[i] *= gainRight.follow (targetsRight[i]);
+            const auto first = _mm_load_ps (gains + 2 * i), second = _mm_load_ps (gains + 2 * i + 4);
+            _mm_storeu_ps (l + i, _mm_mul_ps (_mm_loadu_ps (l + i), _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0))));
+            _mm_storeu_ps (r + i, _mm_mul_ps (_mm_loadu_ps (r + i), _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1))));
+        }
+
+        for (; i < n; ++i)
+        {
+            l[i] *= gains[2 * i];
+            r[i] *= gains[2 * i + 1];
         }
     }
 
