@@ -5,11 +5,11 @@
 #include "engine/EngineParameters.h"
 #include "engine/RampChunk.h"
 #include "engine/RampSkip.h"
+#include "engine/SilenceCheck.h"
 #include "engine/SoftClip.h"
 
 #include <algorithm>
 #include <cmath>
-#include <emmintrin.h>
 
 #include <emmintrin.h>
 
@@ -95,26 +95,7 @@ void MurloProcessor::renderStereo (juce::AudioBuffer<float>& buffer, int numSamp
 
 bool MurloProcessor::sumIsSilent (const float* left, const float* right, int numSamples) noexcept
 {
-    // The largest magnitude, four lanes at a time. maxps returns its second operand when
-    // one is NaN, so with the sample first a NaN is passed over as std::max (any, NaN) does;
-    // and under the render's denormals-are-zero a denormal counts as silence, as before.
-    const auto signBit = _mm_set1_ps (-0.0f);
-    auto any = _mm_setzero_ps();
-    int i = 0;
-
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        any = _mm_max_ps (_mm_andnot_ps (signBit, _mm_loadu_ps (left + i)), any);
-        any = _mm_max_ps (_mm_andnot_ps (signBit, _mm_loadu_ps (right + i)), any);
-    }
-
-    for (; i < numSamples; ++i)
-    {
-        any = _mm_max_ps (_mm_andnot_ps (signBit, _mm_set1_ps (left[i])), any);
-        any = _mm_max_ps (_mm_andnot_ps (signBit, _mm_set1_ps (right[i])), any);
-    }
-
-    return _mm_movemask_ps (_mm_cmpneq_ps (any, _mm_setzero_ps())) == 0;
+    return murlo::isSilentStereo (left, right, numSamples);
 }
 
 bool MurloProcessor::chainIsSilent (const float* left, const float* right, int numSamples) const noexcept
