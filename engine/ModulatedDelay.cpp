@@ -195,15 +195,15 @@ void ModulatedDelay::readChunkAfterPushing (float* l, float* r, const float* del
 
 void ModulatedDelay::sweepChunk (float* delays, int n) noexcept
 {
-    float rates[chunkSize];
+    float rates[chunkSize], phases[chunkSize], depths[chunkSize], values[chunkSize];
     wander.nextUnipolarRandomValues (rates, n);
 
-    // The oscillator and the ramps in locals, stored back after the loop.
+    // The recurrences first (the rate's ramp, the phase, the depth's ramp), with the
+    // oscillator and the ramps in locals, stored back after the loop ...
     auto rate = rateRamp;
     auto depthNow = depthRamp;
     auto oscillator = sine;
-    float hz = rateHz, l = lastLfo;
-    const auto scale = (float) delayScale;
+    float hz = rateHz;
 
     for (int i = 0; i < n; ++i)
     {
@@ -213,21 +213,39 @@ void ModulatedDelay::sweepChunk (float* delays, int n) noexcept
         if (rate.isRamping())
             oscillator.setFrequency (rate.next());
 
-        l = oscillator.nextValue();
-
-        float delay = scale * (l * depthNow.next()) + 3.0f;
-
-        if (! (delay >= 3.0f))
-            delay = 3.0f;
-
-        delays[i] = std::min (delay, (float) (ringSize - 1));
+        phases[i] = oscillator.nextPhase();
+        depths[i] = depthNow.next();
     }
 
     rateRamp = rate;
     depthRamp = depthNow;
     sine = oscillator;
     rateHz = hz;
-    lastLfo = l;
+
+    // ... then what each sample makes of them, several samples at a time.
+    SineLfo::unipolarValues (phases, values, n);
+    lastLfo = values[n - 1];
+
+    const auto scale = (float) delayScale;
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        auto delay = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (scale), _mm_mul_ps (_mm_loadu_ps (values + i), _mm_loadu_ps (depths + i))),
+                                 _mm_set1_ps (3.0f));
+        delay = _mm_max_ps (delay, _mm_set1_ps (3.0f));   // NaN, too, gives the second operand
+        _mm_storeu_ps (delays + i, _mm_min_ps (delay, _mm_set1_ps ((float) (ringSize - 1))));
+    }
+
+    for (; i < n; ++i)
+    {
+        float delay = scale * (values[i] * depths[i]) + 3.0f;
+
+        if (! (delay >= 3.0f))
+            delay = 3.0f;
+
+        delays[i] = std::min (delay, (float) (ringSize - 1));
+    }
 }
 
 } // namespace orrin

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace orrin
 {
 
@@ -51,8 +53,14 @@ public:
     /** (sin (phase) + 1) / 2, then advances the phase. */
     float nextValue() noexcept
     {
+        return (sine (nextPhase()) + 1.0f) * 0.5f;
+    }
+
+    /** The phase nextValue() would take its value from, then advances the phase. */
+    float nextPhase() noexcept
+    {
         constexpr double twoPi = 2.0 * 3.14159265358979323846;
-        const float value = (sine (phaseRadians) + 1.0f) * 0.5f;
+        const float phase = phaseRadians;
 
         phaseRadians += phaseStep();
 
@@ -64,7 +72,38 @@ public:
                 phaseRadians = std::fmod (phaseRadians, (float) twoPi);
         }
 
-        return value;
+        return phase;
+    }
+
+    /** (sine (phase) + 1) / 2 of n phases, the same values as one by one: the reduction and
+        both polynomials run for two phases at a time, each phase keeping the one its
+        quarter turn picks. */
+    static void unipolarValues (const float* phases, float* values, int n) noexcept
+    {
+        int i = 0;
+
+        for (; i + 2 <= n; i += 2)
+        {
+            const auto a = phases[i], b = phases[i + 1];
+
+            // Outside 2^-12..120 in magnitude (or NaN), sine() takes other paths.
+            if (! (std::abs (a) >= 0x1p-12f && std::abs (a) < 120.0f && std::abs (b) >= 0x1p-12f && std::abs (b) < 120.0f))
+            {
+                values[i] = (sine (a) + 1.0f) * 0.5f;
+                values[i + 1] = (sine (b) + 1.0f) * 0.5f;
+                continue;
+            }
+
+            const auto pair = _mm_cvtps_pd (_mm_setr_ps (a, b, 0.0f, 0.0f));
+            const auto s = _mm_cvtpd_ps (sinePair (pair));
+            alignas (16) float out[4];
+            _mm_store_ps (out, _mm_mul_ps (_mm_add_ps (s, _mm_set1_ps (1.0f)), _mm_set1_ps (0.5f)));
+            values[i] = out[0];
+            values[i + 1] = out[1];
+        }
+
+        for (; i < n; ++i)
+            values[i] = (sine (phases[i]) + 1.0f) * 0.5f;
     }
 
     /** std::sin for a float, inline and with the very same result.
@@ -118,6 +157,42 @@ private:
         { -1.0, 0x1.ffffffd0c621cp-2, -0x1.55553e1068f19p-5, 0x1.6c087e89a359dp-10, -0x1.99343027bf8c3p-16,
           -0x1.555545995a603p-3, 0x1.1107605230bc4p-7, -0x1.994eb3774cf24p-13 }
     };
+
+    // sine()'s reduction and polynomials for two values of 2^-12..120 in magnitude, in the
+    // same order of operations. (Below 0.75 sine() skips the reduction; there it would find
+    // quadrant 0 and subtract nothing, so the result is the same.) The second table is the
+    // first with the cosine's coefficients negated, so its cosine is the first's negated.
+    static __m128d sinePair (__m128d x) noexcept
+    {
+        const auto& p = quadrantCoefficients[0];
+        const auto scaled = _mm_mul_pd (x, _mm_set1_pd (0x1.45f306dc9c883p+23));
+        const auto quadrant = _mm_srai_epi32 (_mm_add_epi32 (_mm_cvttpd_epi32 (scaled), _mm_set1_epi32 (0x800000)), 24);
+        const auto reduced = _mm_sub_pd (x, _mm_mul_pd (_mm_cvtepi32_pd (quadrant), _mm_set1_pd (0x1.921fb54442d18p0)));
+
+        // Each quadrant in both halves of its lane's 64 bits; bit 31 of the upper half is the sign.
+        const auto q = _mm_unpacklo_epi32 (quadrant, quadrant);
+        const auto negativeSine = _mm_slli_epi64 (_mm_and_si128 (_mm_add_epi32 (q, _mm_set1_epi32 (1)), _mm_set1_epi32 (2)), 62);
+        const auto negativeCosine = _mm_slli_epi64 (_mm_and_si128 (q, _mm_set1_epi32 (2)), 62);
+        const auto odd = _mm_castsi128_pd (_mm_cmpeq_epi32 (_mm_and_si128 (q, _mm_set1_epi32 (1)), _mm_set1_epi32 (1)));
+
+        const auto x2 = _mm_mul_pd (reduced, reduced);
+
+        const auto xs = _mm_xor_pd (reduced, _mm_castsi128_pd (negativeSine));
+        const auto x3 = _mm_mul_pd (xs, x2);
+        const auto s1 = _mm_add_pd (_mm_set1_pd (p.s2), _mm_mul_pd (x2, _mm_set1_pd (p.s3)));
+        const auto x7 = _mm_mul_pd (x3, x2);
+        const auto s = _mm_add_pd (xs, _mm_mul_pd (x3, _mm_set1_pd (p.s1)));
+        const auto sine = _mm_add_pd (s, _mm_mul_pd (x7, s1));
+
+        const auto x4 = _mm_mul_pd (x2, x2);
+        const auto c2 = _mm_add_pd (_mm_set1_pd (p.c3), _mm_mul_pd (x2, _mm_set1_pd (p.c4)));
+        const auto c1 = _mm_add_pd (_mm_set1_pd (p.c0), _mm_mul_pd (x2, _mm_set1_pd (p.c1)));
+        const auto x6 = _mm_mul_pd (x4, x2);
+        const auto c = _mm_add_pd (c1, _mm_mul_pd (x4, _mm_set1_pd (p.c2)));
+        const auto cosine = _mm_xor_pd (_mm_add_pd (c, _mm_mul_pd (x6, c2)), _mm_castsi128_pd (negativeCosine));
+
+        return _mm_or_pd (_mm_and_pd (odd, cosine), _mm_andnot_pd (odd, sine));
+    }
 
     // Odd quadrants read the cosine of the reduced angle, even ones the sine.
     static float sinePolynomial (double x, double x2, const Coefficients& p, int quadrant) noexcept

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -113,6 +114,32 @@ TEST (SineLfo, SineIsTheLibrarysSineBitForBit)
 
     EXPECT_TRUE (std::isnan (SineLfo::sine (std::numeric_limits<float>::quiet_NaN())));
     EXPECT_TRUE (std::isnan (SineLfo::sine (std::numeric_limits<float>::infinity())));
+}
+
+// The two-at-a-time form gives what nextValue() gives for each phase: every 211th float of the
+// cycle, odd counts, and phases that leave its fast range (tiny, zero, beyond 120, NaN).
+TEST (SineLfo, ValuesOfManyPhasesMatchOneAtATime)
+{
+    std::vector<float> phases;
+    for (std::uint32_t bits = 0; bits <= bitsOf (2.0f * (float) pi + 0.01f); bits += 211)
+        phases.push_back (floatFromBits (bits));
+
+    for (const float x : { 0.0f, 1.0e-5f, 3.0f, 200.0f, 2.0f, std::numeric_limits<float>::quiet_NaN(), 6.0f })
+        phases.push_back (x);
+
+    phases.push_back (1.0f);   // an odd count
+
+    std::vector<float> values (phases.size());
+    SineLfo::unipolarValues (phases.data(), values.data(), (int) phases.size());
+
+    for (size_t i = 0; i < phases.size(); ++i)
+    {
+        const auto expected = (SineLfo::sine (phases[i]) + 1.0f) * 0.5f;
+        if (std::isnan (expected))
+            ASSERT_TRUE (std::isnan (values[i])) << i;
+        else
+            ASSERT_EQ (bitsOf (values[i]), bitsOf (expected)) << phases[i];
+    }
 }
 
 } // namespace
