@@ -224,7 +224,8 @@ void ModulatedDelay::sweepChunk (float* delays, int n) noexcept
 
     // ... then what each sample makes of them, several samples at a time.
     SineLfo::unipolarValues (phases, values, n);
-    lastLfo = values[n - 1];
+    if (n > 0)
+        lastLfo = values[n - 1];
 
     const auto scale = (float) delayScale;
     int i = 0;

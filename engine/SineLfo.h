@@ -80,32 +80,53 @@ public:
         quarter turn picks. */
     static void unipolarValues (const float* phases, float* values, int n) noexcept
     {
+        // Outside 2^-12..120 in magnitude (or NaN), sine() takes other paths: such a chunk
+        // (one just after the phase wrapped may begin that close to 0) goes one by one.
+        if (! allInFastRange (phases, n))
+        {
+            for (int i = 0; i < n; ++i)
+                values[i] = (sine (phases[i]) + 1.0f) * 0.5f;
+
+            return;
+        }
+
         int i = 0;
 
-        for (; i + 2 <= n; i += 2)
+        for (; i + 4 <= n; i += 4)
         {
-            const auto a = phases[i], b = phases[i + 1];
-
-            // Outside 2^-12..120 in magnitude (or NaN), sine() takes other paths.
-            if (! (std::abs (a) >= 0x1p-12f && std::abs (a) < 120.0f && std::abs (b) >= 0x1p-12f && std::abs (b) < 120.0f))
-            {
-                values[i] = (sine (a) + 1.0f) * 0.5f;
-                values[i + 1] = (sine (b) + 1.0f) * 0.5f;
-                continue;
-            }
-
-            const auto pair = _mm_cvtps_pd (_mm_setr_ps (a, b, 0.0f, 0.0f));
-            const auto s = _mm_cvtpd_ps (sinePair (pair));
-            alignas (16) float out[4];
-            _mm_store_ps (out, _mm_mul_ps (_mm_add_ps (s, _mm_set1_ps (1.0f)), _mm_set1_ps (0.5f)));
-            values[i] = out[0];
-            values[i + 1] = out[1];
+            const auto four = _mm_loadu_ps (phases + i);
+            const auto low = _mm_cvtpd_ps (sinePair (_mm_cvtps_pd (four)));
+            const auto high = _mm_cvtpd_ps (sinePair (_mm_cvtps_pd (_mm_movehl_ps (four, four))));
+            const auto s = _mm_movelh_ps (low, high);
+            _mm_storeu_ps (values + i, _mm_mul_ps (_mm_add_ps (s, _mm_set1_ps (1.0f)), _mm_set1_ps (0.5f)));
         }
 
         for (; i < n; ++i)
             values[i] = (sine (phases[i]) + 1.0f) * 0.5f;
     }
 
+private:
+    static bool allInFastRange (const float* x, int n) noexcept
+    {
+        const auto magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        auto inRange = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+        int i = 0;
+
+        for (; i + 4 <= n; i += 4)
+        {
+            const auto m = _mm_and_ps (_mm_loadu_ps (x + i), magnitude);
+            inRange = _mm_and_ps (inRange, _mm_and_ps (_mm_cmpge_ps (m, _mm_set1_ps (0x1p-12f)), _mm_cmplt_ps (m, _mm_set1_ps (120.0f))));
+        }
+
+        auto all = _mm_movemask_ps (inRange) == 15;
+
+        for (; i < n; ++i)
+            all = all && std::abs (x[i]) >= 0x1p-12f && std::abs (x[i]) < 120.0f;
+
+        return all;
+    }
+
+public:
     /** std::sin for a float, inline and with the very same result.
 
         The delay's read position is kept in single precision next to a write index of up to
@@ -164,35 +185,48 @@ private:
     // first with the cosine's coefficients negated, so its cosine is the first's negated.
     static __m128d sinePair (__m128d x) noexcept
     {
-        const auto& p = quadrantCoefficients[0];
-        const auto scaled = _mm_mul_pd (x, _mm_set1_pd (0x1.45f306dc9c883p+23));
+        const auto k = [] (int index) { return _mm_load_pd (pairConstants[index]); };
+        const auto scaled = _mm_mul_pd (x, k (hpiInverseIndex));
         const auto quadrant = _mm_srai_epi32 (_mm_add_epi32 (_mm_cvttpd_epi32 (scaled), _mm_set1_epi32 (0x800000)), 24);
-        const auto reduced = _mm_sub_pd (x, _mm_mul_pd (_mm_cvtepi32_pd (quadrant), _mm_set1_pd (0x1.921fb54442d18p0)));
+        const auto reduced = _mm_sub_pd (x, _mm_mul_pd (_mm_cvtepi32_pd (quadrant), k (hpiIndex)));
 
         // Each quadrant in both halves of its lane's 64 bits; bit 31 of the upper half is the sign.
         const auto q = _mm_unpacklo_epi32 (quadrant, quadrant);
-        const auto negativeSine = _mm_slli_epi64 (_mm_and_si128 (_mm_add_epi32 (q, _mm_set1_epi32 (1)), _mm_set1_epi32 (2)), 62);
-        const auto negativeCosine = _mm_slli_epi64 (_mm_and_si128 (q, _mm_set1_epi32 (2)), 62);
-        const auto odd = _mm_castsi128_pd (_mm_cmpeq_epi32 (_mm_and_si128 (q, _mm_set1_epi32 (1)), _mm_set1_epi32 (1)));
+        const auto two = _mm_set1_epi32 (2), one = _mm_set1_epi32 (1);
+        const auto negativeSine = _mm_slli_epi64 (_mm_and_si128 (_mm_add_epi32 (q, one), two), 62);
+        const auto negativeCosine = _mm_slli_epi64 (_mm_and_si128 (q, two), 62);
+        const auto odd = _mm_castsi128_pd (_mm_cmpeq_epi32 (_mm_and_si128 (q, one), one));
 
         const auto x2 = _mm_mul_pd (reduced, reduced);
 
         const auto xs = _mm_xor_pd (reduced, _mm_castsi128_pd (negativeSine));
         const auto x3 = _mm_mul_pd (xs, x2);
-        const auto s1 = _mm_add_pd (_mm_set1_pd (p.s2), _mm_mul_pd (x2, _mm_set1_pd (p.s3)));
+        const auto s1 = _mm_add_pd (k (s2Index), _mm_mul_pd (x2, k (s3Index)));
         const auto x7 = _mm_mul_pd (x3, x2);
-        const auto s = _mm_add_pd (xs, _mm_mul_pd (x3, _mm_set1_pd (p.s1)));
+        const auto s = _mm_add_pd (xs, _mm_mul_pd (x3, k (s1Index)));
         const auto sine = _mm_add_pd (s, _mm_mul_pd (x7, s1));
 
         const auto x4 = _mm_mul_pd (x2, x2);
-        const auto c2 = _mm_add_pd (_mm_set1_pd (p.c3), _mm_mul_pd (x2, _mm_set1_pd (p.c4)));
-        const auto c1 = _mm_add_pd (_mm_set1_pd (p.c0), _mm_mul_pd (x2, _mm_set1_pd (p.c1)));
+        const auto c2 = _mm_add_pd (k (c3Index), _mm_mul_pd (x2, k (c4Index)));
+        const auto c1 = _mm_add_pd (k (c0Index), _mm_mul_pd (x2, k (c1Index)));
         const auto x6 = _mm_mul_pd (x4, x2);
-        const auto c = _mm_add_pd (c1, _mm_mul_pd (x4, _mm_set1_pd (p.c2)));
+        const auto c = _mm_add_pd (c1, _mm_mul_pd (x4, k (c2Index)));
         const auto cosine = _mm_xor_pd (_mm_add_pd (c, _mm_mul_pd (x6, c2)), _mm_castsi128_pd (negativeCosine));
 
         return _mm_or_pd (_mm_and_pd (odd, cosine), _mm_andnot_pd (odd, sine));
     }
+
+    // The first table's coefficients and the reduction's constants, each twice, for loading
+    // straight into both lanes.
+    enum { hpiInverseIndex, hpiIndex, c0Index, c1Index, c2Index, c3Index, c4Index, s1Index, s2Index, s3Index };
+
+    alignas (16) static constexpr double pairConstants[10][2] {
+        { 0x1.45f306dc9c883p+23, 0x1.45f306dc9c883p+23 }, { 0x1.921fb54442d18p0, 0x1.921fb54442d18p0 },
+        { 1.0, 1.0 }, { -0x1.ffffffd0c621cp-2, -0x1.ffffffd0c621cp-2 }, { 0x1.55553e1068f19p-5, 0x1.55553e1068f19p-5 },
+        { -0x1.6c087e89a359dp-10, -0x1.6c087e89a359dp-10 }, { 0x1.99343027bf8c3p-16, 0x1.99343027bf8c3p-16 },
+        { -0x1.555545995a603p-3, -0x1.555545995a603p-3 }, { 0x1.1107605230bc4p-7, 0x1.1107605230bc4p-7 },
+        { -0x1.994eb3774cf24p-13, -0x1.994eb3774cf24p-13 }
+    };
 
     // Odd quadrants read the cosine of the reduced angle, even ones the sine.
     static float sinePolynomial (double x, double x2, const Coefficients& p, int quadrant) noexcept
