@@ -90,6 +90,33 @@ bool weigh (const float* crossfade, const float* levels, const float* switches, 
 
     return any;
 }
+
+// weigh with level and switch standing still: the same products, in the same order.
+bool weighSettled (const float* crossfade, float level, float switchValue, float* weights, int n) noexcept
+{
+    const auto zero = _mm_setzero_ps();
+    const auto l = _mm_set1_ps (level);
+    const auto s = _mm_set1_ps (switchValue);
+    auto nonZero = _mm_setzero_ps();
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto w = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (crossfade + i), l), l), s);
+        _mm_storeu_ps (weights + i, w);
+        nonZero = _mm_or_ps (nonZero, _mm_cmpneq_ps (w, zero));
+    }
+
+    auto any = _mm_movemask_ps (nonZero) != 0;
+
+    for (; i < n; ++i)
+    {
+        weights[i] = crossfade[i] * level * level * switchValue;
+        any |= weights[i] != 0.0f;
+    }
+
+    return any;
+}
 } // namespace
 
 // "Trip" and the selector law, then the eight layers weighted by crossfade gain, level
@@ -342,9 +369,18 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                 continue;
             }
 
-            readRamp (levelRamp, levels, n);
-            readRamp (switchRamp, switches, n);
-            const auto anyWeight = weigh (crossfadeGains[k], levels, switches, weights, n);
+            bool anyWeight;
+
+            if (! levelRamp.isRamping() && ! switchRamp.isRamping())
+            {
+                anyWeight = weighSettled (crossfadeGains[k], levelRamp.getTarget(), switchRamp.getTarget(), weights, n);
+            }
+            else
+            {
+                readRamp (levelRamp, levels, n);
+                readRamp (switchRamp, switches, n);
+                anyWeight = weigh (crossfadeGains[k], levels, switches, weights, n);
+            }
 
             // Most layers sit at zero weight most of the time. A finite sample times zero is
             // a zero, and adding a zero leaves every sum as it was (the sums start at +0 and

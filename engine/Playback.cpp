@@ -294,104 +294,111 @@ double stepsWithin (T x, T step, double limit) noexcept
 }
 } // namespace
 
-void Playback::skipHeads (Heads& h, const Loop& loop, int numSamples) noexcept
+Playback::SteadyPlan Playback::planSteadily (const Heads& h, const Loop& loop) noexcept
 {
-    const auto end = (double) loop.loopEnd;
-    const auto len = (double) loop.length;
+    // A stretch of reads in which the main head neither wraps nor reads across the loop
+    // end, the tail neither starts, stops nor reads past the data, and neither fade reaches
+    // its bound: every value then moves by a constant, exact step (see steadyStep), so the
+    // k-th read of the stretch follows directly from its start.
+    SteadyPlan plan;
+    plan.at = h;
+    plan.speed = loop.speed;
+    plan.fadeStep = loop.fadeStep;
+    plan.loopEnd = loop.loopEnd;
+    plan.length = loop.length;
 
+    const auto len = (double) loop.length;
+    const auto t = h.tailPosition;
+    plan.tailRuns = t > 0.0 && t < len;
+    plan.tailReads = plan.tailRuns && h.fadeOutValue > 0.0f;
+    plan.fadingIn = h.fadeInValue < 1.0f;
+    const auto tailIdle = ! (t > 0.0) && ! (t >= len);
+
+    if (! plan.tailRuns && ! tailIdle)
+        return plan;
+
+    plan.dp = steadyStep (h.position, loop.speed);
+    auto steps = stepsWithin (h.position, plan.dp, (double) (loop.loopEnd - 1));
+
+    if (plan.tailRuns)
+    {
+        plan.dt = steadyStep (t, loop.speed);
+        steps = std::min (steps, stepsWithin (t, plan.dt, len - 1.0));
+    }
+
+    if (plan.tailReads)
+    {
+        plan.dfo = steadyStep (h.fadeOutValue, -loop.fadeStep);
+        steps = std::min (steps, stepsWithin (h.fadeOutValue, plan.dfo, 0.0));
+    }
+
+    if (plan.fadingIn)
+    {
+        plan.dfi = steadyStep (h.fadeInValue, loop.fadeStep);
+        steps = std::min (steps, stepsWithin (h.fadeInValue, plan.dfi, 1.0));
+    }
+
+    plan.steps = steps >= 1.0 ? (int) std::min (steps, 1.0e9) : 0;
+    return plan;
+}
+
+void Playback::stepSteadily (Heads& h, SteadyPlan& plan, int k) noexcept
+{
+    h.position += (double) k * plan.dp;
+
+    if (plan.tailRuns)
+        h.tailPosition += (double) k * plan.dt;
+
+    if (plan.tailReads)
+        h.fadeOutValue += (float) k * plan.dfo;
+
+    if (plan.fadingIn)
+        h.fadeInValue += (float) k * plan.dfi;
+
+    // The plan goes on from here: the same deltas, k steps fewer (each jump lands on the
+    // value the stepping would, so the rest of the stretch is still steady).
+    plan.at = h;
+    plan.steps -= k;
+}
+
+void Playback::skipHeads (Heads& h, SteadyPlan& plan, const Loop& loop, int numSamples) noexcept
+{
     // The heads land exactly where as many single steps would put them (anything else
     // would change the layer's later sound by rounding, which a bit crusher downstream
-    // can turn into whole quantisation steps): a few real steps, then jumps over the
-    // stretches where every moving value keeps a constant step, until the next seam.
+    // can turn into whole quantisation steps): jumps over the steady stretches, single
+    // steps where none is steady (at a seam, a fade's end or a binade edge).
     for (int left = numSamples; left > 0;)
     {
-        readHeads<0> (h, nullptr, loop, nullptr);
-        --left;
+        if (! plan.fits (h, loop))
+            plan = planSteadily (h, loop);
 
-        if (left < 8)
-            continue;
-
-        const auto tailRuns = h.tailPosition > 0.0 && h.tailPosition < len;
-        const auto fadingIn = h.fadeInValue < 1.0f;
-        const auto fadingOut = tailRuns && h.fadeOutValue > 0.0f;
-
-        const auto dp = steadyStep (h.position, loop.speed);
-        auto free = std::min ((double) left, stepsWithin (h.position, dp, end));
-
-        const auto dt = tailRuns ? steadyStep (h.tailPosition, loop.speed) : 0.0;
-
-        if (tailRuns)
-            free = std::min (free, stepsWithin (h.tailPosition, dt, len));
-
-        const auto dfi = fadingIn ? steadyStep (h.fadeInValue, loop.fadeStep) : 0.0f;
-        const auto dfo = fadingOut ? steadyStep (h.fadeOutValue, -loop.fadeStep) : 0.0f;
-
-        if (fadingIn)
-            free = std::min (free, stepsWithin (h.fadeInValue, dfi, 1.0));
-
-        if (fadingOut)
-            free = std::min (free, stepsWithin (h.fadeOutValue, dfo, 0.0));
-
-        if (! (free >= 1.0))
-            continue;
-
-        const auto k = (int) free;
-        h.position += (double) k * dp;
-
-        if (tailRuns)
-            h.tailPosition += (double) k * dt;
-
-        if (fadingIn)
-            h.fadeInValue += (float) k * dfi;
-
-        if (fadingOut)
-            h.fadeOutValue += (float) k * dfo;
-
-        left -= k;
+        if (plan.steps > 0)
+        {
+            const auto k = std::min (left, plan.steps);
+            stepSteadily (h, plan, k);
+            left -= k;
+        }
+        else
+        {
+            readHeads<0> (h, nullptr, loop, nullptr);
+            --left;
+        }
     }
 }
 
 template <int numData>
-void Playback::renderSteadily (Heads& h, const float* const* data, const Loop& loop, float g,
+void Playback::renderSteadily (Heads& h, SteadyPlan& plan, const float* const* data, const Loop& loop, float g,
                                float* left, float* right, int numSamples) noexcept
 {
     constexpr int piece = 64;
     float mainValues[numData][piece], tailValues[numData][piece];
 
-    const auto len = (double) loop.length;
-    const auto lastMain = (double) (loop.loopEnd - 1);
-    const auto lastTail = len - 1.0;
-
     for (int done = 0; done < numSamples;)
     {
-        // A stretch of reads in which the main head neither wraps nor reads across the loop
-        // end, the tail neither starts, stops nor reads past the data, and neither fade
-        // reaches its bound: every value then moves by a constant, exact step (see
-        // steadyStep), so the k-th read of the stretch is computed directly from the start.
-        const auto t = h.tailPosition;
-        const auto tailRuns = t > 0.0 && t < len;
-        const auto tailIdle = ! (t > 0.0) && ! (t >= len);
-        const auto tailReads = tailRuns && h.fadeOutValue > 0.0f;
-        const auto fadingIn = h.fadeInValue < 1.0f;
+        if (! plan.fits (h, loop))
+            plan = planSteadily (h, loop);
 
-        auto steps = tailRuns || tailIdle ? (double) std::min (numSamples - done, piece) : 0.0;
-
-        const auto dp = steadyStep (h.position, loop.speed);
-        steps = std::min (steps, stepsWithin (h.position, dp, lastMain));
-
-        const auto dt = tailRuns ? steadyStep (t, loop.speed) : 0.0;
-        if (tailRuns)
-            steps = std::min (steps, stepsWithin (t, dt, lastTail));
-
-        const auto dfo = tailReads ? steadyStep (h.fadeOutValue, -loop.fadeStep) : 0.0f;
-        if (tailReads)
-            steps = std::min (steps, stepsWithin (h.fadeOutValue, dfo, 0.0));
-
-        const auto dfi = fadingIn ? steadyStep (h.fadeInValue, loop.fadeStep) : 0.0f;
-        if (fadingIn)
-            steps = std::min (steps, stepsWithin (h.fadeInValue, dfi, 1.0));
-
-        if (! (steps >= 1.0))
+        if (plan.steps < 1)
         {
             float s[numData];
             readHeads<numData> (h, data, loop, s);
@@ -401,26 +408,27 @@ void Playback::renderSteadily (Heads& h, const float* const* data, const Loop& l
             continue;
         }
 
-        const auto m = (int) steps;
+        const auto m = std::min ({ numSamples - done, piece, plan.steps });
 
         for (int c = 0; c < numData; ++c)
         {
-            interpolateSteadily (data[c], h.position, dp, mainValues[c], m);
+            interpolateSteadily (data[c], h.position, plan.dp, mainValues[c], m);
 
-            if (tailReads)
-                interpolateSteadily (data[c], t, dt, tailValues[c], m);
+            if (plan.tailReads)
+                interpolateSteadily (data[c], h.tailPosition, plan.dt, tailValues[c], m);
         }
 
         // A fade at 1 multiplies by 1, which leaves a sample as it is, like not fading.
         const auto fadeIn = h.fadeInValue;
         const auto fadeOut = h.fadeOutValue;
+        const auto dfi = plan.dfi, dfo = plan.dfo;
 
         for (int c = 0; c < numData; ++c)
         {
             auto* out = c == 0 ? left + done : right + done;
             const auto* reads = mainValues[c];
 
-            if (tailReads)
+            if (plan.tailReads)
             {
                 const auto* tails = tailValues[c];
 
@@ -437,17 +445,7 @@ void Playback::renderSteadily (Heads& h, const float* const* data, const Loop& l
         if constexpr (numData == 1)
             std::copy (left + done, left + done + m, right + done);
 
-        h.position += (double) m * dp;
-
-        if (tailRuns)
-            h.tailPosition += (double) m * dt;
-
-        if (tailReads)
-            h.fadeOutValue += (float) m * dfo;
-
-        if (fadingIn)
-            h.fadeInValue += (float) m * dfi;
-
+        stepSteadily (h, plan, m);
         done += m;
     }
 }
@@ -496,12 +494,12 @@ bool Playback::skipSilently (int numSamples) noexcept
 
     const auto loop = currentLoop();
     const auto same = heads[0] == heads[1];
-    skipHeads (heads[0], loop, numSamples);
+    skipHeads (heads[0], plans[0], loop, numSamples);
 
     if (same)
         heads[1] = heads[0];
     else
-        skipHeads (heads[1], loop, numSamples);
+        skipHeads (heads[1], plans[1], loop, numSamples);
 
     gainValue = gain.getTarget();
     return true;
@@ -586,12 +584,12 @@ void Playback::renderPlaying (float* left, float* right, int numSamples) noexcep
     {
         if (! gain.isRamping())
         {
-            skipHeads (heads[0], loop, numSamples);
+            skipHeads (heads[0], plans[0], loop, numSamples);
 
             if (heads[1] == heads[0] || numSamples == 0)
                 heads[1] = heads[0];
             else
-                skipHeads (heads[1], loop, numSamples);
+                skipHeads (heads[1], plans[1], loop, numSamples);
 
             gainValue = gain.getTarget();
             return;
@@ -607,9 +605,9 @@ void Playback::renderPlaying (float* left, float* right, int numSamples) noexcep
             auto h = heads[0];
 
             if (data[0] == data[1])
-                renderSteadily<1> (h, data, loop, g, left, right, numSamples);
+                renderSteadily<1> (h, plans[0], data, loop, g, left, right, numSamples);
             else
-                renderSteadily<2> (h, data, loop, g, left, right, numSamples);
+                renderSteadily<2> (h, plans[0], data, loop, g, left, right, numSamples);
 
             heads[0] = heads[1] = h;
 

@@ -205,6 +205,34 @@ private:
         double speed;
     };
 
+    /** A steady stretch worked out for one set of heads (see renderSteadily): from the state
+        `at` on, with the same loop, `steps` more reads keep every moving value on a constant,
+        exact step (deltas dp, dt, dfi, dfo), so neither a read nor a skip needs to work it out
+        again while the heads go on from where the last one left them. steps 0: none. */
+    struct SteadyPlan
+    {
+        Heads at;
+        double speed = 0.0;
+        float fadeStep = 0.0f;
+        int loopEnd = 0, length = 0;
+        double dp = 0.0, dt = 0.0;
+        float dfi = 0.0f, dfo = 0.0f;
+        int steps = 0;
+        bool tailRuns = false, tailReads = false, fadingIn = false;
+
+        bool fits (const Heads& h, const Loop& loop) const noexcept
+        {
+            return steps > 0 && h == at && loop.speed == speed && loop.fadeStep == fadeStep
+                && loop.loopEnd == loopEnd && loop.length == length;
+        }
+    };
+
+    /** The plan from h on (steps 0 when the next read is not steady). */
+    static SteadyPlan planSteadily (const Heads& h, const Loop& loop) noexcept;
+
+    /** Moves h on by k steps of its fitting plan, exactly as k reads would, and the plan with it. */
+    static void stepSteadily (Heads& h, SteadyPlan& plan, int k) noexcept;
+
     void driveLoadHandOver() noexcept;
     void takeOverLoad() noexcept;
 
@@ -235,11 +263,11 @@ private:
         keeps a constant step (no seam, no fade clamp) are read in pieces at once, the samples
         in between one at a time. */
     template <int numData>
-    static void renderSteadily (Heads& h, const float* const* data, const Loop& loop, float g,
+    static void renderSteadily (Heads& h, SteadyPlan& plan, const float* const* data, const Loop& loop, float g,
                                 float* left, float* right, int numSamples) noexcept;
 
     /** Moves one set of heads on by numSamples as that many reads would, in a few jumps. */
-    static void skipHeads (Heads& h, const Loop& loop, int numSamples) noexcept;
+    static void skipHeads (Heads& h, SteadyPlan& plan, const Loop& loop, int numSamples) noexcept;
 
     /** renderStereo after its hand-over; outputs are only written when render is set. */
     template <bool render>
@@ -257,6 +285,7 @@ private:
 
     // Play heads and gain: audio thread only (prepare() runs while no block does).
     Heads heads[2];
+    SteadyPlan plans[2];   // for heads[0] and heads[1]
     bool randomStart = false;
     juce::Random random;
     PlainLinearRamp gain { 44100.0, 1.0f, 1.0f, 441 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <emmintrin.h>
+#include <type_traits>
 
 namespace murlo
 {
@@ -289,6 +290,76 @@ void sweepOneSegment (const double* xs, int n, int count,
     auto a = below, b = above;
     const auto edge = edges.at[(size_t) (segment - 1)];
     const auto scale = (double) (count - 1);
+
+    if (a.getLength() >= 2 && b.getLength() >= 2)
+    {
+        // The two calls' effects written out for ramps of two samples or more: a new target
+        // restarts the ramp towards it from where it stands, and the lower one, first set to
+        // 0, restarts whenever either its target or its share is not 0.
+        float currentA = a.current, targetA = a.target, stepA = a.step;
+        float currentB = b.current, targetB = b.target, stepB = b.step;
+        int countdownA = a.countdown, countdownB = b.countdown;
+        const auto lengthA = a.getLength(), lengthB = b.getLength();
+        const auto samplesA = (float) lengthA, samplesB = (float) lengthB;
+
+        auto sweep = [&] (auto zeroFirst)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const auto f = (float) ((xs[i] - edge) * scale);
+                const auto share = 1.0f - f;
+
+                if (zeroFirst ? (targetA != 0.0f || share != 0.0f) : share != targetA)
+                {
+                    targetA = share;
+                    stepA = (share - currentA) / samplesA;
+                    countdownA = lengthA;
+                }
+
+                if (f != targetB)
+                {
+                    targetB = f;
+                    stepB = (f - currentB) / samplesB;
+                    countdownB = lengthB;
+                }
+
+                // next(): a running ramp steps (landing on its target with its last step),
+                // an idle one gives its target.
+                if (countdownA > 0)
+                {
+                    currentA = countdownA == 1 ? targetA : currentA + stepA;
+                    --countdownA;
+                    lower[i] = currentA;
+                }
+                else
+                {
+                    lower[i] = targetA;
+                }
+
+                if (countdownB > 0)
+                {
+                    currentB = countdownB == 1 ? targetB : currentB + stepB;
+                    --countdownB;
+                    upper[i] = currentB;
+                }
+                else
+                {
+                    upper[i] = targetB;
+                }
+            }
+        };
+
+        if (segment > 1)
+            sweep (std::true_type{});
+        else
+            sweep (std::false_type{});
+
+        a.current = currentA; a.target = targetA; a.step = stepA; a.countdown = countdownA;
+        b.current = currentB; b.target = targetB; b.step = stepB; b.countdown = countdownB;
+        below = a;
+        above = b;
+        return;
+    }
 
     for (int i = 0; i < n; ++i)
     {

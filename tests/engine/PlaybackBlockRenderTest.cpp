@@ -230,10 +230,29 @@ TEST_P (PlaybackSteadyStretches, MatchPerSamplePulls)
         layer->setPitchRatio (c.pitch, false);
     }
 
-    const int sizes[] = { 1, 7, 33, 256, 64, 500 };
+    const int sizes[] = { 1, 7, 33, 256, 64, 500, 32, 32 };
 
     for (int round = 0; round < 30; ++round)
-        compare (sizes[round % 6]);
+        compare (sizes[round % 8]);
+}
+
+// Small blocks that alternate reads and skips (a layer the mix weights by zero now and then)
+// pick a stretch up where the previous block left it; they must still land on every sample.
+TEST_P (PlaybackSteadyStretches, MatchPerSamplePullsWhenReadsAndSkipsAlternate)
+{
+    const auto& c = GetParam();
+    load (writeWav ("steady.wav", c.channels, 1500, rate, texture));
+
+    for (auto* layer : { &perSample, &perBlock })
+    {
+        layer->setCrossfadeTime (c.crossfadeMs);
+        layer->setPitchRatio (c.pitch, false);
+    }
+
+    const int sizes[] = { 32, 32, 7, 32, 1, 300, 32, 64, 33 };
+
+    for (int round = 0; round < 90; ++round)
+        compare (sizes[round % 9], round % 3 != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, PlaybackSteadyStretches, ::testing::Values (
