@@ -195,11 +195,31 @@ void ModulatedDelay::readChunkAfterPushing (float* l, float* r, const float* del
 
 void ModulatedDelay::sweepChunk (float* delays, int n) noexcept
 {
-    float rates[chunkSize], phases[chunkSize], depths[chunkSize], values[chunkSize];
+    float rates[chunkSize], phases[chunkSize], depths[chunkSize];
     wander.nextUnipolarRandomValues (rates, n);
 
     // The recurrences first (the rate's ramp, the phase, the depth's ramp), with the
     // oscillator and the ramps in locals, stored back after the loop ...
+    // Nearly always the wandering rate has settled and asks for the rate the ramp already
+    // holds: then setting it changes nothing, and the sine's step stays.
+    if (! rateRamp.isRamping() && ! depthRamp.isRamping())
+    {
+        const auto held = rateRamp.getTarget();
+        bool steady = true;
+
+        for (int i = 0; i < n; ++i)
+            steady = steady && rates[i] + 0.2f == held;
+
+        if (steady)
+        {
+            rateHz = held;
+            sine.nextPhases (phases, n);
+            std::fill (depths, depths + n, depthRamp.getTarget());
+            delaysFrom (phases, depths, delays, n);
+            return;
+        }
+    }
+
     auto rate = rateRamp;
     auto depthNow = depthRamp;
     auto oscillator = sine;
@@ -222,7 +242,13 @@ void ModulatedDelay::sweepChunk (float* delays, int n) noexcept
     sine = oscillator;
     rateHz = hz;
 
-    // ... then what each sample makes of them, several samples at a time.
+    delaysFrom (phases, depths, delays, n);
+}
+
+void ModulatedDelay::delaysFrom (const float* phases, const float* depths, float* delays, int n) noexcept
+{
+    // What each sample makes of its phase and depth, several samples at a time.
+    float values[chunkSize];
     SineLfo::unipolarValues (phases, values, n);
     if (n > 0)
         lastLfo = values[n - 1];

@@ -89,6 +89,9 @@ private:
     // The delays of n samples at a steady, wet mix (nextDelay for each, without the mix).
     void sweepChunk (float* delays, int n) noexcept;
 
+    // The delays (and lastLfo) for n samples' sine phases and depths.
+    void delaysFrom (const float* phases, const float* depths, float* delays, int n) noexcept;
+
     // A chunk's audio at its delays: read and push frame by frame, or (when no read can reach
     // the chunk's own frames in the ring) push all first and read two frames at a time.
     void readChunkInTurn (float* l, float* r, const float* delays, int n) noexcept;

@@ -75,6 +75,30 @@ public:
         return phase;
     }
 
+    /** n phases of nextPhase() while the frequency and the rate stay as they are. */
+    void nextPhases (float* phases, int n) noexcept
+    {
+        constexpr double twoPi = 2.0 * 3.14159265358979323846;
+        const float step = phaseStep();
+        float phase = phaseRadians;
+
+        for (int i = 0; i < n; ++i)
+        {
+            phases[i] = phase;
+            phase += step;
+
+            if (phase > (float) twoPi)
+            {
+                phase -= (float) twoPi;
+
+                if (phase > (float) twoPi)
+                    phase = std::fmod (phase, (float) twoPi);
+            }
+        }
+
+        phaseRadians = phase;
+    }
+
     /** (sine (phase) + 1) / 2 of n phases, the same values as one by one: the reduction and
         both polynomials run for two phases at a time, each phase keeping the one its
         quarter turn picks. */
