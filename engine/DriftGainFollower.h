@@ -93,24 +93,39 @@ struct StereoTargetFollower
     /** Follows targets (left, right interleaved) and writes the gains interleaved. */
     void follow (const float* targets, float* gains, int n) noexcept
     {
-        for (int i = 0; i < n; ++i)
-        {
-            const auto t = _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (targets + 2 * i));
+        int i = 0;
 
-            if (bothLong && (_mm_movemask_ps (_mm_cmpneq_ps (t, target)) & 3) == 3)
+        while (i < n)
+        {
+            if (bothLong)
             {
-                target = t;
-                step = _mm_mul_ps (_mm_sub_ps (t, current), reciprocal);
-                current = _mm_add_ps (current, step);
-                stepped = true;
-                _mm_storel_pi ((__m64*) (gains + 2 * i), current);
-                continue;
+                // A run of samples where both ramps take a fresh ramp's first step.
+                const auto start = i;
+
+                for (; i < n; ++i)
+                {
+                    const auto t = _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (targets + 2 * i));
+
+                    if ((_mm_movemask_ps (_mm_cmpneq_ps (t, target)) & 3) != 3)
+                        break;
+
+                    target = t;
+                    step = _mm_mul_ps (_mm_sub_ps (t, current), reciprocal);
+                    current = _mm_add_ps (current, step);
+                    _mm_storel_pi ((__m64*) (gains + 2 * i), current);
+                }
+
+                stepped = stepped || i > start;
+
+                if (i == n)
+                    break;
             }
 
             store();
             gains[2 * i] = left.follow (targets[2 * i]);
             gains[2 * i + 1] = right.follow (targets[2 * i + 1]);
             load();
+            ++i;
         }
 
         store();
