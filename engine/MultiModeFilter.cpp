@@ -396,6 +396,81 @@ void MultiModeFilter::processStereoInSeries (MultiModeFilter& first, MultiModeFi
     });
 }
 
+void MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, const float* cutoffTargets,
+                                      double inverseRate, double* arguments, bool* moved, float* dampings, int n) noexcept
+{
+    // The "Trip" sweep gives the cutoff a new target nearly every frame, and each new
+    // target starts a new glide: step = (target - current) / length, then current + step.
+    // That makes the glide a chain through every frame, and a division on it would set the
+    // pace of the whole run; a product with the length's reciprocal shortens the chain by
+    // most of the division's latency. The step may then differ from the quotient by a last
+    // bit, an error the glide itself pulls back in (each frame covers 1 / length of the
+    // way), so the cutoff stays within some float steps (2e-6) of the divided glide's.
+    // The resonance stands still through the run: its damping is worked out once, with the
+    // first frame that moves, as advanceControls() would.
+    const int length = cutoff.length;
+    const float inverseLength = 1.0f / (float) length;
+    float current = cutoff.current, target = cutoff.target, step = cutoff.step;
+    int countdown = cutoff.countdown;
+    float cutoffs[maxRunLength];
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto t = limitedCutoff (cutoffTargets[i]);
+
+        if (t != target)
+        {
+            target = t;
+            step = (t - current) * inverseLength;
+            countdown = length;
+        }
+
+        moved[i] = countdown > 0;
+
+        if (countdown > 0)
+        {
+            current = countdown == 1 ? target : current + step;
+            --countdown;
+        }
+
+        cutoffs[i] = current;
+    }
+
+    cutoff.current = current;
+    cutoff.target = target;
+    cutoff.step = step;
+    cutoff.countdown = countdown;
+
+    int firstMoved = 0;
+
+    while (firstMoved < n && ! moved[firstMoved])
+        dampings[firstMoved++] = r;
+
+    if (firstMoved == n)
+    {
+        for (int i = 0; i < n; ++i)
+            arguments[i] = 0.0;
+
+        return;
+    }
+
+    updateDamping (resonance);
+
+    for (int i = firstMoved; i < n; ++i)
+        dampings[i] = r;
+
+    // A frame that did not move keeps the last cutoff, which the tangents' pass skips.
+    for (int i = 0; i < n; ++i)
+        arguments[i] = (double) (float) ((double) (3.14159265358979323846f * cutoffs[i]) * inverseRate);
+
+    for (int i = n - 1; i >= 0; --i)
+        if (moved[i])
+        {
+            cutoffHz = cutoffs[i];
+            break;
+        }
+}
+
 void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const float* resonanceTargets,
                                           float* gains, float* dampings, int n) noexcept
 {
@@ -412,7 +487,11 @@ void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const floa
     alignas (16) double arguments[maxRunLength];
     bool moved[maxRunLength];
 
-    for (int i = 0; i < n; ++i)
+    if (cutoffTargets != nullptr && resonanceTargets == nullptr && ! resonance.isRamping() && cutoff.length > 1)
+    {
+        glideCutoffRun (cutoff, resonance.getTarget(), cutoffTargets, inverseRate, arguments, moved, dampings, n);
+    }
+    else for (int i = 0; i < n; ++i)
     {
         if (cutoffTargets != nullptr)
             cutoff.setTarget (limitedCutoff (cutoffTargets[i]));
@@ -435,7 +514,11 @@ void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const floa
 
     cutoffRamp.copyFrom (cutoff);
     resonanceRamp.copyFrom (resonance);
+    tangentsOfRun (arguments, moved, gains, n);
+}
 
+void MultiModeFilter::tangentsOfRun (const double* arguments, const bool* moved, float* gains, int n) noexcept
+{
     for (int i = 0; i + 1 < n; i += 2)
         _mm_storel_pi (reinterpret_cast<__m64*> (gains + i),
                        _mm_cvtpd_ps (filtermath::tanLanes (_mm_load_pd (arguments + i))));

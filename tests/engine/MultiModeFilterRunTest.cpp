@@ -192,6 +192,65 @@ TEST (MultiModeFilterRun, ControlRunsFollowTheFrameByFrameControls)
     EXPECT_EQ (gains[63], run.getG());
     EXPECT_NEAR (run.getG(), frames.getG(), 2.4e-7f * frames.getG());
 }
+TEST (MultiModeFilterRun, CutoffSweepRunsStayWithinAFewFloatStepsOfTheFrameByFrameGlide)
+{
+    // Only the cutoff gets targets, every frame, the resonance standing still (the "Trip"
+    // sweep of the cutoff alone): the run glides with the length's reciprocal instead of a
+    // division, so its cutoff may sit some float steps from the divided glide's (2e-6 is
+    // about 17 steps, a change in the filter's output far below -120 dB), but the glide
+    // pulls that back in, so it never grows. Ten seconds of a sweep through both
+    // limits, with a pause where the targets repeat and the glide runs out.
+    auto run = stage (MultiModeFilter::lowPass, 1000.0f, 0.4f);
+    auto frames = run;
+    int frame = 0;
+    double worstCutoff = 0.0, worstGain = 0.0;
+    const int blocks[] = { 1, 7, 33, 64, 64, 5 };
+
+    for (int b = 0; frame < 10 * (int) rate; ++b)
+    {
+        const auto block = blocks[b % 6];
+        std::vector<float> cutoffs ((size_t) block), gains ((size_t) block), dampings ((size_t) block);
+
+        for (int i = 0; i < block; ++i)
+        {
+            const auto f = frame + i;
+            const auto paused = (f / 4000) % 5 == 4;
+            const auto sweep = (float) std::sin (0.0007 * (paused ? 4000 * (f / 4000) : f));
+            cutoffs[(size_t) i] = f % 3001 == 7 ? 40000.0f : (f % 2999 == 11 ? 0.0f : 2000.0f * std::exp (2.5f * sweep));
+        }
+
+        run.advanceControlsRun (cutoffs.data(), nullptr, gains.data(), dampings.data(), block);
+
+        for (int i = 0; i < block; ++i, ++frame)
+        {
+            const auto k = (size_t) i;
+            frames.setCutoff (cutoffs[k]);
+            frames.advanceControls();
+            ASSERT_EQ (dampings[k], frames.getR()) << "frame " << frame;
+            worstGain = std::max (worstGain, std::abs ((double) gains[k] / frames.getG() - 1.0));
+        }
+
+        worstCutoff = std::max (worstCutoff, std::abs ((double) run.getCutoff() / frames.getCutoff() - 1.0));
+        ASSERT_EQ (run.getCutoffTarget(), frames.getCutoffTarget());
+    }
+
+    EXPECT_LT (worstCutoff, 2.0e-6);
+    EXPECT_LT (worstGain, 4.0e-6);
+
+    // Once the targets stop, both glides land on the same target exactly.
+    std::vector<float> gains (64), dampings (64);
+
+    for (int k = 0; k < 10; ++k)
+    {
+        run.advanceControlsRun (nullptr, nullptr, gains.data(), dampings.data(), 64);
+
+        for (int i = 0; i < 64; ++i)
+            frames.advanceControls();
+    }
+
+    EXPECT_TRUE (run.isSettled());
+    EXPECT_EQ (run.getCutoff(), frames.getCutoff());
+}
 } // namespace
 
 namespace
