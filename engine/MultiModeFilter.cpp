@@ -199,9 +199,9 @@ struct MultiModeFilterKernels
     template <int Type>
     static __m128 step (__m128 x, const Coefficients& c, __m128 bandGain, __m128& s1, __m128& s2) noexcept
     {
-        const auto u = _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (c.gainPlusDamping, s1)), s2);
+        const auto u = _mm_sub_ps (_mm_sub_ps (x, s2), _mm_mul_ps (c.gainPlusDamping, s1));
         const auto newS1 = _mm_add_ps (s1, _mm_mul_ps (c.k, u));
-        const auto newS2 = _mm_add_ps (s2, _mm_add_ps (_mm_mul_ps (c.twoG, s1), _mm_mul_ps (c.kg, u)));
+        const auto newS2 = _mm_add_ps (_mm_add_ps (s2, _mm_mul_ps (c.twoG, s1)), _mm_mul_ps (c.kg, u));
         const auto half = _mm_set1_ps (0.5f);
         const auto hp = _mm_mul_ps (u, c.d);
         const auto bp = _mm_mul_ps (half, _mm_add_ps (s1, newS1));

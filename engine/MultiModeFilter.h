@@ -202,10 +202,10 @@ private:
         const float twoG = 2.0f * g;
         const float d = 1.0f / (1.0f + twoR * g + g * g);
         const float k = twoG * d;
-        const float u = x - (twoR + g) * state1 - state2;
+        const float u = (x - state2) - (twoR + g) * state1;
         const float s1 = state1, s2 = state2;
         state1 = s1 + k * u;
-        state2 = s2 + (twoG * s1 + (k * g) * u);
+        state2 = (s2 + twoG * s1) + (k * g) * u;
         const float hp = u * d;
         const float bp = 0.5f * (s1 + state1);
         const float lp = 0.5f * (s2 + state2);
