@@ -129,8 +129,8 @@ TEST (SelectorLaw, CountAheadOfTheSwitchesStaysInsideTheList)
 }
 
 // A chunk's sweeps restricted to the range sweepRangeFor gives must leave every ramp exactly
-// as the full sweeps do, sample by sample: positions wandering, jumping, resting on segment
-// edges and at both ends, over lists of several lengths and ramps short enough to settle.
+// as the full sweeps do, sample by sample: positions wandering, jumping, resting (a share set
+// again to its own value), on segment edges and at both ends, over lists of several lengths and ramps short enough to settle.
 struct RangeCase
 {
     const char* name;
@@ -176,6 +176,8 @@ TEST_P (SelectorSweepRange, MatchesTheFullSweepSampleBySample)
                 x = random.nextBool() ? 0.0 : 1.0;                      // at an end
             else if (kind == 2)
                 x = random.nextDouble();                                // a jump
+            else if (kind < 6)
+                x += 0.0;                                               // a rest
             else
                 x += (random.nextDouble() - 0.5) * 0.02;                // a wander
 
