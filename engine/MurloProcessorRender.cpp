@@ -243,7 +243,16 @@ void MurloProcessor::applyOutputStage (float* left, float* right, int numSamples
 
         if (clip)
         {
-            for (int i = 0; i < n; ++i)
+            int i = 0;
+
+            for (; i + 4 <= n; i += 4)
+            {
+                const auto gain = _mm_loadu_ps (gains + i), fade = _mm_loadu_ps (fades + i);
+                _mm_storeu_ps (l + i, _mm_mul_ps (murlo::softClipFour (_mm_mul_ps (_mm_loadu_ps (l + i), gain)), fade));
+                _mm_storeu_ps (r + i, _mm_mul_ps (murlo::softClipFour (_mm_mul_ps (_mm_loadu_ps (r + i), gain)), fade));
+            }
+
+            for (; i < n; ++i)
             {
                 l[i] = murlo::softClip (l[i] * gains[i]) * fades[i];
                 r[i] = murlo::softClip (r[i] * gains[i]) * fades[i];

@@ -494,7 +494,12 @@ bool Playback::skipSilently (int numSamples) noexcept
 
     const auto loop = currentLoop();
     const auto same = heads[0] == heads[1];
-    skipHeads (heads[0], plans[0], loop, numSamples);
+
+    // Mostly the heads go on together inside a stretch planned before: one jump.
+    if (same && plans[0].steps >= numSamples && plans[0].fits (heads[0], loop))
+        stepSteadily (heads[0], plans[0], numSamples);
+    else
+        skipHeads (heads[0], plans[0], loop, numSamples);
 
     if (same)
         heads[1] = heads[0];

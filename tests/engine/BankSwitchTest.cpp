@@ -66,6 +66,22 @@ protected:
                 return true;
         return false;
     }
+
+    /** Renders until every layer has its file, however long a busy machine takes to load. */
+    static void renderUntilLoaded (EngineRig& rig)
+    {
+        for (int block = 0; block < 20000 && loading (rig); ++block)
+        {
+            rig.process();
+
+            for (auto& layer : rig.processor->layers)
+                layer.wakeLoader();
+
+            juce::Thread::sleep (1);
+        }
+
+        ASSERT_FALSE (loading (rig)) << "a bank never came in";
+    }
 };
 
 TEST_P (BankSwitch, NeverClicksNorFallsSilent)
@@ -125,8 +141,11 @@ TEST_P (BankSwitch, NeverClicksNorFallsSilent)
         EXPECT_LE (largestStep (joined, 0, joined.size()), ownLargest) << "channel " << channel;
         EXPECT_LE (longestRunOfZeros (joined, 0, joined.size()), (size_t) 2) << "channel " << channel;
 
-        // Back to the first bank for the other channel's round.
+        // Back to the first bank for the other channel's round: its "before" must be the first
+        // bank's sound, so the round waits for the load rather than a fixed time.
         rig.set (P::noise, 0.0f);
+        renderBlocks (rig, 2, channel);
+        renderUntilLoaded (rig);
         renderBlocks (rig, 200, channel);
     }
 }

@@ -74,6 +74,25 @@ protected:
         ASSERT_EQ (perBlock.getGain(), perSample.getGain());
     }
 
+    /** Skips numSamples on the block layer (which must manage it: gain settled, samples
+        bounded) and pulls as many from the per-sample one; the heads must land alike. */
+    void compareSkip (int numSamples)
+    {
+        ASSERT_TRUE (perBlock.skipSilently (numSamples));
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            perSample.getNextSample (0);
+            perSample.getNextSample (1);
+        }
+
+        for (int c = 0; c < 2; ++c)
+        {
+            ASSERT_EQ (perBlock.getPosition (c), perSample.getPosition (c));
+            ASSERT_EQ (perBlock.getTailPosition (c), perSample.getTailPosition (c));
+        }
+    }
+
     /** Blocks of assorted sizes through several seams, with pitch, crossfade and gain changes between them. */
     void runThroughChanges (bool advanceSome = false)
     {
@@ -253,6 +272,32 @@ TEST_P (PlaybackSteadyStretches, MatchPerSamplePullsWhenReadsAndSkipsAlternate)
 
     for (int round = 0; round < 90; ++round)
         compare (sizes[round % 9], round % 3 != 0);
+}
+
+// Silent skips of whole blocks (a layer the mix weights by zero for a block), among reads.
+TEST_P (PlaybackSteadyStretches, SilentSkipsLandWherePerSamplePullsDo)
+{
+    const auto& c = GetParam();
+    load (writeWav ("steady.wav", c.channels, 1500, rate, texture));
+
+    for (auto* layer : { &perSample, &perBlock })
+    {
+        layer->setCrossfadeTime (c.crossfadeMs);
+        layer->setPitchRatio (c.pitch, false);
+    }
+
+    // Past the switch fade of the load, after which a layer can skip.
+    compare (600);
+
+    const int sizes[] = { 32, 32, 7, 256, 1, 300, 32, 64, 33, 32 };
+
+    for (int round = 0; round < 100; ++round)
+    {
+        if (round % 4 == 3)
+            compare (sizes[round % 10]);
+        else
+            compareSkip (sizes[round % 10]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, PlaybackSteadyStretches, ::testing::Values (
