@@ -49,36 +49,30 @@ inline __m128d expLanes (__m128d y) noexcept
 /** The largest argument tanLanes() serves; callers take the library's tangent above it. */
 constexpr double tanLimit = 1.5707;
 
-/** tan x for 0 <= x <= tanLimit, as sin x / cos x from their Taylor series. */
+/** tan x for 0 <= x <= tanLimit, from Lambert's continued fraction
+    tan x = x / (1 - x^2 / (3 - x^2 / (5 - ...))) cut after 21: as one quotient of two
+    polynomials in x^2 with whole coefficients (each exact in a double), it is within about
+    1e-12 of tan x over the whole range, with half the products of a sine and a cosine. */
 inline __m128d tanLanes (__m128d x) noexcept
 {
     const auto x2 = _mm_mul_pd (x, x);
 
-    // sin to x^17 and cos to x^18: the first terms left out stay below 5e-14 and 4e-15 at
-    // pi / 2, which keeps the quotient within about 1e-11 of tan even where cos nears 0.0004.
-    auto s = _mm_set1_pd (1.0 / 355687428096000.0);
-    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (-1.0 / 1307674368000.0));
-    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (1.0 / 6227020800.0));
-    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (-1.0 / 39916800.0));
-    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (1.0 / 362880.0));
-    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (-1.0 / 5040.0));
-    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (1.0 / 120.0));
-    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (-1.0 / 6.0));
-    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (1.0));
-    s = _mm_mul_pd (s, x);
+    auto p = _mm_set1_pd (-1.0);
+    p = _mm_add_pd (_mm_mul_pd (p, x2), _mm_set1_pd (2145.0));
+    p = _mm_add_pd (_mm_mul_pd (p, x2), _mm_set1_pd (-675675.0));
+    p = _mm_add_pd (_mm_mul_pd (p, x2), _mm_set1_pd (64324260.0));
+    p = _mm_add_pd (_mm_mul_pd (p, x2), _mm_set1_pd (-1964187225.0));
+    p = _mm_add_pd (_mm_mul_pd (p, x2), _mm_set1_pd (13749310575.0));
+    p = _mm_mul_pd (p, x);
 
-    auto c = _mm_set1_pd (-1.0 / 6402373705728000.0);
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (1.0 / 20922789888000.0));
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (-1.0 / 87178291200.0));
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (1.0 / 479001600.0));
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (-1.0 / 3628800.0));
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (1.0 / 40320.0));
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (-1.0 / 720.0));
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (1.0 / 24.0));
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (-0.5));
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (1.0));
+    auto q = _mm_set1_pd (-66.0);
+    q = _mm_add_pd (_mm_mul_pd (q, x2), _mm_set1_pd (45045.0));
+    q = _mm_add_pd (_mm_mul_pd (q, x2), _mm_set1_pd (-7567560.0));
+    q = _mm_add_pd (_mm_mul_pd (q, x2), _mm_set1_pd (413513100.0));
+    q = _mm_add_pd (_mm_mul_pd (q, x2), _mm_set1_pd (-6547290750.0));
+    q = _mm_add_pd (_mm_mul_pd (q, x2), _mm_set1_pd (13749310575.0));
 
-    return _mm_div_pd (s, c);
+    return _mm_div_pd (p, q);
 }
 
 /** One value through expLanes (for tests and odd ends). */
