@@ -25,20 +25,16 @@ inline __m128d expLanes (__m128d y) noexcept
     auto r = _mm_sub_pd (y, _mm_mul_pd (k, _mm_set1_pd (6.93147180369123816490e-01)));
     r = _mm_sub_pd (r, _mm_mul_pd (k, _mm_set1_pd (1.90821492927058770002e-10)));
 
-    // Taylor series to r^12: the next term is below 3e-16 for |r| <= ln2 / 2.
-    auto p = _mm_set1_pd (1.0 / 479001600.0);
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 39916800.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 3628800.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 362880.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 40320.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 5040.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 720.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 120.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 24.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 6.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (0.5));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0));
+    // e^r as the Pade quotient P(r) / P(-r) of degree 6, whose error for |r| <= ln2 / 2 is
+    // some 1e-19: P's even and odd parts once each, then their sum over their difference.
+    const auto r2 = _mm_mul_pd (r, r);
+    auto even = _mm_add_pd (r2, _mm_set1_pd (840.0));
+    even = _mm_add_pd (_mm_mul_pd (even, r2), _mm_set1_pd (75600.0));
+    even = _mm_add_pd (_mm_mul_pd (even, r2), _mm_set1_pd (665280.0));
+    auto odd = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (42.0), r2), _mm_set1_pd (10080.0));
+    odd = _mm_add_pd (_mm_mul_pd (odd, r2), _mm_set1_pd (332640.0));
+    odd = _mm_mul_pd (odd, r);
+    const auto p = _mm_div_pd (_mm_add_pd (even, odd), _mm_sub_pd (even, odd));
 
     // 2^k built in the exponent field: (k + 1023) << 52.
     const auto kBits = _mm_sub_epi64 (_mm_castpd_si128 (t), _mm_castpd_si128 (magic));
