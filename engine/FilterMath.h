@@ -25,20 +25,16 @@ inline __m128d expLanes (__m128d y) noexcept
     auto r = _mm_sub_pd (y, _mm_mul_pd (k, _mm_set1_pd (6.93147180369123816490e-01)));
     r = _mm_sub_pd (r, _mm_mul_pd (k, _mm_set1_pd (1.90821492927058770002e-10)));
 
-    // Taylor series to r^12: the next term is below 3e-16 for |r| <= ln2 / 2.
-    auto p = _mm_set1_pd (1.0 / 479001600.0);
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 39916800.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 3628800.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 362880.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 40320.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 5040.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 720.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 120.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 24.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 6.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (0.5));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0));
+    // e^r as the Pade quotient P(r) / P(-r) of degree 6, whose error for |r| <= ln2 / 2 is
+    // some 1e-19: P's even and odd parts once each, then their sum over their difference.
+    const auto r2 = _mm_mul_pd (r, r);
+    auto even = _mm_add_pd (r2, _mm_set1_pd (840.0));
+    even = _mm_add_pd (_mm_mul_pd (even, r2), _mm_set1_pd (75600.0));
+    even = _mm_add_pd (_mm_mul_pd (even, r2), _mm_set1_pd (665280.0));
+    auto odd = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (42.0), r2), _mm_set1_pd (10080.0));
+    odd = _mm_add_pd (_mm_mul_pd (odd, r2), _mm_set1_pd (332640.0));
+    odd = _mm_mul_pd (odd, r);
+    const auto p = _mm_div_pd (_mm_add_pd (even, odd), _mm_sub_pd (even, odd));
 
     // 2^k built in the exponent field: (k + 1023) << 52.
     const auto kBits = _mm_sub_epi64 (_mm_castpd_si128 (t), _mm_castpd_si128 (magic));
@@ -49,36 +45,30 @@ inline __m128d expLanes (__m128d y) noexcept
 /** The largest argument tanLanes() serves; callers take the library's tangent above it. */
 constexpr double tanLimit = 1.5707;
 
-/** tan x for 0 <= x <= tanLimit, as sin x / cos x from their Taylor series. */
+/** tan x for 0 <= x <= tanLimit, from Lambert's continued fraction
+    tan x = x / (1 - x^2 / (3 - x^2 / (5 - ...))) cut after 21: as one quotient of two
+    polynomials in x^2 with whole coefficients (each exact in a double), it is within about
+    1e-12 of tan x over the whole range, with half the products of a sine and a cosine. */
 inline __m128d tanLanes (__m128d x) noexcept
 {
     const auto x2 = _mm_mul_pd (x, x);
 
-    // sin to x^17 and cos to x^18: the first terms left out stay below 5e-14 and 4e-15 at
-    // pi / 2, which keeps the quotient within about 1e-11 of tan even where cos nears 0.0004.
-    auto s = _mm_set1_pd (1.0 / 355687428096000.0);
-    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (-1.0 / 1307674368000.0));
-    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (1.0 / 6227020800.0));
-    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (-1.0 / 39916800.0));
-    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (1.0 / 362880.0));
-    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (-1.0 / 5040.0));
-    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (1.0 / 120.0));
-    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (-1.0 / 6.0));
-    s = _mm_add_pd (_mm_mul_pd (s, x2), _mm_set1_pd (1.0));
-    s = _mm_mul_pd (s, x);
+    auto p = _mm_set1_pd (-1.0);
+    p = _mm_add_pd (_mm_mul_pd (p, x2), _mm_set1_pd (2145.0));
+    p = _mm_add_pd (_mm_mul_pd (p, x2), _mm_set1_pd (-675675.0));
+    p = _mm_add_pd (_mm_mul_pd (p, x2), _mm_set1_pd (64324260.0));
+    p = _mm_add_pd (_mm_mul_pd (p, x2), _mm_set1_pd (-1964187225.0));
+    p = _mm_add_pd (_mm_mul_pd (p, x2), _mm_set1_pd (13749310575.0));
+    p = _mm_mul_pd (p, x);
 
-    auto c = _mm_set1_pd (-1.0 / 6402373705728000.0);
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (1.0 / 20922789888000.0));
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (-1.0 / 87178291200.0));
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (1.0 / 479001600.0));
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (-1.0 / 3628800.0));
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (1.0 / 40320.0));
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (-1.0 / 720.0));
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (1.0 / 24.0));
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (-0.5));
-    c = _mm_add_pd (_mm_mul_pd (c, x2), _mm_set1_pd (1.0));
+    auto q = _mm_set1_pd (-66.0);
+    q = _mm_add_pd (_mm_mul_pd (q, x2), _mm_set1_pd (45045.0));
+    q = _mm_add_pd (_mm_mul_pd (q, x2), _mm_set1_pd (-7567560.0));
+    q = _mm_add_pd (_mm_mul_pd (q, x2), _mm_set1_pd (413513100.0));
+    q = _mm_add_pd (_mm_mul_pd (q, x2), _mm_set1_pd (-6547290750.0));
+    q = _mm_add_pd (_mm_mul_pd (q, x2), _mm_set1_pd (13749310575.0));
 
-    return _mm_div_pd (s, c);
+    return _mm_div_pd (p, q);
 }
 
 /** One value through expLanes (for tests and odd ends). */

@@ -122,79 +122,6 @@ struct MultiModeFilterKernels
         }
     };
 
-    // A run's per-frame coefficients worked out four frames at a time before the filter
-    // loop, so the loop only gathers them (its one division per frame gone with them).
-    struct Table
-    {
-        // Room for a last group of four that runs past the run's end.
-        static constexpr int capacity = MultiModeFilter::maxRunLength + 4;
-        alignas (16) float twoR[capacity], twoG[capacity], gainPlusDamping[capacity], d[capacity], k[capacity], kg[capacity];
-
-        Table (const float* gains, const float* dampings, int n) noexcept
-        {
-            int i = 0;
-
-            for (; i + 4 <= n; i += 4)
-                store (Coefficients (_mm_loadu_ps (gains + i), _mm_loadu_ps (dampings + i)), i);
-
-            if (i < n)
-            {
-                // The last one to three frames; the lanes beyond them compute harmless values.
-                float g[4] = { 0.0f, 0.0f, 0.0f, 0.0f }, r[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
-
-                for (int j = 0; i + j < n; ++j)
-                {
-                    g[j] = gains[i + j];
-                    r[j] = dampings[i + j];
-                }
-
-                store (Coefficients (_mm_loadu_ps (g), _mm_loadu_ps (r)), i);
-            }
-        }
-
-        void store (const Coefficients& c, int i) noexcept
-        {
-            _mm_storeu_ps (twoR + i, c.twoR);
-            _mm_storeu_ps (twoG + i, c.twoG);
-            _mm_storeu_ps (gainPlusDamping + i, c.gainPlusDamping);
-            _mm_storeu_ps (d + i, c.d);
-            _mm_storeu_ps (k + i, c.k);
-            _mm_storeu_ps (kg + i, c.kg);
-        }
-
-        // Frame i's coefficients in every lane.
-        Coefficients one (int i) const noexcept
-        {
-            Coefficients c;
-            c.twoR = _mm_set1_ps (twoR[i]);
-            c.twoG = _mm_set1_ps (twoG[i]);
-            c.gainPlusDamping = _mm_set1_ps (gainPlusDamping[i]);
-            c.d = _mm_set1_ps (d[i]);
-            c.k = _mm_set1_ps (k[i]);
-            c.kg = _mm_set1_ps (kg[i]);
-            return c;
-        }
-
-        // This table's frame i in lanes 0 and 1, the other's frame j in lanes 2 and 3.
-        static Coefficients pair (const Table& first, int i, const Table& second, int j) noexcept
-        {
-            auto lanes = [] (float a, float b)
-            {
-                const auto ab = _mm_unpacklo_ps (_mm_set_ss (a), _mm_set_ss (b));
-                return _mm_shuffle_ps (ab, ab, _MM_SHUFFLE (1, 1, 0, 0));
-            };
-
-            Coefficients c;
-            c.twoR = lanes (first.twoR[i], second.twoR[j]);
-            c.twoG = lanes (first.twoG[i], second.twoG[j]);
-            c.gainPlusDamping = lanes (first.gainPlusDamping[i], second.gainPlusDamping[j]);
-            c.d = lanes (first.d[i], second.d[j]);
-            c.k = lanes (first.k[i], second.k[j]);
-            c.kg = lanes (first.kg[i], second.kg[j]);
-            return c;
-        }
-    };
-
     // Every lane one filter() step of output Type (-1: silence).
     template <int Type>
     static __m128 step (__m128 x, const Coefficients& c, __m128 bandGain, __m128& s1, __m128& s2) noexcept
@@ -257,17 +184,37 @@ struct MultiModeFilterKernels
         const Coefficients& operator() (int, int) const noexcept { return c; }
     };
 
-    struct TableOne
+    // Per-frame coefficients, worked out in the filter loop from the run's gains and
+    // dampings: a frame's few products and its division are off the states' chain, so
+    // they cost the loop less than gathering them from tables made beforehand would.
+    struct RunOne
     {
-        const Table& table;
-        Coefficients operator() (int i) const noexcept { return table.one (i); }
+        const float* gains;
+        const float* dampings;
+        Coefficients operator() (int i) const noexcept
+        {
+            return Coefficients (_mm_set1_ps (gains[i]), _mm_set1_ps (dampings[i]));
+        }
     };
 
-    struct TableTwo
+    struct RunTwo
     {
-        const Table& first;
-        const Table& second;
-        Coefficients operator() (int i, int j) const noexcept { return Table::pair (first, i, second, j); }
+        const float* gains1;
+        const float* dampings1;
+        const float* gains2;
+        const float* dampings2;
+
+        // The first stage's frame i in lanes 0 and 1, the second's frame j in lanes 2 and 3.
+        Coefficients operator() (int i, int j) const noexcept
+        {
+            auto lanes = [] (float a, float b)
+            {
+                const auto ab = _mm_unpacklo_ps (_mm_set_ss (a), _mm_set_ss (b));
+                return _mm_shuffle_ps (ab, ab, _MM_SHUFFLE (1, 1, 0, 0));
+            };
+
+            return Coefficients (lanes (gains1[i], gains2[j]), lanes (dampings1[i], dampings2[j]));
+        }
     };
 
     template <int Type, typename Source>
@@ -566,33 +513,15 @@ void MultiModeFilter::filterRunInSeries (MultiModeFilter& first, const float* ga
 
     using K = MultiModeFilterKernels;
 
-    for (int start = 0; start < numSamples; start += maxRunLength)
+    K::forType (first.type, [&] (auto type)
     {
-        const auto n = std::min (maxRunLength, numSamples - start);
-        const K::Table firstTable (gains1 + start, dampings1 + start, n);
-        auto* l = left + start;
-        auto* r = right + start;
+        constexpr int output = decltype (type)::value;
 
-        K::forType (first.type, [&] (auto type)
-        {
-            constexpr int output = decltype (type)::value;
-
-            if (second == nullptr)
-            {
-                K::runOne<output> (first, K::TableOne { firstTable }, l, r, n);
-            }
-            else if (gains2 == gains1 && dampings2 == dampings1)
-            {
-                // The second stage borrows the first's coefficients: one table serves both.
-                K::runTwo<output> (first, *second, K::TableTwo { firstTable, firstTable }, l, r, n);
-            }
-            else
-            {
-                const K::Table secondTable (gains2 + start, dampings2 + start, n);
-                K::runTwo<output> (first, *second, K::TableTwo { firstTable, secondTable }, l, r, n);
-            }
-        });
-    }
+        if (second == nullptr)
+            K::runOne<output> (first, K::RunOne { gains1, dampings1 }, left, right, numSamples);
+        else
+            K::runTwo<output> (first, *second, K::RunTwo { gains1, dampings1, gains2, dampings2 }, left, right, numSamples);
+    });
 }
 
 bool MultiModeFilter::controlsMatch (const MultiModeFilter& other) const noexcept

@@ -56,8 +56,32 @@ TEST_F (PlaybackLoader, LoadsOnItsOwnNamedThreadAndPlays)
 
     // The loader is a thread of the layer's own, which goes with the layer (the audio thread
     // never started it).
-    const auto alive = threadsNamed ("FilePlaybackThr");
+    // Loaders that earlier tests left behind in a slow read may still be ending: count once
+    // the number holds still, then allow the layer's own thread its moment to go.
+    const auto steadyCount = []
+    {
+        auto count = threadsNamed ("FilePlaybackThr");
+
+        for (int i = 0; i < 200; ++i)
+        {
+            juce::Thread::sleep (10);
+            const auto again = threadsNamed ("FilePlaybackThr");
+
+            if (again == count)
+                break;
+
+            count = again;
+        }
+
+        return count;
+    };
+
+    const auto alive = steadyCount();
     fresh.reset();
+
+    for (int i = 0; i < 500 && threadsNamed ("FilePlaybackThr") != alive - 1; ++i)
+        juce::Thread::sleep (2);
+
     EXPECT_EQ (threadsNamed ("FilePlaybackThr"), alive - 1);
 }
 
