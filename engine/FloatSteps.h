@@ -17,11 +17,11 @@ namespace orrin
 struct FloatSteps
 {
     /** How many of the next additions (at most limit) are known to give x + k * jump for
-        every k up to that count; 0 when none is (x below 1, a step that is not positive and
+        every k up to that count; 0 when none is (x below 2^-100, a step that is not positive and
         below x, a halfway step, or x at the binade's top). */
     static int exactRun (float x, float step, int limit, double& jump) noexcept
     {
-        if (! (x >= 1.0f && step > 0.0f && step < x && x < 0x1p100f) || limit <= 0)
+        if (! (x >= 0x1p-100f && step > 0.0f && step < x && x < 0x1p100f) || limit <= 0)
             return 0;
 
         int e = 0;
