@@ -196,7 +196,11 @@ void ModulatedDelay::readChunkAfterPushing (float* l, float* r, const float* del
 void ModulatedDelay::sweepChunk (float* delays, int n) noexcept
 {
     float rates[chunkSize], phases[chunkSize], depths[chunkSize];
-    wander.nextUnipolarRandomValues (rates, n);
+    float steadyWander = 0.0f;
+    const bool wanderIsSteady = wander.nextSteadyUnipolarRandomValue (steadyWander, n);
+
+    if (! wanderIsSteady)
+        wander.nextUnipolarRandomValues (rates, n);
 
     // The recurrences first (the rate's ramp, the phase, the depth's ramp), with the
     // oscillator and the ramps in locals, stored back after the loop ...
@@ -206,13 +210,21 @@ void ModulatedDelay::sweepChunk (float* delays, int n) noexcept
     {
         const auto held = rateRamp.getTarget();
         int differing = 0;
-        int i = 0;
 
-        for (; i + 4 <= n; i += 4)
-            differing |= _mm_movemask_ps (_mm_cmpneq_ps (_mm_add_ps (_mm_loadu_ps (rates + i), _mm_set1_ps (0.2f)), _mm_set1_ps (held)));
+        if (wanderIsSteady)
+        {
+            differing = steadyWander + 0.2f != held ? 1 : 0;
+        }
+        else
+        {
+            int i = 0;
 
-        for (; i < n; ++i)
-            differing |= rates[i] + 0.2f != held ? 1 : 0;
+            for (; i + 4 <= n; i += 4)
+                differing |= _mm_movemask_ps (_mm_cmpneq_ps (_mm_add_ps (_mm_loadu_ps (rates + i), _mm_set1_ps (0.2f)), _mm_set1_ps (held)));
+
+            for (; i < n; ++i)
+                differing |= rates[i] + 0.2f != held ? 1 : 0;
+        }
 
         const bool steady = differing == 0;
 
@@ -225,6 +237,9 @@ void ModulatedDelay::sweepChunk (float* delays, int n) noexcept
             return;
         }
     }
+
+    if (wanderIsSteady)
+        std::fill (rates, rates + n, steadyWander);
 
     auto rate = rateRamp;
     auto depthNow = depthRamp;

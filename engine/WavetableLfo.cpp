@@ -72,6 +72,27 @@ void WavetableLfo::nextUnipolarRandomValues (float* out, int n) noexcept
     }
 }
 
+bool WavetableLfo::nextSteadyUnipolarRandomValue (float& value, int n) noexcept
+{
+    if (amount.isRamping() || n <= 0)
+        return false;
+
+    RandomRun run (*this);
+    const auto end = run.heldUntil();
+
+    if (! (end > 0.0f))
+        return false;
+
+    auto position = run.position;
+
+    if (FloatSteps::advanceWhileBelow (position, run.step, end, n) != n)
+        return false;
+
+    phase = position;
+    value = ((float) run.level + 1.0f) * 0.5f * amount.getTarget();
+    return true;
+}
+
 void WavetableLfo::nextUnipolarRandomValues (WavetableLfo& a, WavetableLfo& b, float* outA, float* outB, int n) noexcept
 {
     for (int start = 0; start < n; start += maxBlock)

@@ -88,6 +88,11 @@ public:
     /** The next n values of nextUnipolarValue (random), the same values in the same order. */
     void nextUnipolarRandomValues (float* out, int n) noexcept;
 
+    /** When the next n values of nextUnipolarValue (random) are all one value (the smoother
+        held at its level for all of them and the amount settled), takes them and gives that
+        value; otherwise changes nothing and returns false. */
+    bool nextSteadyUnipolarRandomValue (float& value, int n) noexcept;
+
     /** The same for two oscillators at once, in one loop: their recurrences run side by side. */
     static void nextUnipolarRandomValues (WavetableLfo& a, WavetableLfo& b, float* outA, float* outB, int n) noexcept;
 

@@ -318,6 +318,53 @@ TEST (WavetableLfo, RandomValuesInBlocksMatchOneAtATime)
     }
 }
 
+// A steady stretch taken at once against the same samples one at a time: it is taken only
+// when every value is the same, and then leaves the oscillator where the samples would; when
+// it is refused nothing moves. Through settling, half changes, redraws and an amount ramp.
+TEST (WavetableLfo, SteadyStretchesMatchOneAtATime)
+{
+    WavetableLfo once, single;
+    for (auto* lfo : { &once, &single })
+    {
+        lfo->setSeed (23);
+        lfo->prepare (rate);
+        lfo->setRate (3.0f);   // halves long enough for the smoother to settle in each
+    }
+
+    int taken = 0, refused = 0;
+    for (int round = 0; round < 3000; ++round)
+    {
+        if (round == 1500)
+            for (auto* lfo : { &once, &single })
+                lfo->setAmount (0.3f);
+
+        const int size = 1 + (round * 37) % 64;
+        float value = -1.0f;
+        const auto phaseBefore = once.getPhase();
+
+        if (once.nextSteadyUnipolarRandomValue (value, size))
+        {
+            ++taken;
+            for (int i = 0; i < size; ++i)
+                ASSERT_EQ (value, single.nextUnipolarValue (WavetableLfo::random)) << round << " " << i;
+        }
+        else
+        {
+            ++refused;
+            ASSERT_EQ (once.getPhase(), phaseBefore);
+            std::vector<float> block ((size_t) size);
+            once.nextUnipolarRandomValues (block.data(), size);
+            for (int i = 0; i < size; ++i)
+                ASSERT_EQ (block[(size_t) i], single.nextUnipolarValue (WavetableLfo::random)) << round << " " << i;
+        }
+
+        ASSERT_EQ (once.getPhase(), single.getPhase()) << round;
+    }
+
+    EXPECT_GT (taken, 100);
+    EXPECT_GT (refused, 100);
+}
+
 // The two-oscillator block against each oscillator one sample at a time. Rates slow enough
 // that the smoothers settle for long stretches (where the blocks only move the positions) and
 // a fast one that crosses halves within a block; the pair's halves change at different
