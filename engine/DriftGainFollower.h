@@ -131,6 +131,35 @@ struct StereoTargetFollower
         store();
     }
 
+    /** The same, with each sample's target pair (lanes 0 and 1) from nextTarget (i), called
+        once per sample in order: the work that makes a target runs inside this loop, where
+        it overlaps the gains' chain from one sample to the next instead of adding its own. */
+    template <typename NextTarget>
+    void followFrom (NextTarget&& nextTarget, float* gains, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto t = nextTarget (i);
+
+            if (bothLong && (_mm_movemask_ps (_mm_cmpneq_ps (t, target)) & 3) == 3)
+            {
+                target = t;
+                step = _mm_mul_ps (_mm_sub_ps (t, current), reciprocal);
+                current = _mm_add_ps (current, step);
+                _mm_storel_pi ((__m64*) (gains + 2 * i), current);
+                stepped = true;
+                continue;
+            }
+
+            store();
+            gains[2 * i] = left.follow (lane (t, 0));
+            gains[2 * i + 1] = right.follow (lane (t, 1));
+            load();
+        }
+
+        store();
+    }
+
 private:
     static float lane (__m128 v, int k) noexcept
     {

@@ -149,8 +149,8 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
 
     constexpr int chunk = murlo::renderChunkSize;
     float wobbleLeft[chunk], wobbleRight[chunk], amounts[chunk];
-    alignas (16) float targets[2 * chunk], gains[2 * chunk];   // left and right interleaved
-    juce::uint32 drawsLeft[chunk], drawsRight[chunk];
+    alignas (16) float gains[2 * chunk];   // left and right interleaved
+    const auto scale = _mm_setr_ps (0.0096f, 0.0088f, 0.0f, 0.0f);
 
     for (int start = 0; start < numSamples; start += chunk)
     {
@@ -158,40 +158,27 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
         auto* l = left + start;
         auto* r = right + start;
 
-        for (int i = 0; i < n; ++i)
-            random.nextInts (drawsLeft[i], drawsRight[i]);
-
         orrin::WavetableLfo::nextUnipolarRandomValues (driftLfoLeft, driftLfoRight, wobbleLeft, wobbleRight, n);
         murlo::readRamp (driftAmount, amounts, n);
+
+        // Each sample's draws and targets are made inside the followers' loop: the generator's
+        // chain and the gains' chain then run side by side.
+        auto nextTarget = [&] (int k)
+        {
+            juce::uint32 drawLeft, drawRight;
+            random.nextInts (drawLeft, drawRight);
+            const auto draws = murlo::InlineRandomPairs::toFloats (_mm_unpacklo_epi32 (_mm_cvtsi32_si128 ((int) drawLeft),
+                                                                                       _mm_cvtsi32_si128 ((int) drawRight)));
+            const auto wobble = _mm_unpacklo_ps (_mm_load_ss (wobbleLeft + k), _mm_load_ss (wobbleRight + k));
+            const auto amount = _mm_set1_ps (amounts[k]);
+            return _mm_sub_ps (_mm_set1_ps (1.0f), _mm_mul_ps (_mm_add_ps (_mm_mul_ps (scale, draws), wobble), amount));
+        };
+
+        murlo::StereoTargetFollower (gainLeft, gainRight).followFrom (nextTarget, gains, n);
 
         int i = 0;
 
         for (; i + 4 <= n; i += 4)
-        {
-            using murlo::InlineRandomPairs;
-            const auto drawLeft = InlineRandomPairs::toFloats (_mm_loadu_si128 ((const __m128i*) (drawsLeft + i)));
-            const auto drawRight = InlineRandomPairs::toFloats (_mm_loadu_si128 ((const __m128i*) (drawsRight + i)));
-            const auto amount = _mm_loadu_ps (amounts + i);
-            const auto one = _mm_set1_ps (1.0f);
-            const auto targetLeft = _mm_sub_ps (one, _mm_mul_ps (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.0096f), drawLeft),
-                                                                             _mm_loadu_ps (wobbleLeft + i)), amount));
-            const auto targetRight = _mm_sub_ps (one, _mm_mul_ps (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.0088f), drawRight),
-                                                                              _mm_loadu_ps (wobbleRight + i)), amount));
-            _mm_store_ps (targets + 2 * i, _mm_unpacklo_ps (targetLeft, targetRight));
-            _mm_store_ps (targets + 2 * i + 4, _mm_unpackhi_ps (targetLeft, targetRight));
-        }
-
-        for (; i < n; ++i)
-        {
-            const auto drawLeft = murlo::InlineRandomPairs::toFloat (drawsLeft[i]);
-            const auto drawRight = murlo::InlineRandomPairs::toFloat (drawsRight[i]);
-            targets[2 * i] = 1.0f - (0.0096f * drawLeft + wobbleLeft[i]) * amounts[i];
-            targets[2 * i + 1] = 1.0f - (0.0088f * drawRight + wobbleRight[i]) * amounts[i];
-        }
-
-        murlo::StereoTargetFollower (gainLeft, gainRight).follow (targets, gains, n);
-
-        for (i = 0; i + 4 <= n; i += 4)
         {
             const auto first = _mm_load_ps (gains + 2 * i), second = _mm_load_ps (gains + 2 * i + 4);
             _mm_storeu_ps (l + i, _mm_mul_ps (_mm_loadu_ps (l + i), _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0))));

@@ -54,8 +54,23 @@ void WavetableLfo::nextUnipolarRandomValues (float* out, int n) noexcept
         const auto count = std::min (maxBlock, n - start);
         double levels[maxBlock];
         RandomRun run (*this);
+        int i = 0;
 
-        for (int i = 0; i < count; ++i)
+        // Held at its fixed point (nearly always: a level lasts half a cycle of a slow rate),
+        // only the position moves, with the same additions as next() makes.
+        if (const auto end = run.heldUntil(); end > 0.0f)
+        {
+            auto position = run.position;
+            const auto step = run.step;
+
+            for (; i < count && position < end; ++i)
+                position += step;
+
+            run.position = position;
+            std::fill (levels, levels + i, run.level);
+        }
+
+        for (; i < count; ++i)
             levels[i] = run.next();
 
         run.finish (levels, out + start, count);
@@ -69,8 +84,30 @@ void WavetableLfo::nextUnipolarRandomValues (WavetableLfo& a, WavetableLfo& b, f
         const auto count = std::min (maxBlock, n - start);
         double levelsA[maxBlock], levelsB[maxBlock];
         RandomRun runA (a), runB (b);
+        int i = 0;
 
-        for (int i = 0; i < count; ++i)
+        // Both held at their fixed points: only the positions move, side by side, until
+        // either leaves its half.
+        const auto endA = runA.heldUntil(), endB = runB.heldUntil();
+
+        if (endA > 0.0f && endB > 0.0f)
+        {
+            auto positionA = runA.position, positionB = runB.position;
+            const auto stepA = runA.step, stepB = runB.step;
+
+            for (; i < count && positionA < endA && positionB < endB; ++i)
+            {
+                positionA += stepA;
+                positionB += stepB;
+            }
+
+            runA.position = positionA;
+            runB.position = positionB;
+            std::fill (levelsA, levelsA + i, runA.level);
+            std::fill (levelsB, levelsB + i, runB.level);
+        }
+
+        for (; i < count; ++i)
         {
             levelsA[i] = runA.next();
             levelsB[i] = runB.next();

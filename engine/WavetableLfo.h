@@ -163,6 +163,22 @@ private:
             return level;
         }
 
+        // The smoother has reached its fixed point for the level of the half the position is
+        // in: until the position leaves that half, every sample gives the same level again.
+        // The end of that half, or 0 when the smoother is still moving (or the position is
+        // out of range) and each sample must be computed.
+        float heldUntil() const noexcept
+        {
+            const float half = lfo.tableLength * 0.5f;
+
+            if (! (position >= 0.0f && position < lfo.tableLength))
+                return 0.0f;
+
+            const bool first = position < half;
+            const double value = first ? firstHalf : secondHalf;
+            return level * pole + value == level ? (first ? half : lfo.tableLength) : 0.0f;
+        }
+
         void wrap() noexcept
         {
             if (position >= lfo.tableLength)

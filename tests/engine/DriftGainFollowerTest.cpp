@@ -78,7 +78,8 @@ TEST (DriftGainFollower, FollowsAsTheRampWouldWithinALastBitPerStep)
 }
 
 // Both gains side by side give bit for bit what the two scalar followers give, in blocks of
-// odd sizes, through repeats and both lengths short or long.
+// odd sizes, through repeats and both lengths short or long; so does the form that asks for
+// each sample's targets as it goes, which must ask once per sample, in order.
 TEST (DriftGainFollower, StereoMatchesTwoScalarFollowers)
 {
     for (const auto& lengths : { std::pair<int, int> { 30000, 27000 }, { 441, 1 }, { 2, 2 }, { 0, 500 } })
@@ -86,6 +87,7 @@ TEST (DriftGainFollower, StereoMatchesTwoScalarFollowers)
         auto rampLeft = rampOf (lengths.first), rampRight = rampOf (lengths.second);
         TargetFollower scalarLeft (rampLeft), scalarRight (rampRight);
         TargetFollower left (rampLeft), right (rampRight);
+        TargetFollower askingLeft (rampLeft), askingRight (rampRight);
 
         const auto targetsLeft = driftLikeTargets (4000, 3u), targetsRight = driftLikeTargets (4000, 11u);
         int done = 0;
@@ -103,6 +105,16 @@ TEST (DriftGainFollower, StereoMatchesTwoScalarFollowers)
 
                 StereoTargetFollower (left, right).follow (targets.data(), gains.data(), size);
 
+                std::vector<float> askedGains ((size_t) (2 * size));
+                int asked = 0;
+                StereoTargetFollower (askingLeft, askingRight).followFrom ([&] (int i)
+                {
+                    EXPECT_EQ (i, asked++);
+                    return _mm_setr_ps (targets[(size_t) (2 * i)], targets[(size_t) (2 * i + 1)], 1.0f, 1.0f);
+                }, askedGains.data(), size);
+                ASSERT_EQ (asked, size);
+                ASSERT_EQ (std::memcmp (askedGains.data(), gains.data(), gains.size() * sizeof (float)), 0) << done;
+
                 for (int i = 0; i < size; ++i)
                 {
                     const auto expectedLeft = scalarLeft.follow (targetsLeft[(size_t) (done + i)]);
@@ -112,6 +124,8 @@ TEST (DriftGainFollower, StereoMatchesTwoScalarFollowers)
                 }
 
                 ASSERT_EQ (left.countdown, scalarLeft.countdown) << done;
+                ASSERT_EQ (askingLeft.countdown, scalarLeft.countdown) << done;
+                ASSERT_EQ (askingRight.countdown, scalarRight.countdown) << done;
                 ASSERT_EQ (right.countdown, scalarRight.countdown) << done;
                 done += size;
             }

@@ -318,6 +318,44 @@ TEST (WavetableLfo, RandomValuesInBlocksMatchOneAtATime)
     }
 }
 
+// The two-oscillator block against each oscillator one sample at a time. Rates slow enough
+// that the smoothers settle for long stretches (where the blocks only move the positions) and
+// a fast one that crosses halves within a block; the pair's halves change at different
+// samples, inside blocks and on their edges.
+TEST (WavetableLfo, RandomPairInBlocksMatchesOneAtATime)
+{
+    for (const auto [rateA, rateB] : { std::pair { 37.0f, 53.0f }, std::pair { 0.5f, 211.0f }, std::pair { 4000.0f, 3.0f } })
+    {
+        WavetableLfo oneA, oneB, blockA, blockB;
+        for (auto* lfo : { &oneA, &oneB, &blockA, &blockB })
+            lfo->prepare (rate);
+
+        oneA.setSeed (5);  blockA.setSeed (5);
+        oneB.setSeed (9);  blockB.setSeed (9);
+        oneA.setRate (rateA);  blockA.setRate (rateA);
+        oneB.setRate (rateB);  blockB.setRate (rateB);
+
+        int n = 0;
+        for (int round = 0; round < 40; ++round)
+        {
+            for (const int size : { 1, 7, 33, 64, 256, 5, 1000, 3 })
+            {
+                std::vector<float> a ((size_t) size), b ((size_t) size);
+                WavetableLfo::nextUnipolarRandomValues (blockA, blockB, a.data(), b.data(), size);
+
+                for (int i = 0; i < size; ++i, ++n)
+                {
+                    ASSERT_EQ (a[(size_t) i], oneA.nextUnipolarValue (WavetableLfo::random)) << rateA << " " << n;
+                    ASSERT_EQ (b[(size_t) i], oneB.nextUnipolarValue (WavetableLfo::random)) << rateB << " " << n;
+                }
+
+                ASSERT_EQ (blockA.getPhase(), oneA.getPhase());
+                ASSERT_EQ (blockB.getPhase(), oneB.getPhase());
+            }
+        }
+    }
+}
+
 // The bipolar random block and the sine block at a rate per sample (how "Trip" drives its
 // fuzz) against their per-sample calls: redraws, wraps, rates that repeat, fall below the
 // floor or jump, an amount ramp and odd block sizes.
