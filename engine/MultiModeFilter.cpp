@@ -343,7 +343,7 @@ void MultiModeFilter::processStereoInSeries (MultiModeFilter& first, MultiModeFi
     });
 }
 
-void MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, const float* cutoffTargets,
+bool MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, const float* cutoffTargets,
                                       double inverseRate, double* arguments, bool* moved, float* dampings, int n) noexcept
 {
     // The "Trip" sweep gives the cutoff a new target nearly every frame, and each new
@@ -359,27 +359,38 @@ void MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
     const float inverseLength = 1.0f / (float) length;
     float current = cutoff.current, target = cutoff.target, step = cutoff.step;
     int countdown = cutoff.countdown;
-    float cutoffs[maxRunLength];
+    int movedFrames = 0;
+    alignas (16) float cutoffs[maxRunLength];
+
+    const auto lowest = _mm_set_ss (1.0f), highest = _mm_set_ss (maxCutoffHz);
 
     for (int i = 0; i < n; ++i)
     {
-        const auto t = limitedCutoff (cutoffTargets[i]);
+        // limitedCutoff() without branches: NaN ends at the upper limit here too.
+        const auto t = _mm_cvtss_f32 (_mm_max_ss (_mm_min_ss (_mm_load_ss (cutoffTargets + i), highest), lowest));
 
         if (t != target)
         {
+            // A new target (nearly every frame): its glide's first step, the length being
+            // more than one.
             target = t;
             step = (t - current) * inverseLength;
-            countdown = length;
+            current += step;
+            countdown = length - 1;
+            moved[i] = true;
         }
-
-        moved[i] = countdown > 0;
-
-        if (countdown > 0)
+        else
         {
-            current = countdown == 1 ? target : current + step;
-            --countdown;
+            moved[i] = countdown > 0;
+
+            if (countdown > 0)
+            {
+                current = countdown == 1 ? target : current + step;
+                --countdown;
+            }
         }
 
+        movedFrames += moved[i] ? 1 : 0;
         cutoffs[i] = current;
     }
 
@@ -391,24 +402,42 @@ void MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
     int firstMoved = 0;
 
     while (firstMoved < n && ! moved[firstMoved])
-        dampings[firstMoved++] = r;
+        ++firstMoved;
+
+    // The damping by value: the run's arrays could alias the filter's own fields.
+    std::fill (dampings, dampings + firstMoved, float (r));
 
     if (firstMoved == n)
     {
         for (int i = 0; i < n; ++i)
             arguments[i] = 0.0;
 
-        return;
+        return false;
     }
 
     updateDamping (resonance);
-
-    for (int i = firstMoved; i < n; ++i)
-        dampings[i] = r;
+    std::fill (dampings + firstMoved, dampings + n, float (r));
 
     // A frame that did not move keeps the last cutoff, which the tangents' pass skips.
-    for (int i = 0; i < n; ++i)
-        arguments[i] = (double) (float) ((double) (3.14159265358979323846f * cutoffs[i]) * inverseRate);
+    // Two frames at a time, with each lane's operations those of the single frame's.
+    auto argument = [inverseRate] (float hz)
+    {
+        return (double) (float) ((double) (3.14159265358979323846f * hz) * inverseRate);
+    };
+
+    const auto pi = _mm_set1_ps (3.14159265358979323846f);
+    const auto inverseRates = _mm_set1_pd (inverseRate);
+    int i = 0;
+
+    for (; i + 1 < n; i += 2)
+    {
+        const auto hz = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (cutoffs + i)));
+        const auto quotients = _mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (_mm_mul_ps (hz, pi)), inverseRates));
+        _mm_store_pd (arguments + i, _mm_cvtps_pd (quotients));
+    }
+
+    if (i < n)
+        arguments[i] = argument (cutoffs[i]);
 
     for (int i = n - 1; i >= 0; --i)
         if (moved[i])
@@ -416,6 +445,8 @@ void MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
             cutoffHz = cutoffs[i];
             break;
         }
+
+    return movedFrames == n;
 }
 
 void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const float* resonanceTargets,
@@ -433,10 +464,11 @@ void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const floa
     const auto inverseRate = 1.0 / (double) (float) sampleRate;
     alignas (16) double arguments[maxRunLength];
     bool moved[maxRunLength];
+    bool everyFrameMoved = false;
 
     if (cutoffTargets != nullptr && resonanceTargets == nullptr && ! resonance.isRamping() && cutoff.length > 1)
     {
-        glideCutoffRun (cutoff, resonance.getTarget(), cutoffTargets, inverseRate, arguments, moved, dampings, n);
+        everyFrameMoved = glideCutoffRun (cutoff, resonance.getTarget(), cutoffTargets, inverseRate, arguments, moved, dampings, n);
     }
     else for (int i = 0; i < n; ++i)
     {
@@ -461,24 +493,40 @@ void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const floa
 
     cutoffRamp.copyFrom (cutoff);
     resonanceRamp.copyFrom (resonance);
-    tangentsOfRun (arguments, moved, gains, n);
+    tangentsOfRun (arguments, moved, everyFrameMoved, gains, n);
 }
 
-void MultiModeFilter::tangentsOfRun (const double* arguments, const bool* moved, float* gains, int n) noexcept
+void MultiModeFilter::tangentsOfRun (const double* arguments, const bool* moved, bool everyFrameMoved,
+                                     float* gains, int n) noexcept
 {
-    for (int i = 0; i + 1 < n; i += 2)
-        _mm_storel_pi (reinterpret_cast<__m64*> (gains + i),
-                       _mm_cvtpd_ps (filtermath::tanLanes (_mm_load_pd (arguments + i))));
+    const auto limit = _mm_set1_pd (filtermath::tanLimit);
+    auto inside = _mm_castsi128_pd (_mm_set1_epi32 (-1));
+    int i = 0;
 
-    if ((n & 1) != 0)
-        gains[n - 1] = (float) filtermath::tan (arguments[n - 1]);
-
-    for (int i = 0; i < n; ++i)
+    for (; i + 1 < n; i += 2)
     {
-        if (! moved[i])
-            gains[i] = i > 0 ? gains[i - 1] : g;
-        else if (! (arguments[i] <= filtermath::tanLimit))
-            gains[i] = std::tan ((float) arguments[i]);
+        const auto x = _mm_load_pd (arguments + i);
+        inside = _mm_and_pd (inside, _mm_cmple_pd (x, limit));
+        _mm_storel_pi (reinterpret_cast<__m64*> (gains + i), _mm_cvtpd_ps (filtermath::tanLanes (x)));
+    }
+
+    if (i < n)
+    {
+        gains[i] = (float) filtermath::tan (arguments[i]);
+        everyFrameMoved = everyFrameMoved && arguments[i] <= filtermath::tanLimit;
+    }
+
+    // Frames that did not move keep the gain before them; arguments past the own
+    // tangent's range (or NaN) take the library's.
+    if (! everyFrameMoved || _mm_movemask_pd (inside) != 3)
+    {
+        for (i = 0; i < n; ++i)
+        {
+            if (! moved[i])
+                gains[i] = i > 0 ? gains[i - 1] : g;
+            else if (! (arguments[i] <= filtermath::tanLimit))
+                gains[i] = std::tan ((float) arguments[i]);
+        }
     }
 
     g = gains[n - 1];

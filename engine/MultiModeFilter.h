@@ -177,9 +177,10 @@ private:
 
     // advanceControlsRun()'s two halves for a run where only the cutoff gets targets (the
     // resonance standing still): the glide with the tangents' arguments, and the tangents.
-    void glideCutoffRun (PlainLinearRamp& cutoff, float resonance, const float* cutoffTargets,
+    // The glide tells whether every frame of the run moved.
+    bool glideCutoffRun (PlainLinearRamp& cutoff, float resonance, const float* cutoffTargets,
                          double inverseRate, double* arguments, bool* moved, float* dampings, int n) noexcept;
-    void tangentsOfRun (const double* arguments, const bool* moved, float* gains, int n) noexcept;
+    void tangentsOfRun (const double* arguments, const bool* moved, bool everyFrameMoved, float* gains, int n) noexcept;
 
     // q and r for a resonance, kept while the resonance keeps its bits.
     void updateDamping (float resonance) noexcept;

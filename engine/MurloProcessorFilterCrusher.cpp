@@ -37,10 +37,28 @@ void cutoffsForPositions (const float* positions, float* hz, int n) noexcept
     if ((n & 1) != 0)
         hz[n - 1] = (float) orrin::filtermath::exp (exponents[n - 1]);
 
-    // The limits, and NaN, as the single-value law has them.
-    for (int i = 0; i < n; ++i)
+    // The limits, and NaN, as the single-value law has them: four positions checked at
+    // once, since the sweep mostly stays inside.
+    auto limit = [&] (int i)
+    {
         if (! (positions[i] >= 0.0f && positions[i] <= 1.0f))
             hz[i] = cutoffForPosition (positions[i]);
+    };
+
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto p = _mm_loadu_ps (positions + i);
+        const auto inside = _mm_and_ps (_mm_cmpge_ps (p, _mm_setzero_ps()), _mm_cmple_ps (p, _mm_set1_ps (1.0f)));
+
+        if (_mm_movemask_ps (inside) != 0xf)
+            for (int j = i; j < i + 4; ++j)
+                limit (j);
+    }
+
+    for (; i < n; ++i)
+        limit (i);
 }
 
 // Whether none, all or only some of a run of depths are non-zero.
