@@ -80,39 +80,61 @@ void SimpleCrusher::processRun (const float* left, const float* right, float* cr
         return;
     }
 
-    const float scale = (float) levels;
-    const auto scales = _mm_set1_ps (scale);
-    const auto one = _mm_set1_ps (1.0f);
-
-    for (int i = 0; i < n;)
+    // The frames that take a new value: the first once the counter reaches the hold (at
+    // once if the hold has shrunk below the count), then every hold frames. The takes are
+    // quantised two frames (four values) at a time, then each value is held until the next.
+    const auto firstTake = std::max (1, hold - counter) - 1;
+    const auto outputs = [this] (float* out, int from, int to, float value)
     {
-        // Frames up to and including the next take (at once if the hold has shrunk below
-        // the count), of which all but the last keep the held values.
-        const auto untilTake = std::min (std::max (1, hold - counter) - 1, n - i);
-        const auto outLeft = heldLeft * outputGain, outRight = heldRight * outputGain;
+        std::fill (out + from, out + to, value * outputGain);
+    };
 
-        for (int j = 0; j < untilTake; ++j)
+    if (firstTake >= n)
+    {
+        outputs (crushedLeft, 0, n, heldLeft);
+        outputs (crushedRight, 0, n, heldRight);
+        counter += n;
+        return;
+    }
+
+    const auto takes = (n - 1 - firstTake) / hold + 1;
+    const auto scales = _mm_set1_ps ((float) levels);
+    const auto one = _mm_set1_ps (1.0f);
+    alignas (16) float taken[maxRunLength + 1][2];
+
+    for (int k = 0; k < takes; k += 2)
+    {
+        const auto a = firstTake + k * hold;
+        const auto b = k + 1 < takes ? a + hold : a;
+        const auto v = _mm_mul_ps (_mm_add_ps (_mm_setr_ps (left[a], right[a], left[b], right[b]), one), scales);
+        _mm_store_ps (taken[k], _mm_sub_ps (_mm_div_ps (roundLanes (v), scales), one));
+    }
+
+    outputs (crushedLeft, 0, firstTake, heldLeft);
+    outputs (crushedRight, 0, firstTake, heldRight);
+
+    // Holds are a few frames long: one pass over the frames, moving on to the next value at
+    // each take, costs less than a fill per hold.
+    auto outLeft = taken[0][0] * outputGain, outRight = taken[0][1] * outputGain;
+
+    for (int i = firstTake, k = 0, nextTake = firstTake + hold; i < n; ++i)
+    {
+        if (i == nextTake)
         {
-            crushedLeft[i + j] = outLeft;
-            crushedRight[i + j] = outRight;
+            ++k;
+            nextTake += hold;
+            outLeft = taken[k][0] * outputGain;
+            outRight = taken[k][1] * outputGain;
         }
 
-        counter += untilTake;
-        i += untilTake;
-
-        if (i == n)
-            break;
-
-        const auto v = _mm_mul_ps (_mm_add_ps (_mm_setr_ps (left[i], right[i], 0.0f, 0.0f), one), scales);
-        float taken[4];
-        _mm_storeu_ps (taken, _mm_sub_ps (_mm_div_ps (roundLanes (v), scales), one));
-        heldLeft = taken[0];
-        heldRight = taken[1];
-        counter = 0;
-        crushedLeft[i] = heldLeft * outputGain;
-        crushedRight[i] = heldRight * outputGain;
-        ++i;
+        crushedLeft[i] = outLeft;
+        crushedRight[i] = outRight;
     }
+
+    const auto lastTake = firstTake + (takes - 1) * hold;
+    heldLeft = taken[takes - 1][0];
+    heldRight = taken[takes - 1][1];
+    counter = n - 1 - lastTake;
 }
 
 void SimpleCrusher::quantiseRun (const float* in, float* out, int n) const noexcept
