@@ -1,5 +1,6 @@
 #include "processor/MurloProcessor.h"
 
+#include "engine/CutoffLaw.h"
 #include "engine/EngineParameters.h"
 #include "engine/FilterMath.h"
 #include "engine/RampChunk.h"
@@ -10,56 +11,10 @@
 
 namespace
 {
-// ln 20 Hz and ln (20000 / 20): the cutoff's log scale, shared with the parameter's law.
-constexpr float logMinCutoff = 2.9957323f;
-constexpr float logCutoffSpan = 6.9077549f;
+using murlo::cutoffForPosition;
+using murlo::cutoffsForPositions;
+
 constexpr float resonanceScale = 0.98f;   // keeps the filter just short of self-oscillation
-
-float cutoffForPosition (float position) noexcept
-{
-    if (position < 0.0f) return 20.0f;
-    if (position > 1.0f) return 20000.0f;
-    return std::exp (logMinCutoff + logCutoffSpan * position);
-}
-
-/** cutoffForPosition() for a run of up to renderChunkSize positions, the exponential from
-    the filter's own approximation (the correctly rounded float nearly always). */
-void cutoffsForPositions (const float* positions, float* hz, int n) noexcept
-{
-    alignas (16) double exponents[murlo::renderChunkSize];
-
-    for (int i = 0; i < n; ++i)
-        exponents[i] = (double) (logMinCutoff + logCutoffSpan * positions[i]);
-
-    for (int i = 0; i + 1 < n; i += 2)
-        _mm_storel_pi (reinterpret_cast<__m64*> (hz + i), _mm_cvtpd_ps (orrin::filtermath::expLanes (_mm_load_pd (exponents + i))));
-
-    if ((n & 1) != 0)
-        hz[n - 1] = (float) orrin::filtermath::exp (exponents[n - 1]);
-
-    // The limits, and NaN, as the single-value law has them: four positions checked at
-    // once, since the sweep mostly stays inside.
-    auto limit = [&] (int i)
-    {
-        if (! (positions[i] >= 0.0f && positions[i] <= 1.0f))
-            hz[i] = cutoffForPosition (positions[i]);
-    };
-
-    int i = 0;
-
-    for (; i + 4 <= n; i += 4)
-    {
-        const auto p = _mm_loadu_ps (positions + i);
-        const auto inside = _mm_and_ps (_mm_cmpge_ps (p, _mm_setzero_ps()), _mm_cmple_ps (p, _mm_set1_ps (1.0f)));
-
-        if (_mm_movemask_ps (inside) != 0xf)
-            for (int j = i; j < i + 4; ++j)
-                limit (j);
-    }
-
-    for (; i < n; ++i)
-        limit (i);
-}
 
 // Whether none, all or only some of a run of depths are non-zero.
 enum class DepthRun { none, all, some };
