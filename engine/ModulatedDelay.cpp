@@ -205,10 +205,16 @@ void ModulatedDelay::sweepChunk (float* delays, int n) noexcept
     if (! rateRamp.isRamping() && ! depthRamp.isRamping())
     {
         const auto held = rateRamp.getTarget();
-        bool steady = true;
+        int differing = 0;
+        int i = 0;
 
-        for (int i = 0; i < n; ++i)
-            steady = steady && rates[i] + 0.2f == held;
+        for (; i + 4 <= n; i += 4)
+            differing |= _mm_movemask_ps (_mm_cmpneq_ps (_mm_add_ps (_mm_loadu_ps (rates + i), _mm_set1_ps (0.2f)), _mm_set1_ps (held)));
+
+        for (; i < n; ++i)
+            differing |= rates[i] + 0.2f != held ? 1 : 0;
+
+        const bool steady = differing == 0;
 
         if (steady)
         {

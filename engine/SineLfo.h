@@ -7,6 +7,8 @@
 
 #include <emmintrin.h>
 
+#include "engine/FloatSteps.h"
+
 namespace orrin
 {
 
@@ -81,10 +83,38 @@ public:
         constexpr double twoPi = 2.0 * 3.14159265358979323846;
         const float step = phaseStep();
         float phase = phaseRadians;
+        int i = 0;
 
-        for (int i = 0; i < n; ++i)
+        while (i < n)
         {
-            phases[i] = phase;
+            // A run of additions that neither wraps nor leaves the phase's binade: its
+            // phases follow from the first exactly, without the chain of additions.
+            double jump = 0.0;
+            auto run = FloatSteps::exactRun (phase, step, n - i, jump);
+
+            const auto start = (double) phase, wrapAt = (double) (float) twoPi;
+
+            if (run > 0 && start + run * jump > wrapAt)
+            {
+                // Only the additions up to the wrap.
+                run = jump > 0.0 && start <= wrapAt ? (int) std::min ((double) run - 1, std::floor ((wrapAt - start) / jump)) : 0;
+
+                while (run > 0 && start + run * jump > wrapAt)
+                    --run;
+            }
+
+            if (run > 1)
+            {
+
+                for (int k = 0; k < run; ++k)
+                    phases[i + k] = (float) (start + k * jump);
+
+                phase = (float) (start + run * jump);
+                i += run;
+                continue;
+            }
+
+            phases[i++] = phase;
             phase += step;
 
             if (phase > (float) twoPi)

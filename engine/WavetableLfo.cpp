@@ -1,4 +1,5 @@
 #include "engine/WavetableLfo.h"
+#include "engine/FloatSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,13 +61,7 @@ void WavetableLfo::nextUnipolarRandomValues (float* out, int n) noexcept
         // only the position moves, with the same additions as next() makes.
         if (const auto end = run.heldUntil(); end > 0.0f)
         {
-            auto position = run.position;
-            const auto step = run.step;
-
-            for (; i < count && position < end; ++i)
-                position += step;
-
-            run.position = position;
+            i = FloatSteps::advanceWhileBelow (run.position, run.step, end, count);
             std::fill (levels, levels + i, run.level);
         }
 
@@ -92,17 +87,15 @@ void WavetableLfo::nextUnipolarRandomValues (WavetableLfo& a, WavetableLfo& b, f
 
         if (endA > 0.0f && endB > 0.0f)
         {
-            auto positionA = runA.position, positionB = runB.position;
-            const auto stepA = runA.step, stepB = runB.step;
+            // As far as the first to leave its half goes; the other steps as far.
+            auto positionA = runA.position;
+            const auto heldA = FloatSteps::advanceWhileBelow (positionA, runA.step, endA, count);
+            i = FloatSteps::advanceWhileBelow (runB.position, runB.step, endB, heldA);
 
-            for (; i < count && positionA < endA && positionB < endB; ++i)
-            {
-                positionA += stepA;
-                positionB += stepB;
-            }
-
-            runA.position = positionA;
-            runB.position = positionB;
+            if (i == heldA)
+                runA.position = positionA;
+            else
+                FloatSteps::advanceWhileBelow (runA.position, runA.step, endA, i);
             std::fill (levelsA, levelsA + i, runA.level);
             std::fill (levelsB, levelsB + i, runB.level);
         }

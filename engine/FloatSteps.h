@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cmath>
+
+namespace orrin
+{
+
+/** Runs of a float recurrence x += step, jumped over instead of added one by one.
+
+    Inside one binade [2^(e-1), 2^e) every float is a whole number of ulps u, so x + step
+    rounds to x plus step rounded to a multiple of u: the same jump every time, unless step
+    lies exactly halfway between two multiples (then ties go to even and alternate). So as
+    long as the sums stay inside the binade, k additions land exactly on x + k * jump, which
+    double holds exactly. Phases and table positions then advance a chunk at once, bit for
+    bit as the additions would, without a chain of dependent additions.
+*/
+struct FloatSteps
+{
+    /** How many of the next additions (at most limit) are known to give x + k * jump for
+        every k up to that count; 0 when none is (x below 2^-100, a step that is not positive and
+        below x, a halfway step, or x at the binade's top). */
+    static int exactRun (float x, float step, int limit, double& jump) noexcept
+    {
+        if (! (x >= 0x1p-100f && step > 0.0f && step < x && x < 0x1p100f) || limit <= 0)
+            return 0;
+
+        int e = 0;
+        std::frexp (x, &e);                           // x in [2^(e-1), 2^e)
+        const double ulp = std::ldexp (1.0, e - 24);
+        const double top = std::ldexp (1.0, e);
+        const double inUlps = (double) step / ulp;    // exact: a power-of-two scaling
+        const double whole = std::floor (inUlps);
+
+        if (inUlps - whole == 0.5)
+            return 0;
+
+        jump = (inUlps - whole < 0.5 ? whole : whole + 1.0) * ulp;
+
+        // Addition k (from x + (k - 1) jump) is safe while its exact sum stays at least an
+        // ulp below the top; the margin covers the rounding of this bound itself.
+        const double last = top - 2.0 * ulp - (double) step;   // the highest start of a safe addition
+
+        if ((double) x > last)
+            return 0;
+
+        if (jump == 0.0)
+            return limit;
+
+        double k = std::floor ((last - (double) x) / jump) + 1.0;   // starts x .. x + (k - 1) jump
+
+        while (k > 0.0 && (double) x + (k - 1.0) * jump > last)
+            k -= 1.0;
+
+        while (k < (double) limit && (double) x + k * jump <= last)
+            k += 1.0;
+
+        return (int) std::min (k, (double) limit);
+    }
+
+    /** Additions of step to x while x < end, at most limit of them: the count made. */
+    static int advanceWhileBelow (float& x, float step, float end, int limit) noexcept
+    {
+        int done = 0;
+
+        while (done < limit && x < end)
+        {
+            double jump = 0.0;
+            const auto run = exactRun (x, step, limit - done, jump);
+
+            if (run <= 1)
+            {
+                x += step;
+                ++done;
+                continue;
+            }
+
+            // Of the run's starts x + j jump (j < run), those below end are taken.
+            int taken = run;
+
+            if (jump > 0.0)
+            {
+                const double below = std::ceil (((double) end - (double) x) / jump);   // starts below end, roughly
+                taken = (int) std::min ((double) run, std::max (1.0, below));
+
+                while (taken > 1 && (double) x + (taken - 1) * jump >= (double) end)
+                    --taken;
+
+                while (taken < run && (double) x + taken * jump < (double) end)
+                    ++taken;
+            }
+
+            x = (float) ((double) x + taken * jump);
+            done += taken;
+        }
+
+        return done;
+    }
+};
+
+} // namespace orrin
