@@ -26,6 +26,7 @@ float Playback::getNextSample (int channel) noexcept
     if (channel != 0 && channel != 1)
         return 0.0f;
 
+    settleSkips();
     driveLoadHandOver();
 
     if (! playing.load (relaxed))
@@ -88,6 +89,7 @@ void Playback::driveLoadHandOver() noexcept
 
 void Playback::takeOverLoad() noexcept
 {
+    settleSkips();
     const auto* next = loader.getResult();
     sample = next;
     loader.markInUse (next);
@@ -489,25 +491,57 @@ bool Playback::skipSilently (int numSamples) noexcept
     if (! playing.load (relaxed))
         return true;
 
+    // A crossfade change lands between the frames owed so far and these, as it would had
+    // each skip been carried out at once.
     if (crossfadeChanged.load (std::memory_order_acquire))
         retimeCrossfade();
 
-    const auto loop = currentLoop();
-    const auto same = heads[0] == heads[1];
+    if (numSamples > 0)
+    {
+        owedFrames += numSamples;
 
-    // Mostly the heads go on together inside a stretch planned before: one jump.
-    if (same && plans[0].steps >= numSamples && plans[0].fits (heads[0], loop))
-        stepSteadily (heads[0], plans[0], numSamples);
-    else
-        skipHeads (heads[0], plans[0], loop, numSamples);
-
-    if (same)
-        heads[1] = heads[0];
-    else
-        skipHeads (heads[1], plans[1], loop, numSamples);
+        if (owedFrames >= maximumOwedFrames)
+            settleOwedFrames();
+    }
 
     gainValue = gain.getTarget();
     return true;
+}
+
+void Playback::skipBothHeads (Heads* hs, SteadyPlan* ps, const Loop& loop, int numSamples) noexcept
+{
+    const auto same = hs[0] == hs[1];
+
+    // Mostly the heads go on together inside a stretch planned before: one jump.
+    if (same && ps[0].steps >= numSamples && ps[0].fits (hs[0], loop))
+        stepSteadily (hs[0], ps[0], numSamples);
+    else
+        skipHeads (hs[0], ps[0], loop, numSamples);
+
+    if (same)
+        hs[1] = hs[0];
+    else
+        skipHeads (hs[1], ps[1], loop, numSamples);
+}
+
+void Playback::settleOwedFrames() noexcept
+{
+    // Every change of the loop's shape settles first, so the loop is still the one the
+    // frames were owed under.
+    const auto n = owedFrames;
+    owedFrames = 0;
+    skipBothHeads (heads, plans, currentLoop(), n);
+}
+
+Playback::Heads Playback::settledHeads (int channel) const noexcept
+{
+    if (owedFrames <= 0)
+        return heads[channel & 1];
+
+    Heads hs[2] = { heads[0], heads[1] };
+    SteadyPlan ps[2] = { plans[0], plans[1] };
+    skipBothHeads (hs, ps, currentLoop(), owedFrames);
+    return hs[channel & 1];
 }
 
 template <bool mayLeaveOut>
@@ -515,6 +549,7 @@ bool Playback::renderSegments (float* left, float* right, int numSamples) noexce
 {
     // A block is cut where a switch's fade-out ends, so the new sound comes in right there,
     // as it would sample by sample, instead of leaving the rest of the block silent.
+    settleSkips();
     auto written = ! mayLeaveOut;
     int done = 0;
 
@@ -735,6 +770,7 @@ void Playback::renderFading (float* left, float* right, int numSamples, const Lo
 //==============================================================================
 void Playback::requestLoad (const juce::File& fileToLoad) noexcept
 {
+    settleSkips();
     requestedPath.assign (fileToLoad);
     randomStart = true;
     loadState.store (1, relaxed);
@@ -745,6 +781,8 @@ void Playback::prepare (double newHostRate) noexcept
 {
     if (! (newHostRate > 0.0) || ! std::isfinite (newHostRate))
         return;
+
+    settleSkips();
 
     const auto ratio = (double) (float) pitchRatio.load (relaxed);
     pitchRatio.store (ratio, relaxed);
@@ -771,6 +809,7 @@ void Playback::setPitchRatio (double ratio, bool force) noexcept
 
     if (ratio != appliedPitchRatio.load (relaxed) || force)
     {
+        settleSkips();
         appliedPitchRatio.store (ratio, relaxed);
         speed.store (limitSpeed (rateRatio.load (relaxed) * ratio), relaxed);
 
@@ -793,7 +832,10 @@ void Playback::setCrossfadeTime (double milliseconds) noexcept
 void Playback::restart() noexcept
 {
     // At the start of the data no seam is being crossed: a seam fade-in left running would
-    // play the restarted sound at part level for up to the whole crossfade time.
+    // play the restarted sound at part level for up to the whole crossfade time. Frames
+    // still owed would only have moved heads that are set anew here.
+    owedFrames = 0;
+
     for (auto& h : heads)
     {
         h.position = h.tailPosition = 0.0;
@@ -841,6 +883,7 @@ void Playback::computeCrossfade() noexcept
 
 void Playback::retimeCrossfade() noexcept
 {
+    settleSkips();
     crossfadeChanged.store (false, relaxed);
 
     if (length.load (relaxed) <= 0)

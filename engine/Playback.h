@@ -79,7 +79,13 @@ public:
 
     /** For a caller that weights the next numSamples samples by zero: when that needs no
         sample computed and no load is on its way, moves the layer on exactly as
-        advanceStereo would and returns true; otherwise does nothing and returns false. */
+        advanceStereo would and returns true; otherwise does nothing and returns false.
+        The heads' move is only noted (a layer left silent for many small blocks would
+        otherwise work out the same steady stretch again every block) and carried out at
+        once before anything reads or changes the heads or the loop: a render or sample
+        pull, a pitch, rate or crossfade change, a load, a restart, a position getter, or
+        once the noted frames reach maximumOwedFrames. The heads land exactly where the
+        skips one by one would have put them. */
     bool skipSilently (int numSamples) noexcept;
 
     /** Whether skipSilently would move the layer on now. Nothing but a new request (which
@@ -152,8 +158,8 @@ public:
     double getHostRate() const noexcept     { return hostRate.load (std::memory_order_relaxed); }
     double getFileRate() const noexcept     { return fileRate.load (std::memory_order_relaxed); }
     double getCrossfadeTime() const noexcept { return crossfadeMs.load (std::memory_order_relaxed); }
-    double getPosition (int channel) const noexcept     { return heads[channel & 1].position; }
-    double getTailPosition (int channel) const noexcept { return heads[channel & 1].tailPosition; }
+    double getPosition (int channel) const noexcept     { return settledHeads (channel).position; }
+    double getTailPosition (int channel) const noexcept { return settledHeads (channel).tailPosition; }
     float getGain() const noexcept          { return gain.getCurrent(); }
     bool isSwitchFading() const noexcept    { return switchFade.isRamping(); }
     const DecodedSample* getDecodedSample() const noexcept { return sample; }
@@ -174,6 +180,10 @@ public:
         rather than allocated; so are files claiming a rate outside (0, maximumFileRate]. */
     static constexpr juce::int64 maximumLength = SampleDecoder::maximumLength;
     static constexpr double maximumFileRate = SampleDecoder::maximumFileRate;
+
+    /** Frames skipSilently may leave owed before it carries them out (about a second and a
+        half at 44.1 kHz): keeps the work of any one call bounded. */
+    static constexpr int maximumOwedFrames = 1 << 16;
 
     /** The value of appliedPitchRatio that means "speed not computed yet". */
     static constexpr double pitchNotApplied = 0.0123456;
@@ -233,6 +243,22 @@ private:
     /** Moves h on by k steps of its fitting plan, exactly as k reads would, and the plan with it. */
     static void stepSteadily (Heads& h, SteadyPlan& plan, int k) noexcept;
 
+    /** Moves both sets of heads on by numSamples as that many reads would (equal heads once). */
+    static void skipBothHeads (Heads* hs, SteadyPlan* ps, const Loop& loop, int numSamples) noexcept;
+
+    /** Carries out the frames skipSilently left owed; every path that reads or changes the
+        heads or the loop calls it first. */
+    void settleSkips() noexcept
+    {
+        if (owedFrames > 0)
+            settleOwedFrames();
+    }
+
+    void settleOwedFrames() noexcept;
+
+    /** One channel's heads as they stand with the owed frames carried out (for the getters). */
+    Heads settledHeads (int channel) const noexcept;
+
     void driveLoadHandOver() noexcept;
     void takeOverLoad() noexcept;
 
@@ -286,6 +312,7 @@ private:
     // Play heads and gain: audio thread only (prepare() runs while no block does).
     Heads heads[2];
     SteadyPlan plans[2];   // for heads[0] and heads[1]
+    int owedFrames = 0;    // skipped but not yet carried out (see skipSilently)
     bool randomStart = false;
     juce::Random random;
     PlainLinearRamp gain { 44100.0, 1.0f, 1.0f, 441 };
