@@ -127,7 +127,9 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     using namespace murlo;
 
     const auto tripOn = parameterIsOn (param::tripEnable);
-    const auto layerSwitches = readLayerSwitches();
+
+    // Only "Trip" applies the selector law here; without it the switches are not needed.
+    const auto layerSwitches = tripOn ? readLayerSwitches() : std::array<bool, numLayers> {};
 
     // While "Trip" moves the selector every sample the list of enabled layers stays the same
     // for the block (switches read above, the count written only by this thread's engine
@@ -140,7 +142,8 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     // so the sweep works on plain copies and hands them back at the end; the editor, which
     // only reads the targets, sees them as they stand after the block.
     const auto sweepLocally = tripOn && listed >= 0;
-    const murlo::SweepEdges edges (std::max (listed, 1));
+    const murlo::SweepEdges edges (sweepLocally ? std::max (listed, 1) : 0);
+
     std::array<orrin::PlainLinearRamp, numLayers> sweptGains;
 
     if (sweepLocally)
