@@ -48,16 +48,16 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
 
     const auto modulated = parameterIsOn (param::tripEnable)
                         && parameterIsOn (param::filterEnable)
-                        && ! (parameterNormalised (param::tripCutoff) == 0.5f
-                              && parameterNormalised (param::tripResonance) == 0.5f);
+                        && ! (blockNormalised (param::tripCutoff) == 0.5f
+                              && blockNormalised (param::tripResonance) == 0.5f);
 
     if (modulated)
     {
         auto& cutoffDepth = *parameterRamps[(size_t) param::tripCutoff];
         auto& resonanceDepth = *parameterRamps[(size_t) param::tripResonance];
         const auto* modulation = modulationBuffer.getReadPointer (0);
-        const auto baseCutoff = parameterNormalised (param::filterCutoff);
-        const auto baseResonance = resonanceScale * parameterNormalised (param::filterResonance);
+        const auto baseCutoff = blockNormalised (param::filterCutoff);
+        const auto baseResonance = resonanceScale * blockNormalised (param::filterResonance);
 
         // Both stages get every target below, so when their controls match now they compute
         // the same coefficients all block: the second borrows the first's (one tangent per

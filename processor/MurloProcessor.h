@@ -22,6 +22,8 @@
 
 #include <array>
 
+namespace orrin { class OrrinParameterFloat; }
+
 /** The Murlo instrument: one per plug-in instance, created by createPluginFilter().
 
     The engine, the editor and the rescan thread read and write these fields directly.
@@ -82,6 +84,11 @@ public:
 
     /** A parameter's normalised value 0..1. */
     float parameterNormalised (int index) const noexcept;
+
+    /** parameterNormalised() for the audio thread's per-block reads (audio thread only):
+        a float parameter's conversion from its plain value costs more than a hundred
+        instructions, so its result is kept while the plain value keeps its bits. */
+    float blockNormalised (int index) noexcept;
 
     /** True when the switch or choice at @p index is at least half way on. */
     bool parameterIsOn (int index) const noexcept { return parameterValue (index) >= 0.5f; }
@@ -250,6 +257,12 @@ public:
 
     /** The value words of all parameters by table index, for the per-block reads. */
     std::array<const std::atomic<float>*, ParameterIndex::count> parameterValues {};
+
+    /** The float parameters by table index (null for the others), and blockNormalised()'s
+        last plain value and its normalised value for each. */
+    std::array<const orrin::OrrinParameterFloat*, ParameterIndex::count> floatParameters {};
+    struct NormalisedOfPlain { bool valid; float plain; float normalised; };
+    std::array<NormalisedOfPlain, ParameterIndex::count> normalisedOfPlain {};
 
     //==============================================================================
     // Bank fields (engine/)

@@ -518,3 +518,21 @@ TEST (EngineGate, RisingEdgeRestartsTheLayersOnlyWhenAsked)
         }
     }
 }
+
+TEST (EngineParameters, BlockReadsFollowEveryChangeOfTheStoredValue)
+{
+    // The audio thread's kept conversions give the parameter's own normalised value after
+    // every change, back to an earlier value too, and for switches and choices as well.
+    EngineRig rig;
+    namespace P = murlo::param;
+
+    for (const int index : { (int) P::filterCutoff, (int) P::filterResonance, (int) P::tripCutoff, (int) P::filterEnable, (int) P::filterType })
+    {
+        for (const float normalised : { 0.3f, 0.7f, 0.3f, 0.3f, 0.0f, 1.0f, 0.5f, 0.123f })
+        {
+            rig.set (index, normalised);
+            EXPECT_EQ (rig.processor->blockNormalised (index), rig.processor->parameterNormalised (index))
+                << "parameter " << index << " at " << normalised;
+        }
+    }
+}
