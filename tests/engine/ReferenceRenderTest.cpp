@@ -1,4 +1,3 @@
-#include <cstdio>
 // The engine's sound held against renders made before its speed work: whatever is changed
 // for speed must leave every output sample within -120 dBFS of these.
 //
@@ -140,7 +139,6 @@ TEST_P (ReferenceRender, StaysWithin120DecibelsOfTheReference)
 
     // 24-bit storage at half level itself accounts for 2^-23, about -138 dBFS.
     const auto worstDb = worst > 0.0f ? 20.0 * std::log10 ((double) worst) : -400.0;
-    std::printf ("WORST %s %.2f dB tipped %d\n", GetParam().name, worstDb, tipped);
     EXPECT_LT (worstDb, -120.0) << "largest difference at sample " << worstAt;
 }
 
