@@ -134,6 +134,23 @@ INSTANTIATE_TEST_SUITE_P (Outputs, FilterKernelOutputs, ::testing::Values (
     OutputCase { 11, "Silence" }),
     [] (const ::testing::TestParamInfo<OutputCase>& info) { return std::string (info.param.name); });
 
+/** Ten chunks of 64 frames with no new targets, as a run and frame by frame; the run's last
+    gain. */
+float runOutBoth (MultiModeFilter& run, MultiModeFilter& frames)
+{
+    std::vector<float> gains (64), dampings (64);
+
+    for (int k = 0; k < 10; ++k)
+    {
+        run.advanceControlsRun (nullptr, nullptr, gains.data(), dampings.data(), 64);
+
+        for (int i = 0; i < 64; ++i)
+            frames.advanceControls();
+    }
+
+    return gains[63];
+}
+
 TEST (MultiModeFilterRun, ControlRunsFollowTheFrameByFrameControls)
 {
     // Targets every frame (the "Trip" sweep), a resonance that moves now and then, a cutoff
@@ -177,19 +194,11 @@ TEST (MultiModeFilterRun, ControlRunsFollowTheFrameByFrameControls)
     }
 
     // With no new targets the ramps run out and then the coefficients stand.
-    std::vector<float> gains (64), dampings (64);
-
-    for (int k = 0; k < 10; ++k)
-    {
-        run.advanceControlsRun (nullptr, nullptr, gains.data(), dampings.data(), 64);
-
-        for (int i = 0; i < 64; ++i)
-            frames.advanceControls();
-    }
+    const auto lastGain = runOutBoth (run, frames);
 
     EXPECT_TRUE (run.isSettled());
     EXPECT_EQ (run.getCutoff(), frames.getCutoff());
-    EXPECT_EQ (gains[63], run.getG());
+    EXPECT_EQ (lastGain, run.getG());
     EXPECT_NEAR (run.getG(), frames.getG(), 2.4e-7f * frames.getG());
 }
 TEST (MultiModeFilterRun, CutoffSweepRunsStayWithinAFewFloatStepsOfTheFrameByFrameGlide)
@@ -238,15 +247,7 @@ TEST (MultiModeFilterRun, CutoffSweepRunsStayWithinAFewFloatStepsOfTheFrameByFra
     EXPECT_LT (worstGain, 4.0e-6);
 
     // Once the targets stop, both glides land on the same target exactly.
-    std::vector<float> gains (64), dampings (64);
-
-    for (int k = 0; k < 10; ++k)
-    {
-        run.advanceControlsRun (nullptr, nullptr, gains.data(), dampings.data(), 64);
-
-        for (int i = 0; i < 64; ++i)
-            frames.advanceControls();
-    }
+    runOutBoth (run, frames);
 
     EXPECT_TRUE (run.isSettled());
     EXPECT_EQ (run.getCutoff(), frames.getCutoff());
