@@ -95,9 +95,24 @@ TEST_P (BoxClick, EdgesStepAndTheMiddleOpensTheList)
     selectFromParameter (2);
 
     mouse.click ({ c.x, 12.0f });
-    deliverPendingMessages();
+
+    // The list opens on a later message. Other test processes share the display, and an open
+    // menu closes itself once another process takes the focus, so the list is looked at the
+    // moment it shows rather than after every pending message (its timer among them).
+    const auto listShows = [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; };
+
+    if (c.expectedIndex < 0)
+    {
+        for (int i = 0; i < 1000 && ! listShows() && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+        {}
+    }
+    else
+    {
+        deliverPendingMessages();
+    }
 
     const bool listOpen = box.isPopupActive();
+    EXPECT_EQ (listShows(), c.expectedIndex < 0);
     EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), c.expectedIndex < 0);
     EXPECT_EQ (listOpen, c.expectedIndex < 0);
     EXPECT_EQ (box.getSelectedItemIndex(), c.expectedIndex < 0 ? 2 : c.expectedIndex);
