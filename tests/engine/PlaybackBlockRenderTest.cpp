@@ -1,5 +1,5 @@
 // A layer rendered a block at a time gives exactly the samples of per-sample pulls.
-#include "SampleFileFixture.h"
+#include "PlaybackPairFixture.h"
 
 #include <cmath>
 
@@ -14,12 +14,12 @@ float texture (int channel, int k)
     return 0.5f * (float) std::sin (0.013 * k * (channel + 1)) + 0.001f * (float) (k % 7) - 0.2f * (float) channel;
 }
 
-class PlaybackBlockRender : public SampleFileFixture
+class PlaybackBlockRender : public PlaybackPairFixture
 {
 protected:
     void SetUp() override
     {
-        SampleFileFixture::SetUp();
+        PlaybackPairFixture::SetUp();
         for (auto* layer : { &perSample, &perBlock })
         {
             layer->prepare (rate);
@@ -39,59 +39,19 @@ protected:
     }
 
     /** Pulls numSamples from both layers, one per sample and one as a block; they must match
-        bit for bit. With advance set the block layer only moves on (advanceStereo) and its
-        samples are compared only if it says it computed them. */
+        bit for bit, gain included. With advance set the block layer only moves on
+        (advanceStereo) and its samples are compared only if it says it computed them. */
     void compare (int numSamples, bool advance = false)
     {
-        std::vector<float> left ((size_t) numSamples), right ((size_t) numSamples);
-        auto rendered = true;
+        compareBlock (numSamples, advance, lastAdvanceRendered);
 
-        if (advance)
-            rendered = perBlock.advanceStereo (left.data(), right.data(), numSamples);
-        else
-            perBlock.renderStereo (left.data(), right.data(), numSamples);
-
-        lastAdvanceRendered = rendered;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto expectedLeft = perSample.getNextSample (0);
-            const auto expectedRight = perSample.getNextSample (1);
-
-            if (! rendered)
-                continue;
-
-            ASSERT_EQ (left[(size_t) i], expectedLeft) << "left, sample " << i << " of " << numSamples;
-            ASSERT_EQ (right[(size_t) i], expectedRight) << "right, sample " << i << " of " << numSamples;
-        }
-
-        for (int c = 0; c < 2; ++c)
-        {
-            ASSERT_EQ (perBlock.getPosition (c), perSample.getPosition (c));
-            ASSERT_EQ (perBlock.getTailPosition (c), perSample.getTailPosition (c));
-        }
-
-        ASSERT_EQ (perBlock.getGain(), perSample.getGain());
+        if (! HasFatalFailure())
+            ASSERT_EQ (perBlock.getGain(), perSample.getGain());
     }
 
     /** Skips numSamples on the block layer (which must manage it: gain settled, samples
         bounded) and pulls as many from the per-sample one; the heads must land alike. */
-    void compareSkip (int numSamples)
-    {
-        ASSERT_TRUE (perBlock.skipSilently (numSamples));
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            perSample.getNextSample (0);
-            perSample.getNextSample (1);
-        }
-
-        for (int c = 0; c < 2; ++c)
-        {
-            ASSERT_EQ (perBlock.getPosition (c), perSample.getPosition (c));
-            ASSERT_EQ (perBlock.getTailPosition (c), perSample.getTailPosition (c));
-        }
-    }
+    void compareSkip (int numSamples) { skipBoth (numSamples); }
 
     /** Blocks of assorted sizes through several seams, with pitch, crossfade and gain changes between them. */
     void runThroughChanges (bool advanceSome = false)
@@ -134,7 +94,6 @@ protected:
         }
     }
 
-    orrin::Playback perSample, perBlock;
     bool lastAdvanceRendered = false;
 };
 

@@ -1,7 +1,7 @@
 // A layer weighted by zero over many small blocks only notes the frames it skips and moves
 // its heads on later, at once. Whatever comes between the skips, it must sound exactly like
 // a layer pulled sample by sample.
-#include "SampleFileFixture.h"
+#include "PlaybackPairFixture.h"
 
 #include <cmath>
 
@@ -42,13 +42,13 @@ struct OwedCase
 
 std::ostream& operator<< (std::ostream& os, const OwedCase& c) { return os << c.name; }
 
-class PlaybackOwedSkips : public SampleFileFixture,
+class PlaybackOwedSkips : public PlaybackPairFixture,
                           public ::testing::WithParamInterface<OwedCase>
 {
 protected:
     void SetUp() override
     {
-        SampleFileFixture::SetUp();
+        PlaybackPairFixture::SetUp();
         const auto& c = GetParam();
         files[0] = writeWav ("first.wav", c.channels, 1500, rate, texture);
         files[1] = writeWav ("second.wav", c.channels, 2300, rate, [] (int ch, int k) { return texture (ch, 3 * k + 11); });
@@ -63,55 +63,14 @@ protected:
         }
     }
 
-    void pullPerSample (int numSamples)
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            perSample.getNextSample (0);
-            perSample.getNextSample (1);
-        }
-    }
-
-    void expectSameHeads()
-    {
-        for (int c = 0; c < 2; ++c)
-        {
-            ASSERT_EQ (perBlock.getPosition (c), perSample.getPosition (c)) << "channel " << c;
-            ASSERT_EQ (perBlock.getTailPosition (c), perSample.getTailPosition (c)) << "channel " << c;
-        }
-    }
-
     /** A block the block layer skips silently and the other pulls sample by sample. */
-    void skip (int numSamples)
-    {
-        ASSERT_TRUE (perBlock.skipSilently (numSamples));
-        pullPerSample (numSamples);
-    }
+    void skip (int numSamples) { skipBoth (numSamples); }
 
     /** A block both give out (advance: the block layer only moves on); the samples must match. */
     void compare (int numSamples, bool advance = false)
     {
-        std::vector<float> left ((size_t) numSamples), right ((size_t) numSamples);
-        auto rendered = true;
-
-        if (advance)
-            rendered = perBlock.advanceStereo (left.data(), right.data(), numSamples);
-        else
-            perBlock.renderStereo (left.data(), right.data(), numSamples);
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto expectedLeft = perSample.getNextSample (0);
-            const auto expectedRight = perSample.getNextSample (1);
-
-            if (rendered)
-            {
-                ASSERT_EQ (left[(size_t) i], expectedLeft) << "left, sample " << i << " of " << numSamples;
-                ASSERT_EQ (right[(size_t) i], expectedRight) << "right, sample " << i << " of " << numSamples;
-            }
-        }
-
-        expectSameHeads();
+        bool rendered;
+        compareBlock (numSamples, advance, rendered);
     }
 
     /** Both layers pulled sample by sample; they must give the same samples. */
@@ -219,7 +178,6 @@ protected:
         }
     }
 
-    orrin::Playback perSample, perBlock;
     juce::File files[2];
 };
 
