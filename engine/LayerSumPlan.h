@@ -27,6 +27,10 @@ struct LayerSumPlan
         sweep = false;
     }
 
+    /** Off: every call works everything out anew, the way the plan stands in for (the
+        tests hold the two against each other). */
+    bool enabled = true;
+
     bool settled = false;
     int numQuiet = 0;
     std::array<int, numLayers> quiet {};

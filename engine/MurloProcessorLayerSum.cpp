@@ -216,12 +216,15 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     const auto tripOn = parameterIsOn (param::tripEnable);
     auto& plan = layerSumPlan;
 
+    if (! plan.enabled)
+        plan.forget();
+
     // Without "Trip", while nothing ramps, the weights stand still from call to call.
     if (! tripOn)
     {
         plan.sweep = false;
 
-        if (plan.settled || planSettledLayers())
+        if (plan.enabled && (plan.settled || planSettledLayers()))
             return sumSettledLayers (left, right, numSamples);
     }
     else
@@ -479,6 +482,11 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
 
                 continue;
             }
+
+            // A settled crossfade gain holds only its first value; the level or the switch
+            // ramps, so the weights go sample by sample and need all of them.
+            if (crossfadeSettled[k])
+                std::fill (crossfadeGains[k] + 1, crossfadeGains[k] + n, crossfadeGains[k][0]);
 
             bool anyWeight;
 
