@@ -371,7 +371,7 @@ TEST (WavetableLfo, SteadyStretchesMatchOneAtATime)
 // samples, inside blocks and on their edges.
 TEST (WavetableLfo, RandomPairInBlocksMatchesOneAtATime)
 {
-    for (const auto [rateA, rateB] : { std::pair { 37.0f, 53.0f }, std::pair { 0.5f, 211.0f }, std::pair { 4000.0f, 3.0f } })
+    for (const auto& [rateA, rateB] : { std::pair { 37.0f, 53.0f }, std::pair { 0.5f, 211.0f }, std::pair { 4000.0f, 3.0f } })
     {
         WavetableLfo oneA, oneB, blockA, blockB;
         for (auto* lfo : { &oneA, &oneB, &blockA, &blockB })
