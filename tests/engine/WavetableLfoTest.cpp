@@ -466,6 +466,8 @@ struct RandomPairCase
     float rateA, rateB;
 };
 
+std::ostream& operator<< (std::ostream& os, const RandomPairCase& c) { return os << c.name; }
+
 class WavetableRandomPair : public ::testing::TestWithParam<RandomPairCase> {};
 
 TEST_P (WavetableRandomPair, MatchesEachOscillatorOneAtATime)
