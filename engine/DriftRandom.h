@@ -78,6 +78,29 @@ struct InlineRandomPairs
         b = (juce::uint32) (second >> 16);
     }
 
+    /** The next two draws as juce::Random::nextFloat() gives them, in lanes 0 and 1 (2 and 3
+        hold 0). */
+    __m128 nextFloatPair() noexcept
+    {
+        juce::uint32 a, b;
+        nextInts (a, b);
+        return floatPairOf (a, b);
+    }
+
+    /** toFloat() of two integers, in lanes 0 and 1 (2 and 3 hold 0). Each integer is below
+        2^32, so converting it as a 64-bit integer gives the nearest float, as nextFloat()'s
+        conversion of the unsigned integer does: fewer steps than the split conversion. */
+    static __m128 floatPairOf (juce::uint32 a, juce::uint32 b) noexcept
+    {
+        const auto pair = _mm_unpacklo_ps (_mm_cvtsi64_ss (_mm_setzero_ps(), (long long) a),
+                                           _mm_cvtsi64_ss (_mm_setzero_ps(), (long long) b));
+        const auto result = _mm_mul_ps (pair, _mm_set1_ps (1.0f / 4294967296.0f));   // exact: a power of two
+
+        // An integer that rounds up to 2^32 gives 1, which nextFloat() takes back by an epsilon.
+        const auto isOne = _mm_cmpeq_ps (result, _mm_set1_ps (1.0f));
+        return _mm_sub_ps (result, _mm_and_ps (isOne, _mm_set1_ps (std::numeric_limits<float>::epsilon())));
+    }
+
     /** juce::Random::nextFloat()'s float for a drawn integer. The integer converts as its two
         16-bit halves, both exact, with one rounding in their sum: the nearest float, as the
         direct conversion gives, in a form SSE2 has for four at once. */

@@ -139,56 +139,93 @@ void MurloProcessor::renderSilence (juce::AudioBuffer<float>& buffer, int numSam
 }
 
 
-void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int numSamples)
+namespace
 {
-    // The drift gains, the delay, then "Level". The two oscillators draw from generators of
-    // their own, so they run over a chunk first; the shared generator's draws keep their
-    // left-right order.
-    murlo::InlineRandomPairs random (driftRandom);
-    murlo::TargetFollower gainLeft (driftGainLeft), gainRight (driftGainRight);
-
-    constexpr int chunk = murlo::renderChunkSize;
-    float wobbleLeft[chunk], wobbleRight[chunk], amounts[chunk];
-    alignas (16) float gains[2 * chunk];   // left and right interleaved
+// A chunk of the drift gains: each sample's targets from two draws of the shared generator,
+// the oscillators' wobble (wobble (k): left and right in lanes 0 and 1) and the amount, then
+// the gains applied. The draws, the wobble and the targets are made inside the followers'
+// loop: their chains then run side by side with the gains' chain instead of one after another.
+template <typename Wobble, typename Amount>
+void applyDriftChunk (murlo::InlineRandomPairs& random, murlo::StereoTargetFollower& gains, Amount&& amount,
+                      Wobble&& wobble, float* l, float* r, int n) noexcept
+{
+    alignas (16) float interleaved[2 * murlo::renderChunkSize];   // left and right
     const auto scale = _mm_setr_ps (0.0096f, 0.0088f, 0.0f, 0.0f);
 
-    for (int start = 0; start < numSamples; start += chunk)
+    auto nextTarget = [&] (int k)
     {
-        const auto n = std::min (chunk, numSamples - start);
-        auto* l = left + start;
-        auto* r = right + start;
+        const auto draws = random.nextFloatPair();
+        return _mm_sub_ps (_mm_set1_ps (1.0f), _mm_mul_ps (_mm_add_ps (_mm_mul_ps (scale, draws), wobble (k)), amount (k)));
+    };
 
-        orrin::WavetableLfo::nextUnipolarRandomValues (driftLfoLeft, driftLfoRight, wobbleLeft, wobbleRight, n);
-        murlo::readRamp (driftAmount, amounts, n);
+    gains.followFrom (nextTarget, interleaved, n);
 
-        // Each sample's draws and targets are made inside the followers' loop: the generator's
-        // chain and the gains' chain then run side by side.
-        auto nextTarget = [&] (int k)
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto first = _mm_load_ps (interleaved + 2 * i), second = _mm_load_ps (interleaved + 2 * i + 4);
+        _mm_storeu_ps (l + i, _mm_mul_ps (_mm_loadu_ps (l + i), _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0))));
+        _mm_storeu_ps (r + i, _mm_mul_ps (_mm_loadu_ps (r + i), _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1))));
+    }
+
+    for (; i < n; ++i)
+    {
+        l[i] *= interleaved[2 * i];
+        r[i] *= interleaved[2 * i + 1];
+    }
+}
+} // namespace
+
+void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int numSamples)
+{
+    // The drift gains, the delay, then "Level". The shared generator's draws keep their
+    // left-right order; the two oscillators draw from generators of their own.
+    murlo::InlineRandomPairs random (driftRandom);
+    murlo::TargetFollower gainLeft (driftGainLeft), gainRight (driftGainRight);
+    murlo::StereoTargetFollower gains (gainLeft, gainRight);
+
+    constexpr int chunk = murlo::renderChunkSize;
+    float amounts[chunk];
+
+    if (orrin::WavetableLfo::UnipolarRandomPair::canRun (driftLfoLeft, driftLfoRight))
+    {
+        // Nearly always (the oscillators' amounts are set once): their recurrences, too,
+        // run inside the followers' loop.
+        orrin::WavetableLfo::UnipolarRandomPair wobbles (driftLfoLeft, driftLfoRight);
+
+        for (int start = 0; start < numSamples; start += chunk)
         {
-            juce::uint32 drawLeft, drawRight;
-            random.nextInts (drawLeft, drawRight);
-            const auto draws = murlo::InlineRandomPairs::toFloats (_mm_unpacklo_epi32 (_mm_cvtsi32_si128 ((int) drawLeft),
-                                                                                       _mm_cvtsi32_si128 ((int) drawRight)));
-            const auto wobble = _mm_unpacklo_ps (_mm_load_ss (wobbleLeft + k), _mm_load_ss (wobbleRight + k));
-            const auto amount = _mm_set1_ps (amounts[k]);
-            return _mm_sub_ps (_mm_set1_ps (1.0f), _mm_mul_ps (_mm_add_ps (_mm_mul_ps (scale, draws), wobble), amount));
-        };
+            const auto n = std::min (chunk, numSamples - start);
+            auto wobble = [&wobbles] (int) { return wobbles.next(); };
 
-        murlo::StereoTargetFollower (gainLeft, gainRight).followFrom (nextTarget, gains, n);
-
-        int i = 0;
-
-        for (; i + 4 <= n; i += 4)
-        {
-            const auto first = _mm_load_ps (gains + 2 * i), second = _mm_load_ps (gains + 2 * i + 4);
-            _mm_storeu_ps (l + i, _mm_mul_ps (_mm_loadu_ps (l + i), _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0))));
-            _mm_storeu_ps (r + i, _mm_mul_ps (_mm_loadu_ps (r + i), _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1))));
+            if (driftAmount.isRamping())
+            {
+                murlo::readRamp (driftAmount, amounts, n);
+                applyDriftChunk (random, gains, [&amounts] (int k) { return _mm_set1_ps (amounts[k]); }, wobble, left + start, right + start, n);
+            }
+            else
+            {
+                const auto amount = _mm_set1_ps (driftAmount.getTarget());
+                applyDriftChunk (random, gains, [amount] (int) { return amount; }, wobble, left + start, right + start, n);
+            }
         }
 
-        for (; i < n; ++i)
+        wobbles.finish();
+    }
+    else
+    {
+        float wobbleLeft[chunk], wobbleRight[chunk];
+
+        for (int start = 0; start < numSamples; start += chunk)
         {
-            l[i] *= gains[2 * i];
-            r[i] *= gains[2 * i + 1];
+            const auto n = std::min (chunk, numSamples - start);
+            orrin::WavetableLfo::nextUnipolarRandomValues (driftLfoLeft, driftLfoRight, wobbleLeft, wobbleRight, n);
+            murlo::readRamp (driftAmount, amounts, n);
+            applyDriftChunk (random, gains, [&amounts] (int k) { return _mm_set1_ps (amounts[k]); }, [&] (int k)
+            {
+                return _mm_unpacklo_ps (_mm_load_ss (wobbleLeft + k), _mm_load_ss (wobbleRight + k));
+            }, left + start, right + start, n);
         }
     }
 

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <emmintrin.h>
+
 namespace orrin
 {
 
@@ -236,6 +238,15 @@ public:
     /** The same for two oscillators at once, in one loop: their recurrences run side by side. */
     static void nextUnipolarRandomValues (WavetableLfo& a, WavetableLfo& b, float* outA, float* outB, int n) noexcept;
 
+    /** Two oscillators' random mode taken one sample at a time, side by side in registers
+        (the positions in two float lanes, the smoothed levels in a double pair): next() gives
+        nextUnipolarValue (random) of each, the same values in the same order. It lets a
+        caller run these recurrences inside its own per-sample loop, where they overlap the
+        caller's chain instead of adding a loop of their own. Only while neither amount
+        ramps (canRun()); finish() hands the state back.
+    */
+    class UnipolarRandomPair;
+
 private:
     double smooth (int mode) noexcept
     {
@@ -412,6 +423,84 @@ private:
     float squareTable[tableSize + 1];
     float constantTable[tableSize + 1];
     juce::Random generator;
+};
+
+class WavetableLfo::UnipolarRandomPair
+{
+public:
+    static bool canRun (const WavetableLfo& a, const WavetableLfo& b) noexcept
+    {
+        // With positions and steps of at least 0 a position only leaves the table at its end
+        // (or as NaN), which makes next()'s range check one comparison.
+        return ! a.amount.isRamping() && ! b.amount.isRamping()
+            && a.phase >= 0.0f && b.phase >= 0.0f && a.increment >= 0.0f && b.increment >= 0.0f;
+    }
+
+    UnipolarRandomPair (WavetableLfo& a, WavetableLfo& b) noexcept
+        : runA (a), runB (b),
+          step (_mm_setr_ps (runA.step, runB.step, 0.0f, 0.0f)),
+          length (_mm_setr_ps (a.tableLength, b.tableLength, 1.0f, 1.0f)),
+          half (_mm_setr_ps (a.tableLength * 0.5f, b.tableLength * 0.5f, 0.0f, 0.0f)),
+          pole (_mm_setr_pd (runA.pole, runB.pole)),
+          amount (_mm_setr_ps (a.amount.getTarget(), b.amount.getTarget(), 0.0f, 0.0f)),
+          level (_mm_setr_pd (runA.level, runB.level))
+    {
+        load();
+    }
+
+    /** Lanes 0 and 1: the next values of the two oscillators. */
+    __m128 next() noexcept
+    {
+        // Lanes 2 and 3 sit at 0 of a length of 1, always in range.
+        if (_mm_movemask_ps (_mm_cmplt_ps (position, length)) != 15)
+            wrap();
+
+        const auto first = _mm_cmplt_ps (position, half);
+        const auto firstWide = _mm_castps_pd (_mm_unpacklo_ps (first, first));
+        const auto value = _mm_or_pd (_mm_and_pd (firstWide, firstHalf), _mm_andnot_pd (firstWide, secondHalf));
+        position = _mm_add_ps (position, step);
+        level = _mm_add_pd (_mm_mul_pd (level, pole), value);
+
+        const auto single = _mm_cvtpd_ps (level);
+        return _mm_mul_ps (_mm_mul_ps (_mm_add_ps (single, _mm_set1_ps (1.0f)), _mm_set1_ps (0.5f)), amount);
+    }
+
+    void finish() noexcept
+    {
+        alignas (16) float positions[4];
+        _mm_store_ps (positions, position);
+        runA.lfo.phase = positions[0];
+        runB.lfo.phase = positions[1];
+        runA.lfo.smoothed = _mm_cvtsd_f64 (level);
+        runB.lfo.smoothed = _mm_cvtsd_f64 (_mm_unpackhi_pd (level, level));
+    }
+
+private:
+    void load() noexcept
+    {
+        position = _mm_setr_ps (runA.position, runB.position, 0.0f, 0.0f);
+        firstHalf = _mm_setr_pd (runA.firstHalf, runB.firstHalf);
+        secondHalf = _mm_setr_pd (runA.secondHalf, runB.secondHalf);
+    }
+
+    // A position at the table's end (or broken): the per-sample path's wrap and redraw.
+    void wrap() noexcept
+    {
+        alignas (16) float positions[4];
+        _mm_store_ps (positions, position);
+        runA.position = positions[0];
+        runB.position = positions[1];
+        runA.wrap();
+        runB.wrap();
+        load();
+    }
+
+    RandomRun runA, runB;
+    const __m128 step, length, half;
+    const __m128d pole;
+    const __m128 amount;
+    __m128 position;
+    __m128d level, firstHalf, secondHalf;
 };
 
 } // namespace orrin

@@ -39,6 +39,17 @@ TEST (DriftRandom, PairsFollowJuceRandomsSequenceAndHandItOn)
             ASSERT_EQ (bitsOf (InlineRandomPairs::toFloat (b)), bitsOf (reference.nextFloat())) << seed << " pair " << k;
         }
 
+        // The pair of floats at once takes the same draws on.
+        for (int k = 0; k < 5000; ++k)
+        {
+            alignas (16) float two[4];
+            _mm_store_ps (two, pairs.nextFloatPair());
+            ASSERT_EQ (bitsOf (two[0]), bitsOf (reference.nextFloat())) << seed << " float pair " << k;
+            ASSERT_EQ (bitsOf (two[1]), bitsOf (reference.nextFloat())) << seed << " float pair " << k;
+            ASSERT_EQ (two[2], 0.0f);
+            ASSERT_EQ (two[3], 0.0f);
+        }
+
         // Draws made afterwards through the Random continue the same sequence.
         pairs.writeBack (source);
         EXPECT_EQ (source.nextFloat(), reference.nextFloat()) << seed;
@@ -46,8 +57,9 @@ TEST (DriftRandom, PairsFollowJuceRandomsSequenceAndHandItOn)
     }
 }
 
-// The split conversion must round exactly as the direct one: every 257th integer, and every one
-// near the top, where floats are 256 apart and the largest round up to 1 (then held below it).
+// The split conversion and the pair's 64-bit one must round exactly as the direct one: every
+// 257th integer, and every one near the top, where floats are 256 apart and the largest round
+// up to 1 (then held below it).
 TEST (DriftRandom, FloatsAreNextFloatsForEveryKindOfInteger)
 {
     auto check = [] (juce::uint32 first)
@@ -56,11 +68,16 @@ TEST (DriftRandom, FloatsAreNextFloatsForEveryKindOfInteger)
         alignas (16) float four[4];
         _mm_store_ps (four, InlineRandomPairs::toFloats (_mm_load_si128 ((const __m128i*) drawn)));
 
+        alignas (16) float pairs[2][4];
+        _mm_store_ps (pairs[0], InlineRandomPairs::floatPairOf (drawn[0], drawn[1]));
+        _mm_store_ps (pairs[1], InlineRandomPairs::floatPairOf (drawn[2], drawn[3]));
+
         for (int k = 0; k < 4; ++k)
         {
             const auto expected = bitsOf (referenceFloat (drawn[k]));
             ASSERT_EQ (bitsOf (InlineRandomPairs::toFloat (drawn[k])), expected) << drawn[k];
             ASSERT_EQ (bitsOf (four[k]), expected) << drawn[k];
+            ASSERT_EQ (bitsOf (pairs[k / 2][k % 2]), expected) << drawn[k];
         }
     };
 
@@ -74,6 +91,7 @@ TEST (DriftRandom, FloatsAreNextFloatsForEveryKindOfInteger)
         check (x);
 
     EXPECT_EQ (InlineRandomPairs::toFloat (0xffffffffu), 1.0f - std::numeric_limits<float>::epsilon());
+    EXPECT_EQ (_mm_cvtss_f32 (InlineRandomPairs::floatPairOf (0xffffffffu, 0)), 1.0f - std::numeric_limits<float>::epsilon());
 }
 
 } // namespace

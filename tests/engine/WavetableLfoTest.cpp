@@ -371,7 +371,7 @@ TEST (WavetableLfo, SteadyStretchesMatchOneAtATime)
 // samples, inside blocks and on their edges.
 TEST (WavetableLfo, RandomPairInBlocksMatchesOneAtATime)
 {
-    for (const auto [rateA, rateB] : { std::pair { 37.0f, 53.0f }, std::pair { 0.5f, 211.0f }, std::pair { 4000.0f, 3.0f } })
+    for (const auto& [rateA, rateB] : { std::pair { 37.0f, 53.0f }, std::pair { 0.5f, 211.0f }, std::pair { 4000.0f, 3.0f } })
     {
         WavetableLfo oneA, oneB, blockA, blockB;
         for (auto* lfo : { &oneA, &oneB, &blockA, &blockB })
@@ -452,6 +452,102 @@ TEST (WavetableLfo, BipolarBlocksMatchOneAtATime)
         ASSERT_EQ (sineBlock.getRate(), sineOne.getRate());
         ASSERT_EQ (sineBlock.getIncrement(), sineOne.getIncrement());
     }
+}
+
+
+// Two oscillators stepped side by side, a sample at a time, against each one's per-sample
+// call: a run of next() per block, handed back with finish() and taken up again by a new pair
+// for the next block, as the drift takes them. While an amount ramps the pair is refused
+// (canRun()) and the block goes sample by sample instead. Rates that settle for long stretches,
+// that cross halves and redraw inside blocks, and a step longer than the table.
+struct RandomPairCase
+{
+    const char* name;
+    float rateA, rateB;
+};
+
+std::ostream& operator<< (std::ostream& os, const RandomPairCase& c) { return os << c.name; }
+
+class WavetableRandomPair : public ::testing::TestWithParam<RandomPairCase> {};
+
+TEST_P (WavetableRandomPair, MatchesEachOscillatorOneAtATime)
+{
+    WavetableLfo oneA, oneB, pairA, pairB;
+    for (auto* lfo : { &oneA, &oneB, &pairA, &pairB })
+        lfo->prepare (rate);
+
+    oneA.setSeed (5);  pairA.setSeed (5);
+    oneB.setSeed (9);  pairB.setSeed (9);
+    oneA.setRate (GetParam().rateA);  pairA.setRate (GetParam().rateA);
+    oneB.setRate (GetParam().rateB);  pairB.setRate (GetParam().rateB);
+
+    int n = 0, paired = 0;
+    for (int round = 0; round < 30; ++round)
+    {
+        if (round == 10)
+            for (auto* lfo : { &oneB, &pairB })
+                lfo->setAmount (0.3f);   // a ramp of 480 samples
+
+        for (const int size : { 1, 7, 33, 64, 256 })
+        {
+            if (! WavetableLfo::UnipolarRandomPair::canRun (pairA, pairB))
+            {
+                ASSERT_TRUE (round >= 10) << "refused before any ramp";
+
+                for (int i = 0; i < size; ++i, ++n)
+                {
+                    ASSERT_EQ (pairA.nextUnipolarValue (WavetableLfo::random), oneA.nextUnipolarValue (WavetableLfo::random)) << n;
+                    ASSERT_EQ (pairB.nextUnipolarValue (WavetableLfo::random), oneB.nextUnipolarValue (WavetableLfo::random)) << n;
+                }
+
+                continue;
+            }
+
+            WavetableLfo::UnipolarRandomPair pair (pairA, pairB);
+
+            for (int i = 0; i < size; ++i, ++n)
+            {
+                alignas (16) float values[4];
+                _mm_store_ps (values, pair.next());
+                ASSERT_EQ (values[0], oneA.nextUnipolarValue (WavetableLfo::random)) << n;
+                ASSERT_EQ (values[1], oneB.nextUnipolarValue (WavetableLfo::random)) << n;
+            }
+
+            pair.finish();
+            paired += size;
+            ASSERT_EQ (pairA.getPhase(), oneA.getPhase()) << n;
+            ASSERT_EQ (pairB.getPhase(), oneB.getPhase()) << n;
+        }
+    }
+
+    EXPECT_GT (paired, n / 2);   // the ramp lasts a few blocks only
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, WavetableRandomPair, ::testing::Values (
+    RandomPairCase { "settling 3 and 4.5 Hz", 3.0f, 4.5f },
+    RandomPairCase { "redrawing 37 and 211 Hz", 37.0f, 211.0f },
+    RandomPairCase { "a step past the table's end", 100000.0f, 0.5f }),
+    [] (const ::testing::TestParamInfo<RandomPairCase>& info) { return murlo::test::caseName (info.param.name); });
+
+// A broken sample rate leaves a step of NaN: the pair leaves such oscillators to the
+// per-sample path, which starts the position over every sample.
+TEST (WavetableLfo, RandomPairRefusesABrokenStep)
+{
+    WavetableLfo a, b;
+    a.prepare (rate);
+    b.prepare (std::numeric_limits<double>::quiet_NaN());
+    a.setRate (3.0f);
+    b.setRate (3.0f);
+
+    // Let the amount ramps of prepare() run out.
+    for (int i = 0; i < 1000; ++i)
+    {
+        a.nextUnipolarValue (WavetableLfo::random);
+        b.nextUnipolarValue (WavetableLfo::random);
+    }
+
+    EXPECT_FALSE (WavetableLfo::UnipolarRandomPair::canRun (a, b));
+    EXPECT_TRUE (WavetableLfo::UnipolarRandomPair::canRun (a, a));
 }
 
 } // namespace
