@@ -3,6 +3,7 @@
 #include "engine/TripPositions.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct TripCase
     int waveform;
     float fuzzRateHz;   // 2.2 Hz holds its level for most of a half cycle; 300 Hz crosses halves often
 };
+
+// Failures name the case rather than print its bytes.
+void PrintTo (const TripCase& c, std::ostream* os) { *os << c.name; }
 
 class TripPositions : public ::testing::TestWithParam<TripCase> {};
 
