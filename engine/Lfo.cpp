@@ -78,45 +78,12 @@ void Lfo::nextValues (float* out, int n) noexcept
 
     // The triangle "Trip" runs with by default, with the state in locals: stores to out
     // could alias the fields and would force them back to memory every sample.
-    auto frequency = frequencyRamp;
-    auto outputAmount = amount;
-    auto phase = phaseRadians;
-    auto increment = incrementRadians;
-    auto started = cycleStarted;
-    const auto rate = sampleRate;
-    const auto toUnit = inversePi;
+    TriangleRun run (*this);
 
     for (int i = 0; i < n; ++i)
-    {
-        if (frequency.isRamping())
-            increment = (double) frequency.next() * twoPi / rate;
+        out[i] = run.next();
 
-        double c = phase + pi * 0.5;
-        if (c >= twoPi)
-            c -= twoPi;
-
-        const float d = (float) (c * toUnit);
-        const float value = c < pi ? 2.0f * d - 1.0f : 3.0f - 2.0f * d;
-
-        phase += increment;
-
-        if (phase >= twoPi)
-        {
-            phase -= twoPi;
-            started = true;
-
-            if (phase >= twoPi)
-                phase = std::fmod (phase, twoPi);
-        }
-
-        out[i] = outputAmount.next() * value;
-    }
-
-    frequencyRamp = frequency;
-    amount = outputAmount;
-    phaseRadians = phase;
-    incrementRadians = increment;
-    cycleStarted = started;
+    run.finish();
 }
 
 void Lfo::resetPhase (double seconds, double offsetRadians) noexcept

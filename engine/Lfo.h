@@ -73,6 +73,62 @@ public:
     /** The next n values of nextValue(), the same values in the same order. */
     void nextValues (float* out, int n) noexcept;
 
+    /** nextValue() of the triangle with the oscillator's state in locals, for a loop that
+        runs it beside other oscillators (their recurrences then overlap): next() gives the
+        values nextValue() would, finish() stores the state back. Only for the triangle;
+        nothing else may touch the oscillator between the two. */
+    class TriangleRun
+    {
+    public:
+        explicit TriangleRun (Lfo& o) noexcept
+            : lfo (o), frequency (o.frequencyRamp), outputAmount (o.amount), phase (o.phaseRadians),
+              increment (o.incrementRadians), started (o.cycleStarted), rate (o.sampleRate), toUnit (o.inversePi)
+        {
+        }
+
+        float next() noexcept
+        {
+            if (frequency.isRamping())
+                increment = (double) frequency.next() * twoPi / rate;
+
+            double c = phase + pi * 0.5;
+            if (c >= twoPi)
+                c -= twoPi;
+
+            const float d = (float) (c * toUnit);
+            const float value = c < pi ? 2.0f * d - 1.0f : 3.0f - 2.0f * d;
+
+            phase += increment;
+
+            if (phase >= twoPi)
+            {
+                phase -= twoPi;
+                started = true;
+
+                if (phase >= twoPi)
+                    phase = std::fmod (phase, twoPi);
+            }
+
+            return outputAmount.next() * value;
+        }
+
+        void finish() noexcept
+        {
+            lfo.frequencyRamp = frequency;
+            lfo.amount = outputAmount;
+            lfo.phaseRadians = phase;
+            lfo.incrementRadians = increment;
+            lfo.cycleStarted = started;
+        }
+
+    private:
+        Lfo& lfo;
+        PlainLinearRamp frequency, outputAmount;
+        double phase, increment;
+        bool started;
+        const double rate, toUnit;
+    };
+
     /** One output sample in -1..1, then advances the phase. */
     float nextValue() noexcept
     {

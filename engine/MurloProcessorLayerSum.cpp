@@ -2,6 +2,7 @@
 
 #include "engine/EngineParameters.h"
 #include "engine/RampChunk.h"
+#include "engine/TripPositions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -206,22 +207,9 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
 
         if (tripOn)
         {
-            // Each sample: the fuzz rate from its own random oscillator, the fuzz at that
-            // rate, and the "Trip" oscillator, each run over the chunk on its own.
-            float positions[chunkSize], fuzzRates[chunkSize], fuzz[chunkSize];
-            fuzzRateLfo.nextBipolarRandomValues (fuzzRates, n);
-
-            for (int i = 0; i < n; ++i)
-                fuzzRates[i] = 2.0f * fuzzRates[i] + 3.0f;
-
-            fuzzLfo.nextBipolarSineValuesAtRates (fuzzRates, fuzz, n);
-            tripLfo.nextValues (positions, n);
-
-            for (int i = 0; i < n; ++i)
-            {
-                positions[i] = 0.5f * positions[i] + 0.5f + fuzz[i];
-                modulation[start + i] = positions[i];
-            }
+            float positions[chunkSize];
+            nextTripPositions (tripLfo, fuzzLfo, fuzzRateLfo, positions, n);
+            std::copy (positions, positions + n, modulation + start);
 
             if (! sweepLocally)
             {

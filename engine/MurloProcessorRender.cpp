@@ -276,10 +276,12 @@ void MurloProcessor::applyOutputStage (float* left, float* right, int numSamples
                 _mm_storeu_ps (r + i, _mm_mul_ps (murlo::softClipFour (_mm_mul_ps (_mm_loadu_ps (r + i), gain)), fade));
             }
 
+            // The last few through the same four-lane law, so that a sample's result does
+            // not depend on where the block ends.
             for (; i < n; ++i)
             {
-                l[i] = murlo::softClip (l[i] * gains[i]) * fades[i];
-                r[i] = murlo::softClip (r[i] * gains[i]) * fades[i];
+                l[i] = _mm_cvtss_f32 (murlo::softClipFour (_mm_set_ss (l[i] * gains[i]))) * fades[i];
+                r[i] = _mm_cvtss_f32 (murlo::softClipFour (_mm_set_ss (r[i] * gains[i]))) * fades[i];
             }
         }
         else

@@ -21,30 +21,42 @@ inline float softClip (float input) noexcept
     return (float) (y * (a * m * y2 + b * y2 + c * m + c) / (m * (1.0 + d * m) * (y2 + e) + e));
 }
 
-/** softClip() of two values (lanes 0 and 1) at once, operation for operation. */
-inline __m128d softClipPair (__m128d y) noexcept
-{
-    const auto k = [] (double v) { return _mm_set1_pd (v); };
-    const auto m = _mm_and_pd (y, _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL)));
-    const auto y2 = _mm_mul_pd (y, y);
-    const auto c = k (2.45550750702956), e = k (2.44506634652299);
+/** softClip() of four floats, evaluated in single precision: within 1.2e-7 (one float step
+    near full scale, -138 dB) of softClip() for every float input, at half the work of the
+    double-precision form. Odd like softClip() (the sign comes from the input, -0 included)
+    and NaN stays NaN; inputs beyond 1e9 in size (infinities too) give the limit, +/- a / d.
 
-    auto numerator = _mm_mul_pd (_mm_mul_pd (k (0.821226666969744), m), y2);
-    numerator = _mm_add_pd (numerator, _mm_mul_pd (k (0.893229853513558), y2));
-    numerator = _mm_add_pd (_mm_add_pd (numerator, _mm_mul_pd (c, m)), c);
-
-    const auto near = _mm_mul_pd (m, _mm_add_pd (k (1.0), _mm_mul_pd (k (0.814642734961073), m)));
-    const auto denominator = _mm_add_pd (_mm_mul_pd (near, _mm_add_pd (y2, e)), e);
-
-    return _mm_div_pd (_mm_mul_pd (y, numerator), denominator);
-}
-
-/** softClip() of four floats. */
+    The law is x N(x) / D(x) with N and D of degree 3 and 4. Above 0.5 it is written as
+    L - C(x) / D(x), with L = a / d its limit and C = L D - x N a cubic: the quotient is then
+    a correction of at most a third, so its rounding costs a fraction of a step of the
+    result rather than the several steps the direct quotient's would near full scale.
+*/
 inline __m128 softClipFour (__m128 x) noexcept
 {
-    const auto low = _mm_cvtpd_ps (softClipPair (_mm_cvtps_pd (x)));
-    const auto high = _mm_cvtpd_ps (softClipPair (_mm_cvtps_pd (_mm_movehl_ps (x, x))));
-    return _mm_movelh_ps (low, high);
+    const auto k = [] (float v) { return _mm_set1_ps (v); };
+    const auto signBit = _mm_castsi128_ps (_mm_set1_epi32 ((int) 0x80000000u));
+
+    // |x|, at most 1e9 (where the law has reached its limit to well within a float step):
+    // min() returns its second operand for a NaN, which so goes on through.
+    const auto m = _mm_min_ps (k (1.0e9f), _mm_andnot_ps (signBit, x));
+    auto horner = [&m] (__m128 p, float coefficient) { return _mm_add_ps (_mm_mul_ps (p, m), _mm_set1_ps (coefficient)); };
+
+    // D = (x + d x^2)(x^2 + e) + e, N = a x^3 + b x^2 + c x + c and C = L D - x N.
+    constexpr double a = 0.821226666969744, b = 0.893229853513558, c = 2.45550750702956,
+                     d = 0.814642734961073, e = 2.44506634652299, limit = a / d;
+    const auto denominator = horner (horner (horner (horner (k ((float) d), 1.0f), (float) (d * e)), (float) e), (float) e);
+    const auto near = _mm_mul_ps (horner (horner (horner (k ((float) a), (float) b), (float) c), (float) c), m);
+    const auto far = horner (horner (horner (k ((float) (limit - b)), (float) (a * e - c)), (float) (limit * e - c)),
+                             (float) (limit * e));
+
+    const auto isFar = _mm_cmpge_ps (m, k (0.5f));
+    const auto quotient = _mm_div_ps (_mm_or_ps (_mm_and_ps (isFar, far), _mm_andnot_ps (isFar, near)), denominator);
+
+    // The limit as two floats, so that it carries more than a float's precision.
+    constexpr float limitHigh = (float) limit, limitLow = (float) (limit - (double) limitHigh);
+    const auto fromLimit = _mm_add_ps (_mm_sub_ps (k (limitHigh), quotient), k (limitLow));
+    const auto magnitude = _mm_or_ps (_mm_and_ps (isFar, fromLimit), _mm_andnot_ps (isFar, quotient));
+    return _mm_or_ps (magnitude, _mm_and_ps (signBit, x));
 }
 
 } // namespace murlo

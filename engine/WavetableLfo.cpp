@@ -148,81 +148,22 @@ void WavetableLfo::nextBipolarRandomValues (float* out, int n) noexcept
 {
     // The state in locals: stores to out could alias its fields and would force them back
     // to memory every sample.
-    float position = phase;
-    double level = smoothed;
-    auto outputAmount = amount;
-    const double pole = smootherPole, input = smootherInput;
-    const float step = increment;
+    BipolarRandomRun run (*this);
 
     for (int i = 0; i < n; ++i)
-    {
-        if (position >= tableLength)
-        {
-            position -= tableLength;
+        out[i] = run.next();
 
-            if (position >= tableLength)
-                position = 0.0f;
-
-            fillRandomTable();
-        }
-
-        if (! (position >= 0.0f))
-            position = 0.0f;
-
-        const float value = randomTable[(int) position];
-        position += step;
-        level = level * pole + (double) value * input;
-        out[i] = (float) level * outputAmount.next();
-    }
-
-    phase = position;
-    smoothed = level;
-    amount = outputAmount;
+    run.finish();
 }
 
 void WavetableLfo::nextBipolarSineValuesAtRates (const float* rates, float* out, int n) noexcept
 {
-    float position = phase;
-    double level = smoothed;
-    auto outputAmount = amount;
-    const double pole = smootherPole, input = smootherInput;
-    float rate = rateHz;
-    float step = increment;
-    const auto rateScale = (float) sampleRate;
+    BipolarSineRun run (*this);
 
     for (int i = 0; i < n; ++i)
-    {
-        if (const auto hz = rates[i]; hz != rate)
-        {
-            rate = hz > 0.01f ? hz : 0.01f;
-            step = tableLength * rate / rateScale;
-        }
+        out[i] = run.next (rates[i]);
 
-        if (position >= tableLength)
-        {
-            position -= tableLength;
-
-            if (position >= tableLength)
-                position = 0.0f;
-        }
-
-        if (! (position >= 0.0f))
-            position = 0.0f;
-
-        const int index = (int) position;
-        const float frac = position - (float) index;
-        position += step;
-
-        const float value = sineTable[index] * (1.0f - frac) + sineTable[index + 1] * frac;
-        level = level * pole + (double) value * input;
-        out[i] = (float) level * outputAmount.next();
-    }
-
-    phase = position;
-    smoothed = level;
-    amount = outputAmount;
-    rateHz = rate;
-    increment = step;
+    run.finish();
 }
 
 } // namespace orrin

@@ -73,6 +73,146 @@ public:
         the same values and state as those calls. "Trip" moves the fuzz rate every sample. */
     void nextBipolarSineValuesAtRates (const float* rates, float* out, int n) noexcept;
 
+    /** nextBipolarRandomValues() one sample at a time, with the state in locals, for a loop
+        that runs it beside other oscillators (their recurrences then overlap): next() gives
+        the values nextBipolarValue (random) would, finish() stores the state back. Nothing
+        else may touch the oscillator between the two. */
+    class BipolarRandomRun
+    {
+    public:
+        explicit BipolarRandomRun (WavetableLfo& o) noexcept
+            : lfo (o), position (o.phase), level (o.smoothed), outputAmount (o.amount),
+              pole (o.smootherPole), input (o.smootherInput), step (o.increment), length (o.tableLength)
+        {
+        }
+
+        float next() noexcept
+        {
+            if (position >= length)
+            {
+                position -= length;
+
+                if (position >= length)
+                    position = 0.0f;
+
+                lfo.fillRandomTable();
+            }
+
+            if (! (position >= 0.0f))
+                position = 0.0f;
+
+            const float value = lfo.randomTable[(int) position];
+            position += step;
+            level = level * pole + (double) value * input;
+            return (float) level * outputAmount.next();
+        }
+
+        void finish() noexcept
+        {
+            lfo.phase = position;
+            lfo.smoothed = level;
+            lfo.amount = outputAmount;
+        }
+
+        // A level lasts half a cycle, and the smoother reaches its fixed point for it long
+        // before the half ends (at the fuzz rate's 2.2 Hz, within a quarter of it): from there
+        // on, every sample gives the same value until the position leaves its half. These
+        // let a caller take such a stretch without the per-sample work.
+
+        /** Whether the next sample, and every one after it while the position stays below
+            heldUntil, gives value: the smoother at its fixed point for the level of the half
+            the position is in, and the amount settled. */
+        bool holds (float& value, float& heldUntil) const noexcept
+        {
+            if (outputAmount.isRamping() || ! (position >= 0.0f && position < length))
+                return false;
+
+            const float half = length * 0.5f;
+            const auto tableValue = lfo.randomTable[(int) position];
+
+            if (level * pole + (double) tableValue * input != level)
+                return false;
+
+            value = (float) level * outputAmount.getTarget();
+            heldUntil = position < half ? half : length;
+            return true;
+        }
+
+        float getPosition() const noexcept  { return position; }
+        float getStep() const noexcept      { return step; }
+
+        /** Takes the samples that holds() said give its value, up to (not including) position p. */
+        void skipHeldTo (float p) noexcept  { position = p; }
+
+    private:
+        WavetableLfo& lfo;
+        float position;
+        double level;
+        PlainLinearRamp outputAmount;
+        const double pole, input;
+        const float step, length;
+    };
+
+    /** nextBipolarSineValuesAtRates() one sample at a time, in the same way: next (rate) is
+        setRate (rate) and then nextBipolarValue (sine). */
+    class BipolarSineRun
+    {
+    public:
+        explicit BipolarSineRun (WavetableLfo& o) noexcept
+            : lfo (o), position (o.phase), level (o.smoothed), outputAmount (o.amount),
+              pole (o.smootherPole), input (o.smootherInput), rate (o.rateHz), step (o.increment),
+              rateScale ((float) o.sampleRate), length (o.tableLength), table (o.sineTable)
+        {
+        }
+
+        float next (float hz) noexcept
+        {
+            if (hz != rate)
+            {
+                rate = hz > 0.01f ? hz : 0.01f;
+                step = length * rate / rateScale;
+            }
+
+            if (position >= length)
+            {
+                position -= length;
+
+                if (position >= length)
+                    position = 0.0f;
+            }
+
+            if (! (position >= 0.0f))
+                position = 0.0f;
+
+            const int index = (int) position;
+            const float frac = position - (float) index;
+            position += step;
+
+            const float value = table[index] * (1.0f - frac) + table[index + 1] * frac;
+            level = level * pole + (double) value * input;
+            return (float) level * outputAmount.next();
+        }
+
+        void finish() noexcept
+        {
+            lfo.phase = position;
+            lfo.smoothed = level;
+            lfo.amount = outputAmount;
+            lfo.rateHz = rate;
+            lfo.increment = step;
+        }
+
+    private:
+        WavetableLfo& lfo;
+        float position;
+        double level;
+        PlainLinearRamp outputAmount;
+        const double pole, input;
+        float rate, step;
+        const float rateScale, length;
+        const float* table;
+    };
+
     float getIncrement() const noexcept         { return increment; }
     float getPhase() const noexcept             { return phase; }
     double getSmootherPole() const noexcept     { return smootherPole; }

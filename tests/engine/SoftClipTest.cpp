@@ -2,7 +2,10 @@
 
 #include "engine/SoftClip.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -36,33 +39,44 @@ TEST (SoftClip, StaysCloseToTanhAndBoundedEverywhere)
     }
 }
 
-// The four-at-a-time form is the same function: bit for bit over a sweep of inputs from tiny
-// to huge, both signs, zero, infinities and NaN.
-TEST (SoftClip, FourAtATimeMatchOneAtATime)
+// The four-at-a-time form evaluates the law in single precision: within one float step of
+// the double-precision law at full scale over every float input (every 251st bit pattern of
+// each sign, which covers each binade densely), odd to the bit, and bounded for the inputs the
+// law itself cannot take (infinities) while NaN stays NaN.
+TEST (SoftClip, FourAtATimeStaysWithinAFloatStepOfTheLaw)
 {
-    std::vector<float> inputs { 0.0f, -0.0f, 1.0e-30f, -1.0e-30f, 3.0e38f, -3.0e38f,
-                                std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                                std::numeric_limits<float>::quiet_NaN(), 1.0f };
+    constexpr double tolerance = 1.2e-7;   // 2^-23, one step just above 1
+    double worst = 0.0;
 
-    for (float y = -40.0f; y <= 40.0f; y += 0.000371f)
-        inputs.push_back (y);
-
-    while (inputs.size() % 4 != 0)
-        inputs.push_back (0.5f);
-
-    for (size_t i = 0; i < inputs.size(); i += 4)
+    auto fourOf = [] (float x)
     {
         alignas (16) float out[4];
-        _mm_store_ps (out, murlo::softClipFour (_mm_loadu_ps (inputs.data() + i)));
+        _mm_store_ps (out, murlo::softClipFour (_mm_setr_ps (x, -x, x, 0.25f)));
+        return std::array<float, 2> { out[0], out[1] };
+    };
 
-        for (size_t k = 0; k < 4; ++k)
-        {
-            const auto expected = murlo::softClip (inputs[i + k]);
-
-            if (std::isnan (expected))
-                ASSERT_TRUE (std::isnan (out[k])) << inputs[i + k];
-            else
-                ASSERT_EQ (std::memcmp (&out[k], &expected, sizeof (float)), 0) << inputs[i + k];
-        }
+    for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 251)
+    {
+        float x;
+        std::memcpy (&x, &bits, sizeof (x));
+        const auto [positive, negative] = fourOf (x);
+        worst = std::max (worst, std::abs ((double) positive - (double) murlo::softClip (x)));
+        ASSERT_EQ (-positive, negative) << x;
+        ASSERT_LE (worst, tolerance) << x;
     }
+
+    EXPECT_GT (worst, 0.0);   // single precision does differ, by the step allowed
+
+    const auto infinity = std::numeric_limits<float>::infinity();
+
+    for (float x : { 0.0f, 0.4999999f, 0.5f, 1.0e9f, 3.0e38f, infinity })
+    {
+        const auto [positive, negative] = fourOf (x);
+        EXPECT_NEAR (positive, x == infinity ? murlo::softClip (3.0e38f) : murlo::softClip (x), tolerance) << x;
+        EXPECT_EQ (std::signbit (positive), false) << x;
+        EXPECT_EQ (std::signbit (negative), true) << x;
+        EXPECT_LE (positive, 1.00809f) << x;
+    }
+
+    EXPECT_TRUE (std::isnan (fourOf (std::numeric_limits<float>::quiet_NaN())[0]));
 }
