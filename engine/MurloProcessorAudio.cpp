@@ -47,6 +47,7 @@ void MurloProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     outputFade.setCurrentAndTarget (1.0f);
 
     keyboardState.reset();
+    notesDown = false;
 
     for (auto& stage : filterStages)
         stage.prepare (sampleRate);
@@ -273,7 +274,13 @@ void MurloProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 {
     const auto numSamples = buffer.getNumSamples();
 
-    if (numSamples > 0 && ! buffer.hasBeenCleared())
+    // The render writes every sample of the channels it renders, so only a block it will not
+    // render whole (not prepared, an odd layout, channels beyond the outputs) is cleared.
+    const auto outputs = getTotalNumOutputChannels();
+    const auto rendersWhole = modulationBuffer.getNumSamples() > 0 && (outputs == 1 || outputs == 2)
+                           && buffer.getNumChannels() == outputs;
+
+    if (numSamples > 0 && ! rendersWhole && ! buffer.hasBeenCleared())
         buffer.clear();
 
     // Hosts prepare before they process; until then there is nothing to render with.
@@ -285,9 +292,15 @@ void MurloProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     triggerOn = parameterIsOn (murlo::param::trigger);
 
-    applyMidiMappings (midi);
-    keyboardState.processNextMidiBuffer (midi);
-    noteHeld = keyboardState.isAnyNoteOn (1);
+    // Most blocks bring no events: the mappings and the keyboard then stay as they were.
+    if (! midi.isEmpty())
+    {
+        applyMidiMappings (midi);
+        keyboardState.processNextMidiBuffer (midi);
+        notesDown = keyboardState.isAnyNoteOn (1);
+    }
+
+    noteHeld = notesDown;
     hostPlaying = false;
 
     const auto hasPlayHead = readHostPosition();

@@ -17,16 +17,23 @@ bool holdsOneValue (const float* values, int n) noexcept
 {
     std::uint32_t first;
     std::memcpy (&first, values, sizeof (first));
-    std::uint32_t differs = 0;
+    const auto firsts = _mm_set1_epi32 ((int) first);
+    auto differs = _mm_setzero_si128();
+    int i = 1;
 
-    for (int i = 1; i < n; ++i)
+    for (; i + 4 <= n; i += 4)
+        differs = _mm_or_si128 (differs, _mm_xor_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (values + i)), firsts));
+
+    std::uint32_t rest = 0;
+
+    for (; i < n; ++i)
     {
         std::uint32_t bits;
         std::memcpy (&bits, values + i, sizeof (bits));
-        differs |= bits ^ first;
+        rest |= bits ^ first;
     }
 
-    return differs == 0;
+    return rest == 0 && _mm_movemask_epi8 (_mm_cmpeq_epi32 (differs, _mm_setzero_si128())) == 0xffff;
 }
 
 // Puts 0 in place of every infinite or NaN value, four at a time: |x| < infinity holds for
@@ -243,6 +250,8 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
         const auto lawCount = enabledLayerCount.load (std::memory_order_relaxed);
         plan.listed = lawCount >= 2 ? listEnabledLayers (lawCount, plan.switches, enabledLayers) : -1;
         plan.edges = murlo::SweepEdges (std::max (plan.listed, 1));
+        plan.mayGather = {};
+        plan.numMayGather = 0;
         plan.sweep = true;
     }
 
@@ -256,7 +265,7 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     const auto sweepLocally = tripOn && listed >= 0;
     const auto& edges = plan.edges;
 
-    std::array<orrin::PlainLinearRamp, numLayers> sweptGains;
+    auto& sweptGains = plan.sweptGains;
 
     if (sweepLocally)
         for (size_t k = 0; k < (size_t) numLayers; ++k)
@@ -275,7 +284,9 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     // A layer that can skip silently (see Playback::canSkipSilently) and is weighted by zero
     // for a chunk gathers the chunk in pendingSkip; the layer moves on over all it gathered
     // at once before it next renders, or at the end of the block.
-    bool mayGather[numLayers] = {};
+    // Without "Trip" no layer gathers (a silent one moves on over the whole block above).
+    static constexpr bool neverGather[numLayers] {};
+    const bool* mayGather = tripOn ? plan.mayGather.data() : neverGather;
     int pendingSkip[numLayers] = {};
 
     auto catchUp = [&] (size_t k)
@@ -306,8 +317,17 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     }
     else
     {
-        for (size_t k = 0; k < (size_t) numLayers; ++k)
-            mayGather[k] = layers[k].canSkipSilently();
+        if (plan.numMayGather < numLayers)
+        {
+            for (size_t k = 0; k < (size_t) numLayers; ++k)
+            {
+                if (! plan.mayGather[k] && layers[k].canSkipSilently())
+                {
+                    plan.mayGather[k] = true;
+                    ++plan.numMayGather;
+                }
+            }
+        }
     }
 
     for (int start = 0; start < numSamples; start += chunkSize)
