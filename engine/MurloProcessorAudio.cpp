@@ -274,13 +274,7 @@ void MurloProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 {
     const auto numSamples = buffer.getNumSamples();
 
-    // The render writes every sample of the channels it renders, so only a block it will not
-    // render whole (not prepared, an odd layout, channels beyond the outputs) is cleared.
-    const auto outputs = getTotalNumOutputChannels();
-    const auto rendersWhole = modulationBuffer.getNumSamples() > 0 && (outputs == 1 || outputs == 2)
-                           && buffer.getNumChannels() == outputs;
-
-    if (numSamples > 0 && ! rendersWhole && ! buffer.hasBeenCleared())
+    if (numSamples > 0 && ! buffer.hasBeenCleared())
         buffer.clear();
 
     // Hosts prepare before they process; until then there is nothing to render with.

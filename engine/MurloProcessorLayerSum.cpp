@@ -191,19 +191,28 @@ bool MurloProcessor::sumSettledLayers (float* left, float* right, int numSamples
         auto* sumLeft = left + start;
         auto* sumRight = right + start;
 
-        // The sums start from +0, as the general sum's do.
-        std::fill (sumLeft, sumLeft + n, 0.0f);
-        std::fill (sumRight, sumRight + n, 0.0f);
-
+        // The sums start from +0, as the general sum's do: the first layer is added to a
+        // +0 written in place rather than stored first and read back.
         for (int a = 0; a < plan.numAudible; ++a)
         {
             const auto weight = plan.weights[(size_t) a];
             layers[(size_t) plan.audible[(size_t) a]].renderStereo (layerLeft, layerRight, n);
 
-            for (int i = 0; i < n; ++i)
+            if (a == 0)
             {
-                sumLeft[i] += layerLeft[i] * weight;
-                sumRight[i] += layerRight[i] * weight;
+                for (int i = 0; i < n; ++i)
+                {
+                    sumLeft[i] = 0.0f + layerLeft[i] * weight;
+                    sumRight[i] = 0.0f + layerRight[i] * weight;
+                }
+            }
+            else
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    sumLeft[i] += layerLeft[i] * weight;
+                    sumRight[i] += layerRight[i] * weight;
+                }
             }
         }
 
