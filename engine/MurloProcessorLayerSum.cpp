@@ -36,6 +36,18 @@ bool holdsOneValue (const float* values, int n) noexcept
     return rest == 0 && _mm_movemask_epi8 (_mm_cmpeq_epi32 (differs, _mm_setzero_si128())) == 0xffff;
 }
 
+// +0 into every value, four at a time.
+void fillWithZeros (float* values, int n) noexcept
+{
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps (values + i, _mm_setzero_ps());
+
+    for (; i < n; ++i)
+        values[i] = 0.0f;
+}
+
 // Puts 0 in place of every infinite or NaN value, four at a time: |x| < infinity holds for
 // exactly the finite values.
 void keepFinite (float* values, int n) noexcept
@@ -261,24 +273,25 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
         plan.edges = murlo::SweepEdges (std::max (plan.listed, 1));
         plan.mayGather = {};
         plan.numMayGather = 0;
+
+        if (plan.listed >= 0)
+            for (size_t k = 0; k < (size_t) numLayers; ++k)
+                plan.sweptGains[k].copyFrom (layerGains[k]);
+
         plan.sweep = true;
     }
 
     const auto layerSwitches = tripOn ? plan.switches : std::array<bool, numLayers> {};
     const auto listed = tripOn ? plan.listed : -1;
 
-    // With the layer list built, only this thread writes the crossfade ramps for the whole
-    // block (the engine update that also sets them runs before the render, on this thread),
-    // so the sweep works on plain copies and hands them back at the end; the editor, which
-    // only reads the targets, sees them as they stand after the block.
+    // With the layer list built, only this thread writes the crossfade ramps while "Trip"
+    // runs (the engine update, which would set them too, forgets the plan first), so the
+    // sweep works on plain copies, taken when the plan is made, and hands them back at the
+    // end of every block; the editor, which only reads the targets, sees them as they stand
+    // after the block.
     const auto sweepLocally = tripOn && listed >= 0;
     const auto& edges = plan.edges;
-
     auto& sweptGains = plan.sweptGains;
-
-    if (sweepLocally)
-        for (size_t k = 0; k < (size_t) numLayers; ++k)
-            sweptGains[k].copyFrom (layerGains[k]);
 
     constexpr int chunkSize = renderChunkSize;
     float crossfadeGains[numLayers][chunkSize];
@@ -455,8 +468,8 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
             }
         }
 
-        std::fill (sumLeft, sumLeft + n, 0.0f);
-        std::fill (sumRight, sumRight + n, 0.0f);
+        fillWithZeros (sumLeft, n);
+        fillWithZeros (sumRight, n);
 
         for (size_t k = 0; k < (size_t) numLayers; ++k)
         {
