@@ -44,11 +44,7 @@ void ModulatedDelay::processBlock (float* left, float* right, int numSamples) no
         sweepChunk (delays, n);
         delaySamples = delays[n - 1];
 
-        float longest = 0.0f;
-        for (int i = 0; i < n; ++i)
-            longest = std::max (longest, delays[i]);
-
-        if (longest < (float) (ringSize - chunkSize - 8))
+        if (longestDelay < (float) (ringSize - chunkSize - 8))
             readChunkAfterPushing (l, r, delays, n);
         else
             readChunkInTurn (l, r, delays, n);
@@ -275,6 +271,7 @@ void ModulatedDelay::delaysFrom (const float* phases, const float* depths, float
         lastLfo = values[n - 1];
 
     const auto scale = (float) delayScale;
+    auto longest = _mm_setzero_ps();
     int i = 0;
 
     for (; i + 4 <= n; i += 4)
@@ -282,8 +279,13 @@ void ModulatedDelay::delaysFrom (const float* phases, const float* depths, float
         auto delay = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (scale), _mm_mul_ps (_mm_loadu_ps (values + i), _mm_loadu_ps (depths + i))),
                                  _mm_set1_ps (3.0f));
         delay = _mm_max_ps (delay, _mm_set1_ps (3.0f));   // NaN, too, gives the second operand
-        _mm_storeu_ps (delays + i, _mm_min_ps (delay, _mm_set1_ps ((float) (ringSize - 1))));
+        delay = _mm_min_ps (delay, _mm_set1_ps ((float) (ringSize - 1)));
+        longest = _mm_max_ps (longest, delay);
+        _mm_storeu_ps (delays + i, delay);
     }
+
+    longest = _mm_max_ps (longest, _mm_movehl_ps (longest, longest));
+    longestDelay = _mm_cvtss_f32 (_mm_max_ss (longest, _mm_shuffle_ps (longest, longest, _MM_SHUFFLE (1, 1, 1, 1))));
 
     for (; i < n; ++i)
     {
@@ -293,6 +295,7 @@ void ModulatedDelay::delaysFrom (const float* phases, const float* depths, float
             delay = 3.0f;
 
         delays[i] = std::min (delay, (float) (ringSize - 1));
+        longestDelay = std::max (longestDelay, delays[i]);
     }
 }
 

@@ -89,7 +89,8 @@ private:
     // The delays of n samples at a steady, wet mix (nextDelay for each, without the mix).
     void sweepChunk (float* delays, int n) noexcept;
 
-    // The delays (and lastLfo) for n samples' sine phases and depths.
+    // The delays (and lastLfo, and the longest of them in longestDelay) for n samples' sine
+    // phases and depths.
     void delaysFrom (const float* phases, const float* depths, float* delays, int n) noexcept;
 
     // A chunk's audio at its delays: read and push frame by frame, or (when no read can reach
@@ -205,6 +206,7 @@ private:
     float depth = 0.5f;
     float lastLfo = 0.5f;
     float delaySamples = 3.0f;
+    float longestDelay = 3.0f;     // of the last chunk's sweep
     WavetableLfo wander;
     PlainLinearRamp mixRamp { 44100.0, 0.01f, 0.01f, 441 };
 };

@@ -130,28 +130,52 @@ public:
     }
 
     /** (sine (phase) + 1) / 2 of n phases, the same values as one by one: the reduction and
-        both polynomials run for two phases at a time, each phase keeping the one its
-        quarter turn picks. */
+        the polynomials run for two phases at a time. A group of four phases whose quarter
+        turns all read the sine (or all the cosine) evaluates that polynomial only; one that
+        mixes them evaluates both, each phase keeping the one its quarter turn picks. A slow
+        sweep stays in one quarter turn for thousands of samples, so the mixed groups are rare. */
     static void unipolarValues (const float* phases, float* values, int n) noexcept
     {
-        // Outside 2^-12..120 in magnitude (or NaN), sine() takes other paths: such a chunk
-        // (one just after the phase wrapped may begin that close to 0) goes one by one.
-        if (! allInFastRange (phases, n))
-        {
-            for (int i = 0; i < n; ++i)
-                values[i] = (sine (phases[i]) + 1.0f) * 0.5f;
-
-            return;
-        }
-
         int i = 0;
 
         for (; i + 4 <= n; i += 4)
         {
             const auto four = _mm_loadu_ps (phases + i);
-            const auto low = _mm_cvtpd_ps (sinePair (_mm_cvtps_pd (four)));
-            const auto high = _mm_cvtpd_ps (sinePair (_mm_cvtps_pd (_mm_movehl_ps (four, four))));
-            const auto s = _mm_movelh_ps (low, high);
+
+            // Outside 2^-12..120 in magnitude (or NaN), sine() takes other paths: such a group
+            // (one just after the phase wrapped may begin that close to 0) goes one by one.
+            if (! inFastRange (four))
+            {
+                for (int k = i; k < i + 4; ++k)
+                    values[k] = (sine (phases[k]) + 1.0f) * 0.5f;
+
+                continue;
+            }
+
+            const auto low = reducePair (_mm_cvtps_pd (four));
+            const auto high = reducePair (_mm_cvtps_pd (_mm_movehl_ps (four, four)));
+            const auto odd = _mm_and_si128 (_mm_unpacklo_epi64 (low.quadrant, high.quadrant), _mm_set1_epi32 (1));
+            const auto oddLanes = _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (odd, _mm_set1_epi32 (1))));
+
+            __m128d sineLow, sineHigh;
+
+            if (oddLanes == 0)
+            {
+                sineLow = sineOfEven (low);
+                sineHigh = sineOfEven (high);
+            }
+            else if (oddLanes == 15)
+            {
+                sineLow = sineOfOdd (low);
+                sineHigh = sineOfOdd (high);
+            }
+            else
+            {
+                sineLow = sineOfEither (low);
+                sineHigh = sineOfEither (high);
+            }
+
+            const auto s = _mm_movelh_ps (_mm_cvtpd_ps (sineLow), _mm_cvtpd_ps (sineHigh));
             _mm_storeu_ps (values + i, _mm_mul_ps (_mm_add_ps (s, _mm_set1_ps (1.0f)), _mm_set1_ps (0.5f)));
         }
 
@@ -160,24 +184,11 @@ public:
     }
 
 private:
-    static bool allInFastRange (const float* x, int n) noexcept
+    static bool inFastRange (__m128 x) noexcept
     {
-        const auto magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-        auto inRange = _mm_castsi128_ps (_mm_set1_epi32 (-1));
-        int i = 0;
-
-        for (; i + 4 <= n; i += 4)
-        {
-            const auto m = _mm_and_ps (_mm_loadu_ps (x + i), magnitude);
-            inRange = _mm_and_ps (inRange, _mm_and_ps (_mm_cmpge_ps (m, _mm_set1_ps (0x1p-12f)), _mm_cmplt_ps (m, _mm_set1_ps (120.0f))));
-        }
-
-        auto all = _mm_movemask_ps (inRange) == 15;
-
-        for (; i < n; ++i)
-            all = all && std::abs (x[i]) >= 0x1p-12f && std::abs (x[i]) < 120.0f;
-
-        return all;
+        const auto m = _mm_and_ps (x, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)));
+        const auto inRange = _mm_and_ps (_mm_cmpge_ps (m, _mm_set1_ps (0x1p-12f)), _mm_cmplt_ps (m, _mm_set1_ps (120.0f)));
+        return _mm_movemask_ps (inRange) == 15;
     }
 
 public:
@@ -237,37 +248,56 @@ private:
     // same order of operations. (Below 0.75 sine() skips the reduction; there it would find
     // quadrant 0 and subtract nothing, so the result is the same.) The second table is the
     // first with the cosine's coefficients negated, so its cosine is the first's negated.
-    static __m128d sinePair (__m128d x) noexcept
+    struct ReducedPair
     {
-        const auto k = [] (int index) { return _mm_load_pd (pairConstants[index]); };
-        const auto scaled = _mm_mul_pd (x, k (hpiInverseIndex));
+        __m128d reduced;
+        __m128i quadrant;   // in the two low 32-bit lanes
+        __m128i q;          // each quadrant in both halves of its lane's 64 bits
+    };
+
+    static __m128d pairConstant (int index) noexcept { return _mm_load_pd (pairConstants[index]); }
+
+    static ReducedPair reducePair (__m128d x) noexcept
+    {
+        const auto scaled = _mm_mul_pd (x, pairConstant (hpiInverseIndex));
         const auto quadrant = _mm_srai_epi32 (_mm_add_epi32 (_mm_cvttpd_epi32 (scaled), _mm_set1_epi32 (0x800000)), 24);
-        const auto reduced = _mm_sub_pd (x, _mm_mul_pd (_mm_cvtepi32_pd (quadrant), k (hpiIndex)));
+        const auto reduced = _mm_sub_pd (x, _mm_mul_pd (_mm_cvtepi32_pd (quadrant), pairConstant (hpiIndex)));
+        return { reduced, quadrant, _mm_unpacklo_epi32 (quadrant, quadrant) };
+    }
 
-        // Each quadrant in both halves of its lane's 64 bits; bit 31 of the upper half is the sign.
-        const auto q = _mm_unpacklo_epi32 (quadrant, quadrant);
-        const auto two = _mm_set1_epi32 (2), one = _mm_set1_epi32 (1);
-        const auto negativeSine = _mm_slli_epi64 (_mm_and_si128 (_mm_add_epi32 (q, one), two), 62);
-        const auto negativeCosine = _mm_slli_epi64 (_mm_and_si128 (q, two), 62);
-        const auto odd = _mm_castsi128_pd (_mm_cmpeq_epi32 (_mm_and_si128 (q, one), one));
-
-        const auto x2 = _mm_mul_pd (reduced, reduced);
-
-        const auto xs = _mm_xor_pd (reduced, _mm_castsi128_pd (negativeSine));
+    // Even quadrants: the sine polynomial, negated (through the reduced angle's sign bit, bit
+    // 31 of the upper half) where the quarter turn is 2.
+    static __m128d sineOfEven (const ReducedPair& p) noexcept
+    {
+        const auto k = pairConstant;
+        const auto negativeSine = _mm_slli_epi64 (_mm_and_si128 (_mm_add_epi32 (p.q, _mm_set1_epi32 (1)), _mm_set1_epi32 (2)), 62);
+        const auto x2 = _mm_mul_pd (p.reduced, p.reduced);
+        const auto xs = _mm_xor_pd (p.reduced, _mm_castsi128_pd (negativeSine));
         const auto x3 = _mm_mul_pd (xs, x2);
         const auto s1 = _mm_add_pd (k (s2Index), _mm_mul_pd (x2, k (s3Index)));
         const auto x7 = _mm_mul_pd (x3, x2);
         const auto s = _mm_add_pd (xs, _mm_mul_pd (x3, k (s1Index)));
-        const auto sine = _mm_add_pd (s, _mm_mul_pd (x7, s1));
+        return _mm_add_pd (s, _mm_mul_pd (x7, s1));
+    }
 
+    // Odd quadrants: the cosine polynomial, negated where the quarter turn is 3.
+    static __m128d sineOfOdd (const ReducedPair& p) noexcept
+    {
+        const auto k = pairConstant;
+        const auto negativeCosine = _mm_slli_epi64 (_mm_and_si128 (p.q, _mm_set1_epi32 (2)), 62);
+        const auto x2 = _mm_mul_pd (p.reduced, p.reduced);
         const auto x4 = _mm_mul_pd (x2, x2);
         const auto c2 = _mm_add_pd (k (c3Index), _mm_mul_pd (x2, k (c4Index)));
         const auto c1 = _mm_add_pd (k (c0Index), _mm_mul_pd (x2, k (c1Index)));
         const auto x6 = _mm_mul_pd (x4, x2);
         const auto c = _mm_add_pd (c1, _mm_mul_pd (x4, k (c2Index)));
-        const auto cosine = _mm_xor_pd (_mm_add_pd (c, _mm_mul_pd (x6, c2)), _mm_castsi128_pd (negativeCosine));
+        return _mm_xor_pd (_mm_add_pd (c, _mm_mul_pd (x6, c2)), _mm_castsi128_pd (negativeCosine));
+    }
 
-        return _mm_or_pd (_mm_and_pd (odd, cosine), _mm_andnot_pd (odd, sine));
+    static __m128d sineOfEither (const ReducedPair& p) noexcept
+    {
+        const auto odd = _mm_castsi128_pd (_mm_cmpeq_epi32 (_mm_and_si128 (p.q, _mm_set1_epi32 (1)), _mm_set1_epi32 (1)));
+        return _mm_or_pd (_mm_and_pd (odd, sineOfOdd (p)), _mm_andnot_pd (odd, sineOfEven (p)));
     }
 
     // The first table's coefficients and the reduction's constants, each twice, for loading

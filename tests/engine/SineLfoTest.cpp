@@ -142,6 +142,49 @@ TEST (SineLfo, ValuesOfManyPhasesMatchOneAtATime)
     }
 }
 
+// Groups of four that the block form evaluates with the sine's polynomial only, the cosine's
+// only, or both: dense runs through every quarter turn (both signs), groups that straddle a
+// quarter-turn edge in every arrangement, and groups with one phase outside the fast range in
+// each position; then the tails of one to three phases.
+TEST (SineLfo, GroupsOfEveryQuarterTurnMixMatchOneAtATime)
+{
+    std::vector<float> phases;
+
+    for (const float sign : { 1.0f, -1.0f })
+        for (std::uint32_t bits = bitsOf (0x1p-12f); bits <= bitsOf (2.0f * (float) pi + 0.01f); bits += 4099)
+            phases.push_back (sign * floatFromBits (bits));
+
+    for (int edge = -4; edge <= 8; ++edge)
+    {
+        const auto at = (float) (edge * 0.25 * pi);   // a quarter-turn edge, roughly
+
+        for (int arrangement = 0; arrangement < 16; ++arrangement)
+            for (int k = 0; k < 4; ++k)
+                phases.push_back (at + ((arrangement >> k) & 1 ? 1.0e-3f : -1.0e-3f) * (float) (k + 1));
+    }
+
+    for (const float odd : { 0.0f, 1.0e-5f, 200.0f, -500.0f, std::numeric_limits<float>::quiet_NaN() })
+        for (int k = 0; k < 4; ++k)
+            for (int j = 0; j < 4; ++j)
+                phases.push_back (j == k ? odd : 1.0f + 0.5f * (float) j);
+
+    for (const int tail : { 0, 1, 2, 3 })
+    {
+        const auto count = (int) (phases.size() / 4 * 4) - 4 + tail;
+        std::vector<float> values ((size_t) count);
+        SineLfo::unipolarValues (phases.data(), values.data(), count);
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto expected = (SineLfo::sine (phases[(size_t) i]) + 1.0f) * 0.5f;
+            if (std::isnan (expected))
+                ASSERT_TRUE (std::isnan (values[(size_t) i])) << i;
+            else
+                ASSERT_EQ (bitsOf (values[(size_t) i]), bitsOf (expected)) << phases[(size_t) i] << " at " << i;
+        }
+    }
+}
+
 } // namespace
 
 namespace
