@@ -301,7 +301,9 @@ void MurloProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         return;
     }
 
-    if (parametersChanged.exchange (false))
+    // A plain load first: the exchange is a locked instruction, and nearly every block finds
+    // nothing changed. A change that lands after the load is seen by the next block.
+    if (parametersChanged.load (std::memory_order_relaxed) && parametersChanged.exchange (false))
         updateEngineFromParameters();
 
     syncTripToHost();

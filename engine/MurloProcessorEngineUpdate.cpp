@@ -33,6 +33,9 @@ void MurloProcessor::updateEngineFromParameters()
 {
     using namespace murlo;
 
+    // Loads, gain targets, switches and the selector all come through here.
+    layerSumPlan.forget();
+
     juce::ADSR::Parameters envelopeTimes;
     envelopeTimes.attack = 4.0f * parameterNormalised (param::attack);
     envelopeTimes.decay = 0.0f;

@@ -120,30 +120,141 @@ bool weighSettled (const float* crossfade, float level, float switchValue, float
 }
 } // namespace
 
+bool MurloProcessor::planSettledLayers() noexcept
+{
+    using namespace murlo;
+    auto& plan = layerSumPlan;
+    plan.numQuiet = plan.numAudible = 0;
+
+    for (int k = 0; k < numLayers; ++k)
+    {
+        const auto& levelRamp = *parameterRamps[(size_t) param::layerLevelOf (k)];
+        const auto& switchRamp = *parameterRamps[(size_t) param::layerEnableOf (k)];
+        const auto& gainRamp = layerGains[(size_t) k];
+
+        if (gainRamp.isRamping() || levelRamp.isRamping() || switchRamp.isRamping())
+            return false;
+
+        const auto level = levelRamp.getTarget();
+        const auto weight = gainRamp.getTarget() * level * level * switchRamp.getTarget();
+
+        if (weight != 0.0f)
+        {
+            plan.audible[(size_t) plan.numAudible] = k;
+            plan.weights[(size_t) plan.numAudible++] = weight;
+        }
+        else if (layers[(size_t) k].canSkipSilently())
+        {
+            plan.quiet[(size_t) plan.numQuiet++] = k;
+        }
+        else
+        {
+            // A layer weighted by zero that still has to be advanced (a load on its way, a
+            // gain ramp, samples that may not be finite): the general sum handles it.
+            return false;
+        }
+    }
+
+    plan.settled = true;
+    return true;
+}
+
+bool MurloProcessor::sumSettledLayers (float* left, float* right, int numSamples)
+{
+    // The general sum's settled path, with what it would work out per call taken from the
+    // plan: the same calls on the layers, the same products and sums in the same order.
+    const auto& plan = layerSumPlan;
+
+    for (int q = 0; q < plan.numQuiet; ++q)
+        layers[(size_t) plan.quiet[(size_t) q]].skipKnownSilently (numSamples);
+
+    if (plan.numAudible == 0)
+    {
+        std::fill (left, left + numSamples, 0.0f);
+        std::fill (right, right + numSamples, 0.0f);
+        return false;
+    }
+
+    constexpr int chunkSize = murlo::renderChunkSize;
+    float layerLeft[chunkSize], layerRight[chunkSize];
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const auto n = std::min (chunkSize, numSamples - start);
+        auto* sumLeft = left + start;
+        auto* sumRight = right + start;
+
+        // The sums start from +0, as the general sum's do.
+        std::fill (sumLeft, sumLeft + n, 0.0f);
+        std::fill (sumRight, sumRight + n, 0.0f);
+
+        for (int a = 0; a < plan.numAudible; ++a)
+        {
+            const auto weight = plan.weights[(size_t) a];
+            layers[(size_t) plan.audible[(size_t) a]].renderStereo (layerLeft, layerRight, n);
+
+            for (int i = 0; i < n; ++i)
+            {
+                sumLeft[i] += layerLeft[i] * weight;
+                sumRight[i] += layerRight[i] * weight;
+            }
+        }
+
+        keepFinite (sumLeft, n);
+        keepFinite (sumRight, n);
+    }
+
+    return true;
+}
+
 // "Trip" and the selector law, then the eight layers weighted by crossfade gain, level
 // squared and switch. Each sample adds the layers in layer order, starting from 0, so the
 // sums are those of a per-sample loop over the layers.
-void MurloProcessor::sumLayers (float* left, float* right, float* modulation, int numSamples)
+bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, int numSamples)
 {
     using namespace murlo;
 
     const auto tripOn = parameterIsOn (param::tripEnable);
+    auto& plan = layerSumPlan;
+
+    if (! plan.enabled)
+        plan.forget();
+
+    // Without "Trip", while nothing ramps, the weights stand still from call to call.
+    if (! tripOn)
+    {
+        plan.sweep = false;
+
+        if (plan.enabled && (plan.settled || planSettledLayers()))
+            return sumSettledLayers (left, right, numSamples);
+    }
+    else
+    {
+        plan.settled = false;
+    }
 
     // Only "Trip" applies the selector law here; without it the switches are not needed.
-    const auto layerSwitches = tripOn ? readLayerSwitches() : std::array<bool, numLayers> {};
-
     // While "Trip" moves the selector every sample the list of enabled layers stays the same
-    // for the block (switches read above, the count written only by this thread's engine
-    // update), so it is built once and each sample only sweeps it. -1: the general law.
-    const auto lawCount = enabledLayerCount.load (std::memory_order_relaxed);
-    const auto listed = tripOn && lawCount >= 2 ? listEnabledLayers (lawCount, layerSwitches, enabledLayers) : -1;
+    // (switches and count change only with the engine update, which forgets the plan), so it
+    // is built once and each sample only sweeps it. -1: the general law.
+    if (tripOn && ! plan.sweep)
+    {
+        plan.switches = readLayerSwitches();
+        const auto lawCount = enabledLayerCount.load (std::memory_order_relaxed);
+        plan.listed = lawCount >= 2 ? listEnabledLayers (lawCount, plan.switches, enabledLayers) : -1;
+        plan.edges = murlo::SweepEdges (std::max (plan.listed, 1));
+        plan.sweep = true;
+    }
+
+    const auto layerSwitches = tripOn ? plan.switches : std::array<bool, numLayers> {};
+    const auto listed = tripOn ? plan.listed : -1;
 
     // With the layer list built, only this thread writes the crossfade ramps for the whole
     // block (the engine update that also sets them runs before the render, on this thread),
     // so the sweep works on plain copies and hands them back at the end; the editor, which
     // only reads the targets, sees them as they stand after the block.
     const auto sweepLocally = tripOn && listed >= 0;
-    const murlo::SweepEdges edges (sweepLocally ? std::max (listed, 1) : 0);
+    const auto& edges = plan.edges;
 
     std::array<orrin::PlainLinearRamp, numLayers> sweptGains;
 
@@ -171,8 +282,8 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     {
         if (pendingSkip[k] > 0)
         {
-            [[maybe_unused]] const auto skipped = layers[k].skipSilently (pendingSkip[k]);
-            jassert (skipped);
+            // Asked at the start of the block; a render of the layer since leaves it so.
+            layers[k].skipKnownSilently (pendingSkip[k]);
             pendingSkip[k] = 0;
         }
     };
@@ -360,6 +471,11 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                 continue;
             }
 
+            // A settled crossfade gain holds only its first value; the level or the switch
+            // ramps, so the weights go sample by sample and need all of them.
+            if (crossfadeSettled[k])
+                std::fill (crossfadeGains[k] + 1, crossfadeGains[k] + n, crossfadeGains[k][0]);
+
             bool anyWeight;
 
             if (! levelRamp.isRamping() && ! switchRamp.isRamping())
@@ -409,4 +525,6 @@ void MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     if (sweepLocally)
         for (size_t k = 0; k < (size_t) numLayers; ++k)
             layerGains[k].copyFrom (sweptGains[k]);
+
+    return true;
 }

@@ -21,6 +21,8 @@ void MurloProcessor::updateLayerGains (double position)
 
 void MurloProcessor::updateLayerGains (double position, const std::array<bool, murlo::numLayers>& layerSwitchedOn)
 {
+    // New targets (and a new list of enabled layers): the layer sum plans anew.
+    layerSumPlan.forget();
     const auto shown = murlo::applySelectorLaw (position, enabledLayerCount.load (std::memory_order_relaxed),
                                                 layerSwitchedOn, enabledLayers, layerGains);
     selectorDisplay.store ((float) shown, std::memory_order_relaxed);
@@ -52,15 +54,17 @@ void MurloProcessor::renderStereo (juce::AudioBuffer<float>& buffer, int numSamp
     auto* right = buffer.getWritePointer (1);
     auto* modulation = modulationBuffer.getWritePointer (0);
 
-    sumLayers (left, right, modulation, numSamples);
+    const auto sumMayHoldSound = sumLayers (left, right, modulation, numSamples);
 
     // After a tenth of a second of it, silence costs next to nothing. (Not at once: a sound
     // that only pauses for a block keeps its drift and sweep exactly where they would be.)
     // Once in silence the delay, filters and crusher have not run since they were found
-    // empty, so only the layers' sum needs looking at.
+    // empty, so only the layers' sum needs looking at; a sum that no layer was heard in
+    // needs no looking at either.
     const auto alreadySilent = (double) silentSamples > 0.1 * sampleRate;
+    const auto sumSilent = ! sumMayHoldSound || sumIsSilent (left, right, numSamples);
 
-    if (alreadySilent ? sumIsSilent (left, right, numSamples) : chainIsSilent (left, right, numSamples))
+    if (sumSilent && (alreadySilent || stagesAreSilent()))
     {
         silentSamples = std::min (silentSamples + numSamples, 1 << 30);
 
@@ -98,13 +102,12 @@ bool MurloProcessor::sumIsSilent (const float* left, const float* right, int num
     return murlo::isSilentStereo (left, right, numSamples);
 }
 
-bool MurloProcessor::chainIsSilent (const float* left, const float* right, int numSamples) const noexcept
+bool MurloProcessor::stagesAreSilent() const noexcept
 {
-    // Nothing comes from the layers and nothing is left in the delay, the filters or the
-    // crusher's hold: every stage would turn the block into exact zeros, so the only work
+    // With nothing coming from the layers and nothing left in the delay, the filters or the
+    // crusher's hold, every stage would turn the block into exact zeros, so the only work
     // left is to keep the envelope's and the output ramps' timing.
-    return sumIsSilent (left, right, numSamples)
-        && filterStages[0].isAtRest() && filterStages[1].isAtRest()
+    return filterStages[0].isAtRest() && filterStages[1].isAtRest()
         && (crusherStageIsIdle() || crusher.holdsSilence()) && modulatedDelay.isSilent();
 }
 

@@ -471,43 +471,6 @@ bool Playback::advanceStereo (float* left, float* right, int numSamples) noexcep
     return renderSegments<true> (left, right, numSamples);
 }
 
-bool Playback::canSkipSilently() const noexcept
-{
-    // Only this thread starts loads, so with none on its way none can arrive meanwhile.
-    if (loadState.load (relaxed) > 0)
-        return false;
-
-    if (! playing.load (relaxed))
-        return true;
-
-    return sample->samplesBounded && ! gain.isRamping() && ! switchFade.isRamping() && switchFade.getTarget() == 1.0f;
-}
-
-bool Playback::skipSilently (int numSamples) noexcept
-{
-    if (! canSkipSilently())
-        return false;
-
-    if (! playing.load (relaxed))
-        return true;
-
-    // A crossfade change lands between the frames owed so far and these, as it would had
-    // each skip been carried out at once.
-    if (crossfadeChanged.load (std::memory_order_acquire))
-        retimeCrossfade();
-
-    if (numSamples > 0)
-    {
-        owedFrames += numSamples;
-
-        if (owedFrames >= maximumOwedFrames)
-            settleOwedFrames();
-    }
-
-    gainValue = gain.getTarget();
-    return true;
-}
-
 void Playback::skipBothHeads (Heads* hs, SteadyPlan* ps, const Loop& loop, int numSamples) noexcept
 {
     const auto same = hs[0] == hs[1];

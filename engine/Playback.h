@@ -86,12 +86,56 @@ public:
         pull, a pitch, rate or crossfade change, a load, a restart, a position getter, or
         once the noted frames reach maximumOwedFrames. The heads land exactly where the
         skips one by one would have put them. */
-    bool skipSilently (int numSamples) noexcept;
+    bool skipSilently (int numSamples) noexcept
+    {
+        if (! canSkipSilently())
+            return false;
+
+        skipKnownSilently (numSamples);
+        return true;
+    }
 
     /** Whether skipSilently would move the layer on now. Nothing but a new request (which
-        only the engine update makes, between blocks) or a render of the layer changes that,
-        so a caller may gather a block's silent stretches and skip them at once later. */
-    bool canSkipSilently() const noexcept;
+        only the engine update makes, between blocks), a new gain target or a prepare changes
+        that (a render leaves it true once it is), so a caller may gather a block's silent
+        stretches and skip them at once later. */
+    bool canSkipSilently() const noexcept
+    {
+        // Only this thread starts loads, so with none on its way none can arrive meanwhile.
+        if (loadState.load (std::memory_order_relaxed) > 0)
+            return false;
+
+        if (! playing.load (std::memory_order_relaxed))
+            return true;
+
+        return sample->samplesBounded && ! gain.isRamping() && ! switchFade.isRamping() && switchFade.getTarget() == 1.0f;
+    }
+
+    /** skipSilently for a caller that knows canSkipSilently() holds (it asked since the last
+        request, gain target or prepare): the same move, without asking again. Layers that
+        sit silent call by call cost the engine next to nothing this way. */
+    void skipKnownSilently (int numSamples) noexcept
+    {
+        jassert (canSkipSilently());
+
+        if (! playing.load (std::memory_order_relaxed))
+            return;
+
+        // A crossfade change lands between the frames owed so far and these, as it would
+        // had each skip been carried out at once.
+        if (crossfadeChanged.load (std::memory_order_acquire))
+            retimeCrossfade();
+
+        if (numSamples > 0)
+        {
+            owedFrames += numSamples;
+
+            if (owedFrames >= maximumOwedFrames)
+                settleOwedFrames();
+        }
+
+        gainValue = gain.getTarget();
+    }
 
     /** Asks for a new file; the loader gets the request on the next getNextSample() or block.
         The sound that plays goes on until the new one is there, then fades out; the new

@@ -13,6 +13,7 @@
 #include "engine/Lfo.h"
 #include "engine/WavetableLfo.h"
 #include "engine/SimpleCrusher.h"
+#include "engine/LayerSumPlan.h"
 #include "engine/PlaybackLayers.h"
 #include "engine/SelectorLaw.h"
 
@@ -246,6 +247,7 @@ public:
     double pitchBend = 0.0, lastNote = 0.0;
     std::array<int, murlo::numLayers> selectorKeys { 0, 2, 4, 5, 7, 9, 11, 12 };
     int silentSamples = 0;                        // samples the whole chain has been silent for
+    murlo::LayerSumPlan layerSumPlan;             // audio thread; see LayerSumPlan
 
     /** "PitchUnit" setting: 0 factor, else semitones. It lives in the parameters' text
         context, so the pitch texts read it at every call from any thread. */
@@ -345,11 +347,14 @@ private:
     TripSyncInputs lastTripSyncInputs;
 
     void renderOutput (juce::AudioBuffer<float>& buffer, int numSamples);
-    void sumLayers (float* left, float* right, float* modulation, int numSamples);
+    /** Returns false when it knows every sample it wrote is +0 (no layer was heard). */
+    bool sumLayers (float* left, float* right, float* modulation, int numSamples);
+    bool planSettledLayers() noexcept;
+    bool sumSettledLayers (float* left, float* right, int numSamples);
     void applyDriftDelayAndLevel (float* left, float* right, int numSamples);
     void applyOutputStage (float* left, float* right, int numSamples);
     static bool sumIsSilent (const float* left, const float* right, int numSamples) noexcept;
-    bool chainIsSilent (const float* left, const float* right, int numSamples) const noexcept;
+    bool stagesAreSilent() const noexcept;
     bool crusherStageIsIdle() const noexcept;
     void renderSilence (juce::AudioBuffer<float>& buffer, int numSamples);
     std::array<bool, murlo::numLayers> readLayerSwitches() const noexcept;
