@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace orrin
 {
@@ -24,10 +26,9 @@ struct FloatSteps
         if (! (x >= 0x1p-100f && step > 0.0f && step < x && x < 0x1p100f) || limit <= 0)
             return 0;
 
-        int e = 0;
-        std::frexp (x, &e);                           // x in [2^(e-1), 2^e)
-        const double ulp = std::ldexp (1.0, e - 24);
-        const double top = std::ldexp (1.0, e);
+        const int e = binadeTop (x);                 // x in [2^(e-1), 2^e)
+        const double ulp = powerOfTwo (e - 24);
+        const double top = powerOfTwo (e);
         const double inUlps = (double) step / ulp;    // exact: a power-of-two scaling
         const double whole = std::floor (inUlps);
 
@@ -55,6 +56,24 @@ struct FloatSteps
             k += 1.0;
 
         return (int) std::min (k, (double) limit);
+    }
+
+    /** frexp()'s exponent of a normal float, read from its bits: the chunk's set-up runs
+        this a few times per call, where the library's calls showed. */
+    static int binadeTop (float x) noexcept
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, &x, sizeof (bits));
+        return (int) ((bits >> 23) & 0xffu) - 126;
+    }
+
+    /** 2^e for an e that a normal double holds, built from its bits. */
+    static double powerOfTwo (int e) noexcept
+    {
+        const auto bits = (std::uint64_t) (e + 1023) << 52;
+        double result;
+        std::memcpy (&result, &bits, sizeof (result));
+        return result;
     }
 
     /** Additions of step to x while x < end, at most limit of them: the count made. */

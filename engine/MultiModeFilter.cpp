@@ -344,7 +344,8 @@ void MultiModeFilter::processStereoInSeries (MultiModeFilter& first, MultiModeFi
 }
 
 bool MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, const float* cutoffTargets,
-                                      double inverseRate, double* arguments, bool* moved, float* dampings, int n) noexcept
+                                      double inverseRate, double* arguments, bool* moved, float* dampings,
+                                      float* gains, int n) noexcept
 {
     // The "Trip" sweep gives the cutoff a new target nearly every frame, and each new
     // target starts a new glide: step = (target - current) / length, then current + step.
@@ -355,16 +356,22 @@ bool MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
     // way), so the cutoff stays within some float steps (2e-6) of the divided glide's.
     // The resonance stands still through the run: its damping is worked out once, with the
     // first frame that moves, as advanceControls() would.
+    //
+    // Each pair of frames' tangents are computed in the glide's own loop: the glide is a
+    // chain of a few operations per frame and the tangents are many independent ones, so
+    // side by side they take little more time than the tangents alone. Every frame gets
+    // the tangent of its cutoff; frames that did not move, and arguments past the own
+    // tangent's range, are put right afterwards (see finishTangents()).
     const int length = cutoff.length;
     const float inverseLength = 1.0f / (float) length;
     float current = cutoff.current, target = cutoff.target, step = cutoff.step;
     int countdown = cutoff.countdown;
     int movedFrames = 0;
-    alignas (16) float cutoffs[maxRunLength];
+    float lastMoved = cutoffHz;
 
     const auto lowest = _mm_set_ss (1.0f), highest = _mm_set_ss (maxCutoffHz);
 
-    for (int i = 0; i < n; ++i)
+    auto glide = [&] (int i)
     {
         // limitedCutoff() without branches: NaN ends at the upper limit here too.
         const auto t = _mm_cvtss_f32 (_mm_max_ss (_mm_min_ss (_mm_load_ss (cutoffTargets + i), highest), lowest));
@@ -391,13 +398,44 @@ bool MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
         }
 
         movedFrames += moved[i] ? 1 : 0;
-        cutoffs[i] = current;
+        lastMoved = moved[i] ? current : lastMoved;
+        return current;
+    };
+
+    // The float quotient pi x cutoff / rate as a double, two frames at a time, and their
+    // tangents, each lane's operations those of the single frame's.
+    const auto pi = _mm_set1_ps (3.14159265358979323846f);
+    const auto inverseRates = _mm_set1_pd (inverseRate);
+    const auto limit = _mm_set1_pd (filtermath::tanLimit);
+    auto inside = _mm_castsi128_pd (_mm_set1_epi32 (-1));
+    int i = 0;
+
+    for (; i + 1 < n; i += 2)
+    {
+        const auto first = glide (i);
+        const auto second = glide (i + 1);
+        const auto hz = _mm_unpacklo_ps (_mm_set_ss (first), _mm_set_ss (second));
+        const auto x = _mm_cvtps_pd (_mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (_mm_mul_ps (hz, pi)), inverseRates)));
+        _mm_store_pd (arguments + i, x);
+        inside = _mm_and_pd (inside, _mm_cmple_pd (x, limit));
+        _mm_storel_pi (reinterpret_cast<__m64*> (gains + i), _mm_cvtpd_ps (filtermath::tanLanes (x)));
+    }
+
+    bool lastInside = true;
+
+    if (i < n)
+    {
+        const auto hz = glide (i);
+        arguments[i] = (double) (float) ((double) (3.14159265358979323846f * hz) * inverseRate);
+        gains[i] = (float) filtermath::tan (arguments[i]);
+        lastInside = arguments[i] <= filtermath::tanLimit;
     }
 
     cutoff.current = current;
     cutoff.target = target;
     cutoff.step = step;
     cutoff.countdown = countdown;
+    cutoffHz = lastMoved;
 
     int firstMoved = 0;
 
@@ -407,46 +445,13 @@ bool MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
     // The damping by value: the run's arrays could alias the filter's own fields.
     std::fill (dampings, dampings + firstMoved, float (r));
 
-    if (firstMoved == n)
+    if (firstMoved < n)
     {
-        for (int i = 0; i < n; ++i)
-            arguments[i] = 0.0;
-
-        return false;
+        updateDamping (resonance);
+        std::fill (dampings + firstMoved, dampings + n, float (r));
     }
 
-    updateDamping (resonance);
-    std::fill (dampings + firstMoved, dampings + n, float (r));
-
-    // A frame that did not move keeps the last cutoff, which the tangents' pass skips.
-    // Two frames at a time, with each lane's operations those of the single frame's.
-    auto argument = [inverseRate] (float hz)
-    {
-        return (double) (float) ((double) (3.14159265358979323846f * hz) * inverseRate);
-    };
-
-    const auto pi = _mm_set1_ps (3.14159265358979323846f);
-    const auto inverseRates = _mm_set1_pd (inverseRate);
-    int i = 0;
-
-    for (; i + 1 < n; i += 2)
-    {
-        const auto hz = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (cutoffs + i)));
-        const auto quotients = _mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (_mm_mul_ps (hz, pi)), inverseRates));
-        _mm_store_pd (arguments + i, _mm_cvtps_pd (quotients));
-    }
-
-    if (i < n)
-        arguments[i] = argument (cutoffs[i]);
-
-    for (int i = n - 1; i >= 0; --i)
-        if (moved[i])
-        {
-            cutoffHz = cutoffs[i];
-            break;
-        }
-
-    return movedFrames == n;
+    return movedFrames == n && lastInside && _mm_movemask_pd (inside) == 3;
 }
 
 void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const float* resonanceTargets,
@@ -468,9 +473,14 @@ void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const floa
 
     if (cutoffTargets != nullptr && resonanceTargets == nullptr && ! resonance.isRamping() && cutoff.length > 1)
     {
-        everyFrameMoved = glideCutoffRun (cutoff, resonance.getTarget(), cutoffTargets, inverseRate, arguments, moved, dampings, n);
+        const auto allTangentsServed = glideCutoffRun (cutoff, resonance.getTarget(), cutoffTargets, inverseRate,
+                                                       arguments, moved, dampings, gains, n);
+        cutoffRamp.copyFrom (cutoff);
+        finishTangents (arguments, moved, allTangentsServed, gains, n);
+        return;
     }
-    else for (int i = 0; i < n; ++i)
+
+    for (int i = 0; i < n; ++i)
     {
         if (cutoffTargets != nullptr)
             cutoff.setTarget (limitedCutoff (cutoffTargets[i]));
@@ -516,11 +526,17 @@ void MultiModeFilter::tangentsOfRun (const double* arguments, const bool* moved,
         everyFrameMoved = everyFrameMoved && arguments[i] <= filtermath::tanLimit;
     }
 
+    finishTangents (arguments, moved, everyFrameMoved && _mm_movemask_pd (inside) == 3, gains, n);
+}
+
+void MultiModeFilter::finishTangents (const double* arguments, const bool* moved, bool allServed,
+                                      float* gains, int n) noexcept
+{
     // Frames that did not move keep the gain before them; arguments past the own
     // tangent's range (or NaN) take the library's.
-    if (! everyFrameMoved || _mm_movemask_pd (inside) != 3)
+    if (! allServed)
     {
-        for (i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i)
         {
             if (! moved[i])
                 gains[i] = i > 0 ? gains[i - 1] : g;

@@ -175,12 +175,20 @@ private:
 
     void computeCoefficients (float resonance) noexcept;
 
-    // advanceControlsRun()'s two halves for a run where only the cutoff gets targets (the
-    // resonance standing still): the glide with the tangents' arguments, and the tangents.
-    // The glide tells whether every frame of the run moved.
+    // advanceControlsRun() for a run where only the cutoff gets targets (the resonance
+    // standing still): the glide with the tangents' arguments and the tangents of every
+    // frame's cutoff. Tells whether those served every frame: each moved, and each argument
+    // within the own tangent's range.
     bool glideCutoffRun (PlainLinearRamp& cutoff, float resonance, const float* cutoffTargets,
-                         double inverseRate, double* arguments, bool* moved, float* dampings, int n) noexcept;
+                         double inverseRate, double* arguments, bool* moved, float* dampings,
+                         float* gains, int n) noexcept;
+
+    // The tangents of a run's arguments, then finishTangents().
     void tangentsOfRun (const double* arguments, const bool* moved, bool everyFrameMoved, float* gains, int n) noexcept;
+
+    // Unless the tangents served every frame: frames that did not move take the gain before
+    // them, arguments past the own tangent's range the library's tangent. Then g is the last.
+    void finishTangents (const double* arguments, const bool* moved, bool allServed, float* gains, int n) noexcept;
 
     // q and r for a resonance, kept while the resonance keeps its bits.
     void updateDamping (float resonance) noexcept;

@@ -94,4 +94,23 @@ TEST (FloatSteps, OddStepsAreAddedOneByOne)
     }
 }
 
+// The binade's exponent read from the bits and the power of two built from them are frexp()'s
+// and ldexp()'s, at the edges of every binade a run may start in (2^-100 .. 2^100).
+TEST (FloatSteps, BinadeFromTheBitsIsTheLibrarys)
+{
+    for (int k = -100; k < 100; ++k)
+    {
+        const auto low = std::ldexp (1.0f, k);
+
+        for (const float x : { low, std::nextafter (low, 2.0f * low), 1.5f * low, std::nextafter (2.0f * low, low) })
+        {
+            int e = 0;
+            std::frexp (x, &e);
+            ASSERT_EQ (FloatSteps::binadeTop (x), e) << x;
+            ASSERT_EQ (FloatSteps::powerOfTwo (e - 24), std::ldexp (1.0, e - 24)) << x;
+            ASSERT_EQ (FloatSteps::powerOfTwo (e), std::ldexp (1.0, e)) << x;
+        }
+    }
+}
+
 } // namespace

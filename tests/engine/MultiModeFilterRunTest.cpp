@@ -208,7 +208,7 @@ TEST (MultiModeFilterRun, CutoffSweepRunsStayWithinAFewFloatStepsOfTheFrameByFra
     // division, so its cutoff may sit some float steps from the divided glide's (2e-6 is
     // about 17 steps, a change in the filter's output far below -120 dB), but the glide
     // pulls that back in, so it never grows. Ten seconds of a sweep through both
-    // limits, with a pause where the targets repeat and the glide runs out.
+    // limits and a NaN target, with a pause where the targets repeat and the glide runs out.
     auto run = stage (MultiModeFilter::lowPass, 1000.0f, 0.4f);
     auto frames = run;
     int frame = 0;
@@ -226,6 +226,9 @@ TEST (MultiModeFilterRun, CutoffSweepRunsStayWithinAFewFloatStepsOfTheFrameByFra
             const auto paused = (f / 4000) % 5 == 4;
             const auto sweep = (float) std::sin (0.0007 * (paused ? 4000 * (f / 4000) : f));
             cutoffs[(size_t) i] = f % 3001 == 7 ? 40000.0f : (f % 2999 == 11 ? 0.0f : 2000.0f * std::exp (2.5f * sweep));
+
+            if (f % 4001 == 13)
+                cutoffs[(size_t) i] = std::numeric_limits<float>::quiet_NaN();   // ends at the upper limit
         }
 
         run.advanceControlsRun (cutoffs.data(), nullptr, gains.data(), dampings.data(), block);
