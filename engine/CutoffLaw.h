@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/FilterMath.h"
-#include "engine/RampChunk.h"
-
+#include <algorithm>
 #include <cmath>
 #include <emmintrin.h>
 
@@ -21,49 +19,68 @@ inline float cutoffForPosition (float position) noexcept
     return std::exp (logMinCutoff + logCutoffSpan * position);
 }
 
-/** cutoffForPosition() for a run of up to renderChunkSize positions, the exponential from
-    the filter's own approximation (the correctly rounded float nearly always). */
+/** e^y for four floats y of the cutoff's range (3..10; any |y| < 87), in single precision:
+    within one float step of the correctly rounded value everywhere (on it for 97 % of the
+    positions 0..1). y = k ln2 + r with |r| <= ln2 / 2, e^r from its Taylor series to r^7
+    (truncation 5e-9, below half a step), 2^k put into the exponent field. */
+inline __m128 cutoffExpFour (__m128 y) noexcept
+{
+    const auto k = [] (float v) { return _mm_set1_ps (v); };
+    const auto magic = k (12582912.0f);   // 1.5 x 2^23: adding it rounds to a whole number
+    const auto t = _mm_add_ps (_mm_mul_ps (y, k (1.44269504088896341f)), magic);
+    const auto whole = _mm_sub_ps (t, magic);
+
+    // ln2 in two parts, the first with few enough bits that whole x it is exact.
+    auto r = _mm_sub_ps (y, _mm_mul_ps (whole, k (0.693145751953125f)));
+    r = _mm_sub_ps (r, _mm_mul_ps (whole, k (1.428606765330187e-06f)));
+
+    auto p = k (1.0f / 5040.0f);
+
+    for (const float c : { 1.0f / 720.0f, 1.0f / 120.0f, 1.0f / 24.0f, 1.0f / 6.0f, 0.5f, 1.0f, 1.0f })
+        p = _mm_add_ps (_mm_mul_ps (p, r), k (c));
+
+    const auto exponent = _mm_sub_epi32 (_mm_castps_si128 (t), _mm_castps_si128 (magic));
+    return _mm_mul_ps (p, _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (exponent, _mm_set1_epi32 (127)), 23)));
+}
+
+/** cutoffForPosition() for a run of positions, the exponential from
+    cutoffExpFour(): within a float step of the single-value law's. The "Trip" sweep feeds
+    these targets to the cutoff's glide, which moves 1 / 441 of the way to each, so a step's
+    difference in a target moves the cutoff by far less than a step of its own. */
 inline void cutoffsForPositions (const float* positions, float* hz, int n) noexcept
 {
-    alignas (16) double exponents[renderChunkSize];
+    // The limits, and NaN, as the single-value law has them, in the same pass: a deep sweep
+    // spends much of its time beyond the limits. NaN (rare) takes the single-value law.
+    const auto logMin = _mm_set1_ps (logMinCutoff), span = _mm_set1_ps (logCutoffSpan);
+    const auto lowest = _mm_set1_ps (cutoffForPosition (-1.0f)), highest = _mm_set1_ps (cutoffForPosition (2.0f));
 
-    for (int i = 0; i < n; ++i)
-        exponents[i] = (double) (logMinCutoff + logCutoffSpan * positions[i]);
-
-    for (int i = 0; i + 1 < n; i += 2)
-        _mm_storel_pi (reinterpret_cast<__m64*> (hz + i), _mm_cvtpd_ps (orrin::filtermath::expLanes (_mm_load_pd (exponents + i))));
-
-    if ((n & 1) != 0)
-        hz[n - 1] = (float) orrin::filtermath::exp (exponents[n - 1]);
-
-    // The limits, and NaN, as the single-value law has them: four positions at a time,
-    // since a deep sweep spends much of its time beyond the limits. NaN (rare) takes the
-    // single-value law.
-    auto limit = [&] (int i)
+    auto four = [&] (const float* p4, float* hz4)
     {
-        if (! (positions[i] >= 0.0f && positions[i] <= 1.0f))
-            hz[i] = cutoffForPosition (positions[i]);
+        const auto p = _mm_loadu_ps (p4);
+        const auto inside = cutoffExpFour (_mm_add_ps (logMin, _mm_mul_ps (span, p)));
+        const auto below = _mm_cmplt_ps (p, _mm_setzero_ps());
+        const auto above = _mm_cmpgt_ps (p, _mm_set1_ps (1.0f));
+        const auto limited = _mm_or_ps (_mm_and_ps (below, lowest), _mm_and_ps (above, highest));
+        _mm_storeu_ps (hz4, _mm_or_ps (_mm_andnot_ps (_mm_or_ps (below, above), inside), limited));
+
+        if (_mm_movemask_ps (_mm_cmpunord_ps (p, p)) != 0)
+            for (int j = 0; j < 4; ++j)
+                if (p4[j] != p4[j])
+                    hz4[j] = cutoffForPosition (p4[j]);
     };
 
     int i = 0;
 
     for (; i + 4 <= n; i += 4)
+        four (positions + i, hz + i);
+
+    if (i < n)
     {
-        const auto p = _mm_loadu_ps (positions + i);
-        const auto below = _mm_cmplt_ps (p, _mm_setzero_ps());
-        const auto above = _mm_cmpgt_ps (p, _mm_set1_ps (1.0f));
-        const auto limited = _mm_or_ps (_mm_and_ps (below, _mm_set1_ps (cutoffForPosition (-1.0f))),
-                                        _mm_and_ps (above, _mm_set1_ps (cutoffForPosition (2.0f))));
-        const auto h = _mm_loadu_ps (hz + i);
-        _mm_storeu_ps (hz + i, _mm_or_ps (_mm_andnot_ps (_mm_or_ps (below, above), h), limited));
-
-        if (_mm_movemask_ps (_mm_cmpunord_ps (p, p)) != 0)
-            for (int j = i; j < i + 4; ++j)
-                limit (j);
+        float last[4] = { 0.5f, 0.5f, 0.5f, 0.5f }, lastHz[4];
+        std::copy (positions + i, positions + n, last);
+        four (last, lastHz);
+        std::copy (lastHz, lastHz + (n - i), hz + i);
     }
-
-    for (; i < n; ++i)
-        limit (i);
 }
 
 } // namespace murlo

@@ -86,9 +86,14 @@ public:
         {
         }
 
+        /** Whether neither the frequency nor the amount glides: both then stand still for
+            the rest of the run, which next<true>() may take for granted. */
+        bool isSteady() const noexcept   { return ! frequency.isRamping() && ! outputAmount.isRamping(); }
+
+        template <bool steady = false>
         float next() noexcept
         {
-            if (frequency.isRamping())
+            if (! steady && frequency.isRamping())
                 increment = (double) frequency.next() * twoPi / rate;
 
             double c = phase + pi * 0.5;
@@ -109,7 +114,7 @@ public:
                     phase = std::fmod (phase, twoPi);
             }
 
-            return outputAmount.next() * value;
+            return (steady ? outputAmount.getTarget() : outputAmount.next()) * value;
         }
 
         void finish() noexcept

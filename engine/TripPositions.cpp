@@ -1,6 +1,7 @@
 #include "engine/TripPositions.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace murlo
 {
@@ -47,13 +48,24 @@ void nextTripPositions (orrin::Lfo& trip, orrin::WavetableLfo& fuzz, orrin::Wave
         const float step = rateRun.getStep();
         float position = rateRun.getPosition(), last = position;
 
-        for (int i = 0; i < n; ++i)
+        // Mostly the amounts and the "Trip" frequency stand still too: a loop that takes them so.
+        auto take = [&] (auto steadyType)
         {
-            last = position;
-            position += step;
-            const float fuzzValue = fuzzRun.next (rate);
-            positions[i] = 0.5f * tripRun.next() + 0.5f + fuzzValue;
-        }
+            constexpr bool steady = decltype (steadyType)::value;
+
+            for (int i = 0; i < n; ++i)
+            {
+                last = position;
+                position += step;
+                const float fuzzValue = fuzzRun.next<steady> (rate);
+                positions[i] = 0.5f * tripRun.next<steady>() + 0.5f + fuzzValue;
+            }
+        };
+
+        if (fuzzRun.isSteady() && tripRun.isSteady())
+            take (std::true_type());
+        else
+            take (std::false_type());
 
         if (last < heldUntil)
         {

@@ -165,6 +165,11 @@ public:
         {
         }
 
+        /** Whether the amount stands still (for the rest of the run): next<true>() may then
+            take it for granted. */
+        bool isSteady() const noexcept   { return ! outputAmount.isRamping(); }
+
+        template <bool steady = false>
         float next (float hz) noexcept
         {
             if (hz != rate)
@@ -190,7 +195,7 @@ public:
 
             const float value = table[index] * (1.0f - frac) + table[index + 1] * frac;
             level = level * pole + (double) value * input;
-            return (float) level * outputAmount.next();
+            return (float) level * (steady ? outputAmount.getTarget() : outputAmount.next());
         }
 
         void finish() noexcept

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -45,5 +48,38 @@ TEST (CutoffLaw, RunsFollowTheSingleValueLawAtTheLimitsAndInside)
                     EXPECT_NEAR (run, single, 1.2e-7f * single) << "position " << p;
             }
         }
+    }
+}
+
+// The run's own single-precision exponential over every position the law takes inside its
+// limits (every 101st float of 0..1, and both ends): never more than one float step from the
+// correctly rounded e^y, so the cutoff targets it gives are the single-value law's to a step.
+TEST (CutoffLaw, OwnExponentialIsWithinAFloatStepOverTheWholeRange)
+{
+    auto stepsApart = [] (float a, float b)
+    {
+        std::int32_t x, y;
+        std::memcpy (&x, &a, sizeof (x));
+        std::memcpy (&y, &b, sizeof (y));
+        return std::abs (x - y);
+    };
+
+    std::vector<float> positions { 1.0f };
+
+    for (std::uint32_t bits = 0; bits < 0x3f800000u; bits += 101)   // 0x3f800000: 1.0f
+    {
+        float p;
+        std::memcpy (&p, &bits, sizeof (p));
+        positions.push_back (p);
+    }
+
+    for (const float p : positions)
+    {
+        const float y = murlo::logMinCutoff + murlo::logCutoffSpan * p;
+        alignas (16) float out[4];
+        _mm_store_ps (out, murlo::cutoffExpFour (_mm_setr_ps (y, y, y, y)));
+        const auto exact = (float) std::exp ((double) y);
+        ASSERT_LE (stepsApart (out[0], exact), 1) << "position " << p;
+        ASSERT_EQ (out[3], out[0]);
     }
 }
