@@ -29,7 +29,7 @@ struct FloatSteps
         const int e = binadeTop (x);                 // x in [2^(e-1), 2^e)
         const double ulp = powerOfTwo (e - 24);
         const double top = powerOfTwo (e);
-        const double inUlps = (double) step / ulp;    // exact: a power-of-two scaling
+        const double inUlps = (double) step * powerOfTwo (24 - e);   // step / ulp, exact: a power-of-two scaling
         const double whole = std::floor (inUlps);
 
         if (inUlps - whole == 0.5)

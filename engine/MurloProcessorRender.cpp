@@ -200,6 +200,7 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
         for (int start = 0; start < numSamples; start += chunk)
         {
             const auto n = std::min (chunk, numSamples - start);
+            wobbles.settle();
             auto wobble = [&wobbles] (int) { return wobbles.next(); };
 
             if (driftAmount.isRamping())

@@ -451,23 +451,48 @@ public:
           level (_mm_setr_pd (runA.level, runB.level))
     {
         load();
+        settle();
     }
+
+    /** Looks whether both smoothers sit at their fixed points (for a slow rate, most of each
+        half cycle): from then on, until a position leaves its half, next() gives the same
+        values again and only moves the positions. Worth a look at the start of each chunk. */
+    void settle() noexcept
+    {
+        const auto first = _mm_cmplt_ps (position, half);
+        const auto fixed = _mm_cmpeq_pd (_mm_add_pd (_mm_mul_pd (level, pole), valueOf (first)), level);
+        held = _mm_movemask_pd (fixed) == 3 && _mm_movemask_ps (_mm_cmplt_ps (position, length)) == 15;
+
+        // Where each position leaves its half; lanes 2 and 3, at 0, hold below 1.
+        heldEnd = _mm_or_ps (_mm_and_ps (first, half), _mm_andnot_ps (first, length));
+        heldValue = valueOfLevel();
+    }
+
+    bool holds() const noexcept { return held; }
 
     /** Lanes 0 and 1: the next values of the two oscillators. */
     __m128 next() noexcept
     {
+        if (held)
+        {
+            // The positions only increase (without a wrap, which lies past either half's end).
+            if (_mm_movemask_ps (_mm_cmplt_ps (position, heldEnd)) == 15)
+            {
+                position = _mm_add_ps (position, step);
+                return heldValue;
+            }
+
+            held = false;
+        }
+
         // Lanes 2 and 3 sit at 0 of a length of 1, always in range.
         if (_mm_movemask_ps (_mm_cmplt_ps (position, length)) != 15)
             wrap();
 
-        const auto first = _mm_cmplt_ps (position, half);
-        const auto firstWide = _mm_castps_pd (_mm_unpacklo_ps (first, first));
-        const auto value = _mm_or_pd (_mm_and_pd (firstWide, firstHalf), _mm_andnot_pd (firstWide, secondHalf));
+        const auto value = valueOf (_mm_cmplt_ps (position, half));
         position = _mm_add_ps (position, step);
         level = _mm_add_pd (_mm_mul_pd (level, pole), value);
-
-        const auto single = _mm_cvtpd_ps (level);
-        return _mm_mul_ps (_mm_mul_ps (_mm_add_ps (single, _mm_set1_ps (1.0f)), _mm_set1_ps (0.5f)), amount);
+        return valueOfLevel();
     }
 
     void finish() noexcept
@@ -481,6 +506,20 @@ public:
     }
 
 private:
+    // The level (times the smoother's input) of the half each position is in.
+    __m128d valueOf (__m128 first) const noexcept
+    {
+        const auto firstWide = _mm_castps_pd (_mm_unpacklo_ps (first, first));
+        return _mm_or_pd (_mm_and_pd (firstWide, firstHalf), _mm_andnot_pd (firstWide, secondHalf));
+    }
+
+    // nextUnipolarValue()'s mapping of the smoothed levels.
+    __m128 valueOfLevel() const noexcept
+    {
+        const auto single = _mm_cvtpd_ps (level);
+        return _mm_mul_ps (_mm_mul_ps (_mm_add_ps (single, _mm_set1_ps (1.0f)), _mm_set1_ps (0.5f)), amount);
+    }
+
     void load() noexcept
     {
         position = _mm_setr_ps (runA.position, runB.position, 0.0f, 0.0f);
@@ -506,6 +545,8 @@ private:
     const __m128 amount;
     __m128 position;
     __m128d level, firstHalf, secondHalf;
+    bool held = false;
+    __m128 heldEnd, heldValue;
 };
 
 } // namespace orrin

@@ -457,13 +457,16 @@ TEST (WavetableLfo, BipolarBlocksMatchOneAtATime)
 
 // Two oscillators stepped side by side, a sample at a time, against each one's per-sample
 // call: a run of next() per block, handed back with finish() and taken up again by a new pair
-// for the next block, as the drift takes them. While an amount ramps the pair is refused
-// (canRun()) and the block goes sample by sample instead. Rates that settle for long stretches,
-// that cross halves and redraw inside blocks, and a step longer than the table.
+// for the next block, as the drift takes them, with a look for held smoothers (settle()) now
+// and then inside blocks too. While an amount ramps the pair is refused (canRun()) and the
+// block goes sample by sample instead. Rates that settle for long stretches (so the pair
+// holds, and leaves a half while holding), that cross halves and redraw inside blocks, and a
+// step longer than the table.
 struct RandomPairCase
 {
     const char* name;
     float rateA, rateB;
+    bool holds;
 };
 
 std::ostream& operator<< (std::ostream& os, const RandomPairCase& c) { return os << c.name; }
@@ -481,7 +484,7 @@ TEST_P (WavetableRandomPair, MatchesEachOscillatorOneAtATime)
     oneA.setRate (GetParam().rateA);  pairA.setRate (GetParam().rateA);
     oneB.setRate (GetParam().rateB);  pairB.setRate (GetParam().rateB);
 
-    int n = 0, paired = 0;
+    int n = 0, paired = 0, held = 0;
     for (int round = 0; round < 30; ++round)
     {
         if (round == 10)
@@ -507,6 +510,10 @@ TEST_P (WavetableRandomPair, MatchesEachOscillatorOneAtATime)
 
             for (int i = 0; i < size; ++i, ++n)
             {
+                if (i % 5 == 3)
+                    pair.settle();
+
+                held += pair.holds() ? 1 : 0;
                 alignas (16) float values[4];
                 _mm_store_ps (values, pair.next());
                 ASSERT_EQ (values[0], oneA.nextUnipolarValue (WavetableLfo::random)) << n;
@@ -521,12 +528,15 @@ TEST_P (WavetableRandomPair, MatchesEachOscillatorOneAtATime)
     }
 
     EXPECT_GT (paired, n / 2);   // the ramp lasts a few blocks only
+
+    if (GetParam().holds)
+        EXPECT_GT (held, n / 10);
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, WavetableRandomPair, ::testing::Values (
-    RandomPairCase { "settling 3 and 4.5 Hz", 3.0f, 4.5f },
-    RandomPairCase { "redrawing 37 and 211 Hz", 37.0f, 211.0f },
-    RandomPairCase { "a step past the table's end", 100000.0f, 0.5f }),
+    RandomPairCase { "settling 3 and 4.5 Hz", 3.0f, 4.5f, true },
+    RandomPairCase { "redrawing 37 and 211 Hz", 37.0f, 211.0f, false },
+    RandomPairCase { "a step past the table's end", 100000.0f, 0.5f, false }),
     [] (const ::testing::TestParamInfo<RandomPairCase>& info) { return murlo::test::caseName (info.param.name); });
 
 // A broken sample rate leaves a step of NaN: the pair leaves such oscillators to the
