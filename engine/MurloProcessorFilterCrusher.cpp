@@ -29,6 +29,22 @@ DepthRun depthRun (const float* depths, int n) noexcept
     return nonZero == 0 ? DepthRun::none : (nonZero == n ? DepthRun::all : DepthRun::some);
 }
 
+/** A chunk of a depth ramp's values, and whether none, all or only some are non-zero. A
+    settled ramp (nearly always) gives one value: no need to look at each. */
+template <typename Ramp>
+DepthRun readDepths (Ramp& ramp, float* depths, int n) noexcept
+{
+    if (ramp.isRamping())
+    {
+        murlo::readRamp (ramp, depths, n);
+        return depthRun (depths, n);
+    }
+
+    const auto depth = ramp.getTarget();
+    std::fill (depths, depths + n, depth);
+    return depth != 0.0f ? DepthRun::all : DepthRun::none;
+}
+
 /** One stage's output crossfaded with its input while an enable switch ramps. */
 inline float blend (float wet, float dry, float amount) noexcept
 {
@@ -78,11 +94,8 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
         {
             const auto n = std::min (chunkSize, numSamples - start);
             const auto* m = modulation + start;
-            readRamp (cutoffDepth, cutoffDepths, n);
-            readRamp (resonanceDepth, resonanceDepths, n);
-
-            const auto cutoffRun = depthRun (cutoffDepths, n);
-            const auto resonanceRun = depthRun (resonanceDepths, n);
+            const auto cutoffRun = readDepths (cutoffDepth, cutoffDepths, n);
+            const auto resonanceRun = readDepths (resonanceDepth, resonanceDepths, n);
 
             if (cutoffRun != DepthRun::some && resonanceRun != DepthRun::some)
             {
