@@ -44,7 +44,8 @@ struct FloatSteps
         if ((double) x > last)
             return 0;
 
-        if (jump == 0.0)
+        // Nearly always the whole limit stays inside: no division needed to count the run.
+        if (jump == 0.0 || (double) x + (limit - 1) * jump <= last)
             return limit;
 
         double k = std::floor ((last - (double) x) / jump) + 1.0;   // starts x .. x + (k - 1) jump
@@ -93,10 +94,11 @@ struct FloatSteps
                 continue;
             }
 
-            // Of the run's starts x + j jump (j < run), those below end are taken.
+            // Of the run's starts x + j jump (j < run), those below end are taken: all of them
+            // when the last is.
             int taken = run;
 
-            if (jump > 0.0)
+            if (jump > 0.0 && (double) x + (run - 1) * jump >= (double) end)
             {
                 const double below = std::ceil (((double) end - (double) x) / jump);   // starts below end, roughly
                 taken = (int) std::min ((double) run, std::max (1.0, below));
