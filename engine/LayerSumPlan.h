@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/SelectorLaw.h"
+#include "processor/LinearRamp.h"
 
 #include <array>
 
@@ -42,6 +43,15 @@ struct LayerSumPlan
     std::array<bool, numLayers> switches {};
     int listed = -1;   // entries of the enabled list the sweep uses; -1: the general law
     SweepEdges edges { 0 };
+
+    /** Layers found able to skip silently since the plan was built: they stay so (see
+        Playback::canSkipSilently); the others are asked again every call. */
+    std::array<bool, numLayers> mayGather {};
+    int numMayGather = 0;
+
+    /** Room for the block's plain copies of the crossfade ramps (every field is copied in
+        before use), kept here so a call need not build them. */
+    std::array<orrin::PlainLinearRamp, numLayers> sweptGains;
 };
 
 } // namespace murlo

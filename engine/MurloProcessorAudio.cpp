@@ -47,6 +47,7 @@ void MurloProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     outputFade.setCurrentAndTarget (1.0f);
 
     keyboardState.reset();
+    notesDown = false;
 
     for (auto& stage : filterStages)
         stage.prepare (sampleRate);
@@ -285,9 +286,15 @@ void MurloProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     triggerOn = parameterIsOn (murlo::param::trigger);
 
-    applyMidiMappings (midi);
-    keyboardState.processNextMidiBuffer (midi);
-    noteHeld = keyboardState.isAnyNoteOn (1);
+    // Most blocks bring no events: the mappings and the keyboard then stay as they were.
+    if (! midi.isEmpty())
+    {
+        applyMidiMappings (midi);
+        keyboardState.processNextMidiBuffer (midi);
+        notesDown = keyboardState.isAnyNoteOn (1);
+    }
+
+    noteHeld = notesDown;
     hostPlaying = false;
 
     const auto hasPlayHead = readHostPosition();

@@ -17,16 +17,35 @@ bool holdsOneValue (const float* values, int n) noexcept
 {
     std::uint32_t first;
     std::memcpy (&first, values, sizeof (first));
-    std::uint32_t differs = 0;
+    const auto firsts = _mm_set1_epi32 ((int) first);
+    auto differs = _mm_setzero_si128();
+    int i = 1;
 
-    for (int i = 1; i < n; ++i)
+    for (; i + 4 <= n; i += 4)
+        differs = _mm_or_si128 (differs, _mm_xor_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (values + i)), firsts));
+
+    std::uint32_t rest = 0;
+
+    for (; i < n; ++i)
     {
         std::uint32_t bits;
         std::memcpy (&bits, values + i, sizeof (bits));
-        differs |= bits ^ first;
+        rest |= bits ^ first;
     }
 
-    return differs == 0;
+    return rest == 0 && _mm_movemask_epi8 (_mm_cmpeq_epi32 (differs, _mm_setzero_si128())) == 0xffff;
+}
+
+// +0 into every value, four at a time.
+void fillWithZeros (float* values, int n) noexcept
+{
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps (values + i, _mm_setzero_ps());
+
+    for (; i < n; ++i)
+        values[i] = 0.0f;
 }
 
 // Puts 0 in place of every infinite or NaN value, four at a time: |x| < infinity holds for
@@ -184,19 +203,28 @@ bool MurloProcessor::sumSettledLayers (float* left, float* right, int numSamples
         auto* sumLeft = left + start;
         auto* sumRight = right + start;
 
-        // The sums start from +0, as the general sum's do.
-        std::fill (sumLeft, sumLeft + n, 0.0f);
-        std::fill (sumRight, sumRight + n, 0.0f);
-
+        // The sums start from +0, as the general sum's do: the first layer is added to a
+        // +0 written in place rather than stored first and read back.
         for (int a = 0; a < plan.numAudible; ++a)
         {
             const auto weight = plan.weights[(size_t) a];
             layers[(size_t) plan.audible[(size_t) a]].renderStereo (layerLeft, layerRight, n);
 
-            for (int i = 0; i < n; ++i)
+            if (a == 0)
             {
-                sumLeft[i] += layerLeft[i] * weight;
-                sumRight[i] += layerRight[i] * weight;
+                for (int i = 0; i < n; ++i)
+                {
+                    sumLeft[i] = 0.0f + layerLeft[i] * weight;
+                    sumRight[i] = 0.0f + layerRight[i] * weight;
+                }
+            }
+            else
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    sumLeft[i] += layerLeft[i] * weight;
+                    sumRight[i] += layerRight[i] * weight;
+                }
             }
         }
 
@@ -243,24 +271,27 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
         const auto lawCount = enabledLayerCount.load (std::memory_order_relaxed);
         plan.listed = lawCount >= 2 ? listEnabledLayers (lawCount, plan.switches, enabledLayers) : -1;
         plan.edges = murlo::SweepEdges (std::max (plan.listed, 1));
+        plan.mayGather = {};
+        plan.numMayGather = 0;
+
+        if (plan.listed >= 0)
+            for (size_t k = 0; k < (size_t) numLayers; ++k)
+                plan.sweptGains[k].copyFrom (layerGains[k]);
+
         plan.sweep = true;
     }
 
     const auto layerSwitches = tripOn ? plan.switches : std::array<bool, numLayers> {};
     const auto listed = tripOn ? plan.listed : -1;
 
-    // With the layer list built, only this thread writes the crossfade ramps for the whole
-    // block (the engine update that also sets them runs before the render, on this thread),
-    // so the sweep works on plain copies and hands them back at the end; the editor, which
-    // only reads the targets, sees them as they stand after the block.
+    // With the layer list built, only this thread writes the crossfade ramps while "Trip"
+    // runs (the engine update, which would set them too, forgets the plan first), so the
+    // sweep works on plain copies, taken when the plan is made, and hands them back at the
+    // end of every block; the editor, which only reads the targets, sees them as they stand
+    // after the block.
     const auto sweepLocally = tripOn && listed >= 0;
     const auto& edges = plan.edges;
-
-    std::array<orrin::PlainLinearRamp, numLayers> sweptGains;
-
-    if (sweepLocally)
-        for (size_t k = 0; k < (size_t) numLayers; ++k)
-            sweptGains[k].copyFrom (layerGains[k]);
+    auto& sweptGains = plan.sweptGains;
 
     constexpr int chunkSize = renderChunkSize;
     float crossfadeGains[numLayers][chunkSize];
@@ -275,7 +306,9 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     // A layer that can skip silently (see Playback::canSkipSilently) and is weighted by zero
     // for a chunk gathers the chunk in pendingSkip; the layer moves on over all it gathered
     // at once before it next renders, or at the end of the block.
-    bool mayGather[numLayers] = {};
+    // Without "Trip" no layer gathers (a silent one moves on over the whole block above).
+    static constexpr bool neverGather[numLayers] {};
+    const bool* mayGather = tripOn ? plan.mayGather.data() : neverGather;
     int pendingSkip[numLayers] = {};
 
     auto catchUp = [&] (size_t k)
@@ -306,8 +339,17 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     }
     else
     {
-        for (size_t k = 0; k < (size_t) numLayers; ++k)
-            mayGather[k] = layers[k].canSkipSilently();
+        if (plan.numMayGather < numLayers)
+        {
+            for (size_t k = 0; k < (size_t) numLayers; ++k)
+            {
+                if (! plan.mayGather[k] && layers[k].canSkipSilently())
+                {
+                    plan.mayGather[k] = true;
+                    ++plan.numMayGather;
+                }
+            }
+        }
     }
 
     for (int start = 0; start < numSamples; start += chunkSize)
@@ -426,8 +468,8 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
             }
         }
 
-        std::fill (sumLeft, sumLeft + n, 0.0f);
-        std::fill (sumRight, sumRight + n, 0.0f);
+        fillWithZeros (sumLeft, n);
+        fillWithZeros (sumRight, n);
 
         for (size_t k = 0; k < (size_t) numLayers; ++k)
         {

@@ -16,13 +16,15 @@
 //==============================================================================
 void MurloProcessor::updateLayerGains (double position)
 {
+    // New targets (and a new list of enabled layers): the layer sum plans anew.
+    layerSumPlan.forget();
     updateLayerGains (position, readLayerSwitches());
 }
 
 void MurloProcessor::updateLayerGains (double position, const std::array<bool, murlo::numLayers>& layerSwitchedOn)
 {
-    // New targets (and a new list of enabled layers): the layer sum plans anew.
-    layerSumPlan.forget();
+    // Per sample while "Trip" runs with fewer than two layers listed; otherwise through the
+    // overload above, which forgets the layer sum's plan.
     const auto shown = murlo::applySelectorLaw (position, enabledLayerCount.load (std::memory_order_relaxed),
                                                 layerSwitchedOn, enabledLayers, layerGains);
     selectorDisplay.store ((float) shown, std::memory_order_relaxed);

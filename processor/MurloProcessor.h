@@ -242,6 +242,7 @@ public:
     juce::ADSR envelope;
     std::atomic<int> gateState { -1 };            // -1 not yet evaluated, 0 closed, 1 open
     bool triggerOn = true, noteHeld = false, hostPlaying = false;
+    bool notesDown = false;                       // what keyboardState said of channel 1 last
     std::atomic<float> selectorDisplay { 0.12345679f };
     std::array<int, murlo::numLayers> enabledLayers { 0, 1, 2, 3, 4, 5, 6, 7 };
     double pitchBend = 0.0, lastNote = 0.0;

@@ -74,6 +74,15 @@ std::vector<PlanCase> planCases()
               if (e == 1 || e == 3) rig.set (P::tripEnable, 0.0f);
               if (e == 2) setLayers (rig, { 1, 4, 6 });
           } },
+        { "TripSwitchesLayers", 6000,
+          [] (EngineRig& rig) { rig.set (P::tripEnable, 1.0f); rig.set (P::tripFuzzy, 0.6f); rig.set (P::tripSpeed, 0.95f); },
+          [] (EngineRig& rig, int e)
+          {
+              if (e == 0) setLayers (rig, { 0, 3, 4, 7 });
+              if (e == 1) setLayers (rig, { 2 });   // one layer: the general law every sample
+              if (e == 2) setLayers (rig, { 1, 2, 5 });
+              if (e == 3) rig.set (P::layerLevelOf (2), 0.2f);
+          } },
         { "CrossfadeChanges", 6000, [] (EngineRig&) {},
           [] (EngineRig& rig, int e)
           {
