@@ -49,8 +49,10 @@ inline __m128 cutoffExpFour (__m128 y) noexcept
     difference in a target moves the cutoff by far less than a step of its own. */
 inline void cutoffsForPositions (const float* positions, float* hz, int n) noexcept
 {
-    // The limits, and NaN, as the single-value law has them, in the same pass: a deep sweep
-    // spends much of its time beyond the limits. NaN (rare) takes the single-value law.
+    // The limits as the single-value law has them, in the same pass: a deep sweep spends
+    // much of its time beyond the limits. A NaN position is neither below nor above them
+    // and its exponential is NaN, as the single-value law's is; no call to the library
+    // anywhere in the pass, so a caller's loop around it keeps its values in registers.
     const auto logMin = _mm_set1_ps (logMinCutoff), span = _mm_set1_ps (logCutoffSpan);
     const auto lowest = _mm_set1_ps (cutoffForPosition (-1.0f)), highest = _mm_set1_ps (cutoffForPosition (2.0f));
 
@@ -62,11 +64,6 @@ inline void cutoffsForPositions (const float* positions, float* hz, int n) noexc
         const auto above = _mm_cmpgt_ps (p, _mm_set1_ps (1.0f));
         const auto limited = _mm_or_ps (_mm_and_ps (below, lowest), _mm_and_ps (above, highest));
         _mm_storeu_ps (hz4, _mm_or_ps (_mm_andnot_ps (_mm_or_ps (below, above), inside), limited));
-
-        if (_mm_movemask_ps (_mm_cmpunord_ps (p, p)) != 0)
-            for (int j = 0; j < 4; ++j)
-                if (p4[j] != p4[j])
-                    hz4[j] = cutoffForPosition (p4[j]);
     };
 
     int i = 0;

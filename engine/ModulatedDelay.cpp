@@ -18,7 +18,7 @@ void ModulatedDelay::prepare (double newSampleRate) noexcept
     depthRamp.setTarget (depth);
 }
 
-void ModulatedDelay::processBlock (float* left, float* right, int numSamples) noexcept
+void ModulatedDelay::processBlock (float* left, float* right, int numSamples, float level) noexcept
 {
     // The sweep for a chunk first, then its audio: the sweep never looks at the audio, and
     // apart, neither loop keeps state that the other's stores could alias.
@@ -36,6 +36,7 @@ void ModulatedDelay::processBlock (float* left, float* right, int numSamples) no
             for (int i = 0; i < n; ++i)
                 processSample (l[i], r[i]);
 
+            scaleChunk (l, r, n, level);
             continue;
         }
 
@@ -45,9 +46,14 @@ void ModulatedDelay::processBlock (float* left, float* right, int numSamples) no
         delaySamples = delays[n - 1];
 
         if (longestDelay < (float) (ringSize - chunkSize - 8))
-            readChunkAfterPushing (l, r, delays, n);
+        {
+            readChunkAfterPushing (l, r, delays, n, level);
+        }
         else
+        {
             readChunkInTurn (l, r, delays, n);
+            scaleChunk (l, r, n, level);
+        }
     }
 }
 
@@ -66,7 +72,7 @@ void ModulatedDelay::readChunkInTurn (float* l, float* r, const float* delays, i
     writeIndex = index;
 }
 
-void ModulatedDelay::readChunkAfterPushing (float* l, float* r, const float* delays, int n) noexcept
+void ModulatedDelay::readChunkAfterPushing (float* l, float* r, const float* delays, int n, float level) noexcept
 {
     // The chunk's frames overwrite the ring's oldest: nothing a read asks for while every delay
     // of the chunk stays well short of the ring's length minus the chunk's. So push them all
@@ -135,6 +141,7 @@ void ModulatedDelay::readChunkAfterPushing (float* l, float* r, const float* del
         }
     }
 
+    const auto scale = _mm_set1_ps (level);
     int i = 0;
 
     for (; i + 2 <= n; i += 2)
@@ -176,14 +183,14 @@ void ModulatedDelay::readChunkAfterPushing (float* l, float* r, const float* del
 
         // [left i, left i + 1, right i, right i + 1]
         const auto both = _mm_shuffle_ps (first, second, _MM_SHUFFLE (1, 0, 1, 0));
-        const auto byChannel = _mm_shuffle_ps (both, both, _MM_SHUFFLE (3, 1, 2, 0));
+        const auto byChannel = _mm_mul_ps (_mm_mul_ps (_mm_shuffle_ps (both, both, _MM_SHUFFLE (3, 1, 2, 0)), scale), scale);
         _mm_storel_pi ((__m64*) (l + i), byChannel);
         _mm_storeh_pi ((__m64*) (r + i), byChannel);
     }
 
     if (i < n)
     {
-        const auto out = readFrame ({ slots[i], fractions[i] });
+        const auto out = _mm_mul_ps (_mm_mul_ps (readFrame ({ slots[i], fractions[i] }), scale), scale);
         l[i] = _mm_cvtss_f32 (out);
         r[i] = _mm_cvtss_f32 (_mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
     }

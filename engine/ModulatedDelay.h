@@ -81,7 +81,11 @@ public:
     }
 
     /** Processes a block in place, exactly as processSample on each of its samples. */
-    void processBlock (float* left, float* right, int numSamples) noexcept;
+    void processBlock (float* left, float* right, int numSamples) noexcept { processBlock (left, right, numSamples, 1.0f); }
+
+    /** The same, with each output then scaled as x * level * level: an owner's steady level
+        applied as the delay writes its output, instead of in a pass of its own. */
+    void processBlock (float* left, float* right, int numSamples, float level) noexcept;
 
 private:
     static constexpr int chunkSize = 64;
@@ -96,7 +100,17 @@ private:
     // A chunk's audio at its delays: read and push frame by frame, or (when no read can reach
     // the chunk's own frames in the ring) push all first and read two frames at a time.
     void readChunkInTurn (float* l, float* r, const float* delays, int n) noexcept;
-    void readChunkAfterPushing (float* l, float* r, const float* delays, int n) noexcept;
+    void readChunkAfterPushing (float* l, float* r, const float* delays, int n, float level) noexcept;
+
+    // x * level * level over a chunk the level was not applied in.
+    static void scaleChunk (float* l, float* r, int n, float level) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] = l[i] * level * level;
+            r[i] = r[i] * level * level;
+        }
+    }
 
     // The sweep, advanced one sample: the delay in samples for this sample, and whether the
     // delayed signal replaces the input.

@@ -217,6 +217,31 @@ struct MultiModeFilterKernels
         }
     };
 
+    // Both stages on one run of coefficients (the 4-pole types' shared ones): in the loop,
+    // frame i's value and frame i - 1's sit side by side in memory, and one load brings both.
+    struct RunShared
+    {
+        const float* gains;
+        const float* dampings;
+
+        Coefficients operator() (int i, int j) const noexcept
+        {
+            auto lanes = [i, j] (const float* values)
+            {
+                if (j == i - 1)
+                {
+                    const auto pair = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (values + j)));
+                    return _mm_shuffle_ps (pair, pair, _MM_SHUFFLE (0, 0, 1, 1));
+                }
+
+                const auto ab = _mm_unpacklo_ps (_mm_set_ss (values[i]), _mm_set_ss (values[j]));
+                return _mm_shuffle_ps (ab, ab, _MM_SHUFFLE (1, 1, 0, 0));
+            };
+
+            return Coefficients (lanes (gains), lanes (dampings));
+        }
+    };
+
     template <int Type, typename Source>
     static void runOne (MultiModeFilter& stage, Source source, float* left, float* right, int n) noexcept
     {
@@ -583,6 +608,8 @@ void MultiModeFilter::filterRunInSeries (MultiModeFilter& first, const float* ga
 
         if (second == nullptr)
             K::runOne<output> (first, K::RunOne { gains1, dampings1 }, left, right, numSamples);
+        else if (gains2 == gains1 && dampings2 == dampings1)
+            K::runTwo<output> (first, *second, K::RunShared { gains1, dampings1 }, left, right, numSamples);
         else
             K::runTwo<output> (first, *second, K::RunTwo { gains1, dampings1, gains2, dampings2 }, left, right, numSamples);
     });

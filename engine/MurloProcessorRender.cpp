@@ -239,9 +239,16 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
     gainRight.writeBack (driftGainRight);
     random.writeBack (driftRandom);
 
-    modulatedDelay.processBlock (left, right, numSamples);
-
+    // "Level" settled (nearly always): the delay applies it as it writes its output.
     auto& levelRamp = *parameterRamps[(size_t) murlo::param::level];
+
+    if (! levelRamp.isRamping())
+    {
+        modulatedDelay.processBlock (left, right, numSamples, levelRamp.getTarget());
+        return;
+    }
+
+    modulatedDelay.processBlock (left, right, numSamples);
     float levels[chunk];
 
     for (int start = 0; start < numSamples; start += chunk)

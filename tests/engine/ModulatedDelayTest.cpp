@@ -269,4 +269,57 @@ TEST (ModulatedDelay, BlocksMatchSampleBySampleProcessing)
     }
 }
 
+// A level applied as the delay writes its output is the same as the block first and then
+// x * level * level, bit for bit: on the per-sample path (the mix gliding or dry), on reads
+// in turn (a sweep across most of the ring) and on reads after pushing, at odd block sizes.
+TEST (ModulatedDelay, LevelAppliedOnOutputMatchesALevelPassAfterwards)
+{
+    struct Step { int blockSize; float mix; float level; };
+    const Step steps[] = { { 256, 1.0f, 0.7f }, { 1, 1.0f, 0.7f }, { 7, 1.0f, 1.3f }, { 33, 1.0f, 0.0f },
+                           { 64, 0.0f, 0.5f }, { 100, 0.4f, 0.9f }, { 999, 1000.0f, 0.8f }, { 3000, 20.0f, 0.6f },
+                           { 63, 1.0f, 1.0f }, { 700, 1.0f, 0.3f } };
+
+    ModulatedDelay separate, fused;
+    for (auto* d : { &separate, &fused })
+    {
+        setUpAsInstrument (*d, 192000.0);
+        d->getWander().setSeed (99);
+    }
+
+    orrin::test::Noise noise;
+    int n = 0;
+
+    for (const auto& step : steps)
+    {
+        separate.setMix (step.mix);
+        fused.setMix (step.mix);
+
+        std::vector<float> left ((size_t) step.blockSize), right ((size_t) step.blockSize);
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            left[i] = noise.next();
+            right[i] = 0.5f * noise.next();
+        }
+
+        auto expectedLeft = left, expectedRight = right;
+        separate.processBlock (expectedLeft.data(), expectedRight.data(), step.blockSize);
+
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            expectedLeft[i] = expectedLeft[i] * step.level * step.level;
+            expectedRight[i] = expectedRight[i] * step.level * step.level;
+        }
+
+        fused.processBlock (left.data(), right.data(), step.blockSize, step.level);
+
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            ASSERT_EQ (left[i], expectedLeft[i]) << "sample " << n + (int) i;
+            ASSERT_EQ (right[i], expectedRight[i]) << "sample " << n + (int) i;
+        }
+
+        n += step.blockSize;
+    }
+}
+
 } // namespace

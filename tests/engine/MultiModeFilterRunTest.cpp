@@ -79,8 +79,11 @@ TEST_P (FilterKernelOutputs, FourPoleBlocksMatchTwoStagesFrameByFrame)
 
 TEST_P (FilterKernelOutputs, PerFrameCoefficientRunsMatchFilterSample)
 {
-    for (const bool twoStages : { false, true })
+    // One stage, two with their own coefficients, and two on one run of them (the 4-pole
+    // types' shared coefficients, which the kernel reads two frames at a time).
+    for (const int stages : { 1, 2, 3 })
     {
+        const auto twoStages = stages > 1, shared = stages == 3;
         auto firstRun = stage (GetParam().type, 700.0f, 0.4f), secondRun = stage (GetParam().type, 700.0f, 0.4f);
         auto firstFrame = firstRun, secondFrame = secondRun;
         int frame = 0;
@@ -100,8 +103,15 @@ TEST_P (FilterKernelOutputs, PerFrameCoefficientRunsMatchFilterSample)
                 r2[(size_t) i] = 0.9f - r1[(size_t) i];
             }
 
+            if (shared)
+            {
+                g2 = g1;
+                r2 = r1;
+            }
+
             MultiModeFilter::filterRunInSeries (firstRun, g1.data(), r1.data(), twoStages ? &secondRun : nullptr,
-                                                g2.data(), r2.data(), left.data(), right.data(), block);
+                                                shared ? g1.data() : g2.data(), shared ? r1.data() : r2.data(),
+                                                left.data(), right.data(), block);
 
             for (int i = 0; i < block; ++i, ++frame)
             {
@@ -115,8 +125,8 @@ TEST_P (FilterKernelOutputs, PerFrameCoefficientRunsMatchFilterSample)
                     r = secondFrame.filterSample (r, 1, g2[k], r2[k]);
                 }
 
-                ASSERT_EQ (left[k], l) << "frame " << frame << (twoStages ? " (4-pole)" : "");
-                ASSERT_EQ (right[k], r) << "frame " << frame << (twoStages ? " (4-pole)" : "");
+                ASSERT_EQ (left[k], l) << "frame " << frame << " of " << stages;
+                ASSERT_EQ (right[k], r) << "frame " << frame << " of " << stages;
             }
         }
     }
