@@ -563,14 +563,15 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
         keepFinite (sumRight, n);
     }
 
+    // A ramp that never moved this block still holds what the shared one holds (touched
+    // stays all false unless the sweep ran locally).
     for (size_t k = 0; k < (size_t) numLayers; ++k)
+    {
         catchUp (k);
 
-    // A ramp that never moved this block still holds what the shared one holds.
-    if (sweepLocally)
-        for (size_t k = 0; k < (size_t) numLayers; ++k)
-            if (touched[k])
-                layerGains[k].copyFrom (sweptGains[k]);
+        if (touched[k])
+            layerGains[k].copyFrom (sweptGains[k]);
+    }
 
     return true;
 }
