@@ -249,6 +249,13 @@ void MurloProcessor::renderOutput (juce::AudioBuffer<float>& buffer, int numSamp
     if ((channels != 1 && channels != 2) || buffer.getNumChannels() < channels)
         return;
 
+    // The usual stereo block, no longer than prepared, is its own piece.
+    if (channels == 2 && buffer.getNumChannels() == 2 && numSamples <= blockSize && numSamples == buffer.getNumSamples())
+    {
+        renderStereo (buffer, numSamples);
+        return;
+    }
+
     // The host may hand us more samples than it promised in prepareToPlay; the render
     // buffers hold blockSize samples, so such a block is rendered in pieces.
     for (int start = 0; start < numSamples; start += blockSize)

@@ -292,6 +292,7 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     const auto sweepLocally = tripOn && listed >= 0;
     const auto& edges = plan.edges;
     auto& sweptGains = plan.sweptGains;
+    bool touched[numLayers] = {};   // swept or ramping in some chunk of this block
 
     constexpr int chunkSize = renderChunkSize;
     float crossfadeGains[numLayers][chunkSize];
@@ -400,6 +401,7 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                     if (swept[k] || sweptGains[k].isRamping())
                     {
                         moving[numMoving++] = k;
+                        touched[k] = true;
                     }
                     else
                     {
@@ -564,9 +566,11 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     for (size_t k = 0; k < (size_t) numLayers; ++k)
         catchUp (k);
 
+    // A ramp that never moved this block still holds what the shared one holds.
     if (sweepLocally)
         for (size_t k = 0; k < (size_t) numLayers; ++k)
-            layerGains[k].copyFrom (sweptGains[k]);
+            if (touched[k])
+                layerGains[k].copyFrom (sweptGains[k]);
 
     return true;
 }

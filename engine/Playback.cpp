@@ -425,9 +425,11 @@ void Playback::renderSteadily (Heads& h, SteadyPlan& plan, const float* const* d
         const auto fadeOut = h.fadeOutValue;
         const auto dfi = plan.dfi, dfo = plan.dfo;
 
+        // A mono file's samples go to both outputs in the same pass.
         for (int c = 0; c < numData; ++c)
         {
             auto* out = c == 0 ? left + done : right + done;
+            auto* twin = right + done;
             const auto* reads = mainValues[c];
 
             if (plan.tailReads)
@@ -435,17 +437,26 @@ void Playback::renderSteadily (Heads& h, SteadyPlan& plan, const float* const* d
                 const auto* tails = tailValues[c];
 
                 for (int k = 0; k < m; ++k)
-                    out[k] = (reads[k] * (fadeIn + (float) k * dfi) + (fadeOut + (float) k * dfo) * tails[k]) * g;
+                {
+                    const auto v = (reads[k] * (fadeIn + (float) k * dfi) + (fadeOut + (float) k * dfo) * tails[k]) * g;
+                    out[k] = v;
+
+                    if constexpr (numData == 1)
+                        twin[k] = v;
+                }
             }
             else
             {
                 for (int k = 0; k < m; ++k)
-                    out[k] = reads[k] * (fadeIn + (float) k * dfi) * g;
+                {
+                    const auto v = reads[k] * (fadeIn + (float) k * dfi) * g;
+                    out[k] = v;
+
+                    if constexpr (numData == 1)
+                        twin[k] = v;
+                }
             }
         }
-
-        if constexpr (numData == 1)
-            std::copy (left + done, left + done + m, right + done);
 
         stepSteadily (h, plan, m);
         done += m;
