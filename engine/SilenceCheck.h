@@ -19,6 +19,19 @@ inline bool isSilentStereo (const float* left, const float* right, int numSample
     // first run with sound in it ends the search.
     const auto signBit = _mm_set1_ps (-0.0f);
 
+    // A sounding block nearly always shows it in its first frames: a magnitude above zero
+    // there (compared as maxps compares, so a NaN or, under denormals-are-zero, a
+    // denormal is not one) settles it at once.
+    if (numSamples >= 4)
+    {
+        const auto zero = _mm_setzero_ps();
+        const auto above = _mm_or_ps (_mm_cmpgt_ps (_mm_andnot_ps (signBit, _mm_loadu_ps (left)), zero),
+                                      _mm_cmpgt_ps (_mm_andnot_ps (signBit, _mm_loadu_ps (right)), zero));
+
+        if (_mm_movemask_ps (above) != 0)
+            return false;
+    }
+
     auto runIsSilent = [&] (int start, int end)
     {
         auto any = _mm_setzero_ps();
