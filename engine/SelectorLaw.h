@@ -295,12 +295,15 @@ void sweepOneSegment (const double* xs, int n, int count,
     {
         // The two calls' effects written out for ramps of two samples or more: a new target
         // restarts the ramp towards it from where it stands, and the lower one, first set to
-        // 0, restarts whenever either its target or its share is not 0.
+        // 0, restarts whenever either its target or its share is not 0. The step multiplies
+        // by the length's reciprocal rather than dividing by the length: with the target
+        // moving every sample the division sat in each ramp's chain from one sample to the
+        // next and set the sweep's pace; the two differ by a last bit of the step now and then.
         float currentA = a.current, targetA = a.target, stepA = a.step;
         float currentB = b.current, targetB = b.target, stepB = b.step;
         int countdownA = a.countdown, countdownB = b.countdown;
         const auto lengthA = a.getLength(), lengthB = b.getLength();
-        const auto samplesA = (float) lengthA, samplesB = (float) lengthB;
+        const auto perSampleA = 1.0f / (float) lengthA, perSampleB = 1.0f / (float) lengthB;
 
         auto sweep = [&] (auto zeroFirst)
         {
@@ -312,14 +315,14 @@ void sweepOneSegment (const double* xs, int n, int count,
                 if (zeroFirst ? (targetA != 0.0f || share != 0.0f) : share != targetA)
                 {
                     targetA = share;
-                    stepA = (share - currentA) / samplesA;
+                    stepA = (share - currentA) * perSampleA;
                     countdownA = lengthA;
                 }
 
                 if (f != targetB)
                 {
                     targetB = f;
-                    stepB = (f - currentB) / samplesB;
+                    stepB = (f - currentB) * perSampleB;
                     countdownB = lengthB;
                 }
 
