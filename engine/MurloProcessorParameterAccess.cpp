@@ -41,7 +41,7 @@ float MurloProcessor::parameterNormalised (int index) const noexcept
     return parameter != nullptr ? parameter->getValue() : 0.0f;
 }
 
-float MurloProcessor::blockNormalised (int index) noexcept
+float MurloProcessor::blockNormalisedAnew (int index) noexcept
 {
     const auto* parameter = floatParameters[(size_t) index];
 

@@ -22,6 +22,7 @@
 #include "toolkit/SharedData.h"
 
 #include <array>
+#include <cstring>
 
 namespace orrin { class OrrinParameterFloat; }
 
@@ -89,7 +90,23 @@ public:
     /** parameterNormalised() for the audio thread's per-block reads (audio thread only):
         a float parameter's conversion from its plain value costs more than a hundred
         instructions, so its result is kept while the plain value keeps its bits. */
-    float blockNormalised (int index) noexcept;
+    float blockNormalised (int index) noexcept
+    {
+        // Nearly every block finds the plain value as it was: that answer is kept inline.
+        if (const auto* parameter = floatParameters[(size_t) index])
+        {
+            const float plain = parameter->value.load();
+            const auto& kept = normalisedOfPlain[(size_t) index];
+
+            if (kept.valid && std::memcmp (&plain, &kept.plain, sizeof (float)) == 0)
+                return kept.normalised;
+        }
+
+        return blockNormalisedAnew (index);
+    }
+
+    /** blockNormalised() working the conversion out (and keeping it). */
+    float blockNormalisedAnew (int index) noexcept;
 
     /** True when the switch or choice at @p index is at least half way on. */
     bool parameterIsOn (int index) const noexcept { return parameterValue (index) >= 0.5f; }
