@@ -103,17 +103,7 @@ public:
             const float d = (float) (c * toUnit);
             const float value = c < pi ? 2.0f * d - 1.0f : 3.0f - 2.0f * d;
 
-            phase += increment;
-
-            if (phase >= twoPi)
-            {
-                phase -= twoPi;
-                started = true;
-
-                if (phase >= twoPi)
-                    phase = std::fmod (phase, twoPi);
-            }
-
+            advancePhase (phase, increment, started);
             return (steady ? outputAmount.getTarget() : outputAmount.next()) * value;
         }
 
@@ -142,22 +132,27 @@ public:
 
         const float value = waveformValue (phaseRadians);
 
-        phaseRadians += incrementRadians;
-
-        if (phaseRadians >= twoPi)
-        {
-            phaseRadians -= twoPi;
-            cycleStarted = true;
-
-            // Only after a rate drop below twice the frequency can one step span a whole cycle.
-            if (phaseRadians >= twoPi)
-                phaseRadians = std::fmod (phaseRadians, twoPi);
-        }
-
+        advancePhase (phaseRadians, incrementRadians, cycleStarted);
         return amount.next() * value;
     }
 
 private:
+    /** One step of the phase, wrapped into 0..2 pi; a wrap starts a new cycle. */
+    static void advancePhase (double& phase, double increment, bool& started) noexcept
+    {
+        phase += increment;
+
+        if (phase >= twoPi)
+        {
+            phase -= twoPi;
+            started = true;
+
+            // Only after a rate drop below twice the frequency can one step span a whole cycle.
+            if (phase >= twoPi)
+                phase = std::fmod (phase, twoPi);
+        }
+    }
+
     static constexpr double pi = 3.14159265358979323846;
     static constexpr double twoPi = 2.0 * pi;
 
