@@ -235,8 +235,7 @@ void ModulatedDelay::sweepChunk (float* delays, int n) noexcept
         {
             rateHz = held;
             sine.nextPhases (phases, n);
-            std::fill (depths, depths + n, depthRamp.getTarget());
-            delaysFrom (phases, depths, delays, n);
+            delaysFrom (phases, depthRamp.getTarget(), delays, n);
             return;
         }
     }
@@ -271,6 +270,21 @@ void ModulatedDelay::sweepChunk (float* delays, int n) noexcept
 
 void ModulatedDelay::delaysFrom (const float* phases, const float* depths, float* delays, int n) noexcept
 {
+    delaysFromDepths (phases, [depths] (int i) { return _mm_loadu_ps (depths + i); }, [depths] (int i) { return depths[i]; },
+                      delays, n);
+}
+
+void ModulatedDelay::delaysFrom (const float* phases, float depth, float* delays, int n) noexcept
+{
+    const auto steady = _mm_set1_ps (depth);
+    delaysFromDepths (phases, [steady] (int) { return steady; }, [depth] (int) { return depth; }, delays, n);
+}
+
+// The depths come four at a time from fourDepthsAt (i) (lanes: samples i .. i + 3), and one
+// at a time from depthAt (i).
+template <typename FourDepthsAt, typename DepthAt>
+void ModulatedDelay::delaysFromDepths (const float* phases, FourDepthsAt&& fourDepthsAt, DepthAt&& depthAt, float* delays, int n) noexcept
+{
     // What each sample makes of its phase and depth, several samples at a time.
     float values[chunkSize];
     SineLfo::unipolarValues (phases, values, n);
@@ -283,7 +297,7 @@ void ModulatedDelay::delaysFrom (const float* phases, const float* depths, float
 
     for (; i + 4 <= n; i += 4)
     {
-        auto delay = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (scale), _mm_mul_ps (_mm_loadu_ps (values + i), _mm_loadu_ps (depths + i))),
+        auto delay = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (scale), _mm_mul_ps (_mm_loadu_ps (values + i), fourDepthsAt (i))),
                                  _mm_set1_ps (3.0f));
         delay = _mm_max_ps (delay, _mm_set1_ps (3.0f));   // NaN, too, gives the second operand
         delay = _mm_min_ps (delay, _mm_set1_ps ((float) (ringSize - 1)));
@@ -296,7 +310,7 @@ void ModulatedDelay::delaysFrom (const float* phases, const float* depths, float
 
     for (; i < n; ++i)
     {
-        float delay = scale * (values[i] * depths[i]) + 3.0f;
+        float delay = scale * (values[i] * depthAt (i)) + 3.0f;
 
         if (! (delay >= 3.0f))
             delay = 3.0f;

@@ -97,6 +97,12 @@ private:
     // phases and depths.
     void delaysFrom (const float* phases, const float* depths, float* delays, int n) noexcept;
 
+    // The same for a depth that holds for all n samples.
+    void delaysFrom (const float* phases, float depth, float* delays, int n) noexcept;
+
+    template <typename FourDepthsAt, typename DepthAt>
+    void delaysFromDepths (const float* phases, FourDepthsAt&& fourDepthsAt, DepthAt&& depthAt, float* delays, int n) noexcept;
+
     // A chunk's audio at its delays: read and push frame by frame, or (when no read can reach
     // the chunk's own frames in the ring) push all first and read two frames at a time.
     void readChunkInTurn (float* l, float* r, const float* delays, int n) noexcept;

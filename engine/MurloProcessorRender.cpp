@@ -264,10 +264,66 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
     }
 }
 
+namespace
+{
+// The output stage with its gain and fade settled: the same products as the ramped path, the
+// two factors held in registers. A fade of exactly 1 is left out (x times 1 is x, NaN too).
+template <bool withFade>
+void applySettledOutput (float* left, float* right, int numSamples, bool clip, float gainValue, float fadeValue) noexcept
+{
+    const auto gain = _mm_set1_ps (gainValue), fade = _mm_set1_ps (fadeValue);
+    auto faded = [fade] (__m128 x) { return withFade ? _mm_mul_ps (x, fade) : x; };
+    int i = 0;
+
+    if (clip)
+    {
+        for (; i + 4 <= numSamples; i += 4)
+        {
+            _mm_storeu_ps (left + i, faded (murlo::softClipFour (_mm_mul_ps (_mm_loadu_ps (left + i), gain))));
+            _mm_storeu_ps (right + i, faded (murlo::softClipFour (_mm_mul_ps (_mm_loadu_ps (right + i), gain))));
+        }
+
+        for (; i < numSamples; ++i)
+        {
+            left[i] = _mm_cvtss_f32 (faded (murlo::softClipFour (_mm_set_ss (left[i] * gainValue))));
+            right[i] = _mm_cvtss_f32 (faded (murlo::softClipFour (_mm_set_ss (right[i] * gainValue))));
+        }
+
+        return;
+    }
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        _mm_storeu_ps (left + i, faded (_mm_mul_ps (_mm_loadu_ps (left + i), gain)));
+        _mm_storeu_ps (right + i, faded (_mm_mul_ps (_mm_loadu_ps (right + i), gain)));
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        left[i] = _mm_cvtss_f32 (faded (_mm_set_ss (left[i] * gainValue)));
+        right[i] = _mm_cvtss_f32 (faded (_mm_set_ss (right[i] * gainValue)));
+    }
+}
+} // namespace
+
 void MurloProcessor::applyOutputStage (float* left, float* right, int numSamples)
 {
     auto& gainRamp = *parameterRamps[(size_t) murlo::param::outGain];
     const auto clip = parameterIsOn (murlo::param::softClip);
+
+    // Both settled (nearly always): no per-sample factors to read.
+    if (! gainRamp.isRamping() && ! outputFade.isRamping())
+    {
+        const auto fade = outputFade.getTarget();
+
+        if (fade == 1.0f)
+            applySettledOutput<false> (left, right, numSamples, clip, gainRamp.getTarget(), fade);
+        else
+            applySettledOutput<true> (left, right, numSamples, clip, gainRamp.getTarget(), fade);
+
+        return;
+    }
+
     float gains[murlo::renderChunkSize], fades[murlo::renderChunkSize];
 
     for (int start = 0; start < numSamples; start += murlo::renderChunkSize)
