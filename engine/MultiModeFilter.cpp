@@ -230,7 +230,7 @@ struct MultiModeFilterKernels
             {
                 if (j == i - 1)
                 {
-                    const auto pair = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (values + j)));
+                    const auto pair = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (values + j));
                     return _mm_shuffle_ps (pair, pair, _MM_SHUFFLE (0, 0, 1, 1));
                 }
 

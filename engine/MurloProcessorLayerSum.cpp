@@ -76,7 +76,7 @@ void limitPositions (const float* positions, double* xs, int n) noexcept
 
     for (; i + 2 <= n; i += 2)
     {
-        const auto p = _mm_cvtps_pd (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (positions + i))));
+        const auto p = _mm_cvtps_pd (_mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (positions + i)));
         _mm_storeu_pd (xs + i, _mm_min_pd (one, _mm_max_pd (zero, p)));
     }
 
