@@ -73,20 +73,20 @@ public:
         the same values and state as those calls. "Trip" moves the fuzz rate every sample. */
     void nextBipolarSineValuesAtRates (const float* rates, float* out, int n) noexcept;
 
-    /** nextBipolarRandomValues() one sample at a time, with the state in locals, for a loop
-        that runs it beside other oscillators (their recurrences then overlap): next() gives
-        the values nextBipolarValue (random) would, finish() stores the state back. Nothing
-        else may touch the oscillator between the two. */
-    class BipolarRandomRun
+    /** What the two run classes below share: the oscillator's position, smoother and amount
+        in locals for the run, wrapped, smoothed and stored back the oscillator's way. */
+    class SmoothedRun
     {
-    public:
-        explicit BipolarRandomRun (WavetableLfo& o) noexcept
+    protected:
+        explicit SmoothedRun (WavetableLfo& o) noexcept
             : lfo (o), position (o.phase), level (o.smoothed), outputAmount (o.amount),
-              pole (o.smootherPole), input (o.smootherInput), step (o.increment), length (o.tableLength)
+              pole (o.smootherPole), input (o.smootherInput), length (o.tableLength)
         {
         }
 
-        float next() noexcept
+        /** Brings the position back into the table, calling atEnd() when it ran past the end. */
+        template <typename AtEnd>
+        void wrapPosition (AtEnd&& atEnd) noexcept
         {
             if (position >= length)
             {
@@ -95,24 +95,53 @@ public:
                 if (position >= length)
                     position = 0.0f;
 
-                lfo.fillRandomTable();
+                atEnd();
             }
 
             if (! (position >= 0.0f))
                 position = 0.0f;
-
-            const float value = lfo.randomTable[(int) position];
-            position += step;
-            level = level * pole + (double) value * input;
-            return (float) level * outputAmount.next();
         }
 
-        void finish() noexcept
+        void smooth (float value) noexcept   { level = level * pole + (double) value * input; }
+
+        void finishSmoothed() noexcept
         {
             lfo.phase = position;
             lfo.smoothed = level;
             lfo.amount = outputAmount;
         }
+
+        WavetableLfo& lfo;
+        float position;
+        double level;
+        PlainLinearRamp outputAmount;
+        const double pole, input;
+        const float length;
+    };
+
+    /** nextBipolarRandomValues() one sample at a time, with the state in locals, for a loop
+        that runs it beside other oscillators (their recurrences then overlap): next() gives
+        the values nextBipolarValue (random) would, finish() stores the state back. Nothing
+        else may touch the oscillator between the two. */
+    class BipolarRandomRun : private SmoothedRun
+    {
+    public:
+        explicit BipolarRandomRun (WavetableLfo& o) noexcept
+            : SmoothedRun (o), step (o.increment)
+        {
+        }
+
+        float next() noexcept
+        {
+            wrapPosition ([this] { lfo.fillRandomTable(); });
+
+            const float value = lfo.randomTable[(int) position];
+            position += step;
+            smooth (value);
+            return (float) level * outputAmount.next();
+        }
+
+        void finish() noexcept   { finishSmoothed(); }
 
         // A level lasts half a cycle, and the smoother reaches its fixed point for it long
         // before the half ends (at the fuzz rate's 2.2 Hz, within a quarter of it): from there
@@ -145,23 +174,17 @@ public:
         void skipHeldTo (float p) noexcept  { position = p; }
 
     private:
-        WavetableLfo& lfo;
-        float position;
-        double level;
-        PlainLinearRamp outputAmount;
-        const double pole, input;
-        const float step, length;
+        const float step;
     };
 
     /** nextBipolarSineValuesAtRates() one sample at a time, in the same way: next (rate) is
         setRate (rate) and then nextBipolarValue (sine). */
-    class BipolarSineRun
+    class BipolarSineRun : private SmoothedRun
     {
     public:
         explicit BipolarSineRun (WavetableLfo& o) noexcept
-            : lfo (o), position (o.phase), level (o.smoothed), outputAmount (o.amount),
-              pole (o.smootherPole), input (o.smootherInput), rate (o.rateHz), step (o.increment),
-              rateScale ((float) o.sampleRate), length (o.tableLength), table (o.sineTable)
+            : SmoothedRun (o), rate (o.rateHz), step (o.increment),
+              rateScale ((float) o.sampleRate), table (o.sineTable)
         {
         }
 
@@ -178,43 +201,26 @@ public:
                 step = length * rate / rateScale;
             }
 
-            if (position >= length)
-            {
-                position -= length;
-
-                if (position >= length)
-                    position = 0.0f;
-            }
-
-            if (! (position >= 0.0f))
-                position = 0.0f;
+            wrapPosition ([] {});
 
             const int index = (int) position;
             const float frac = position - (float) index;
             position += step;
 
-            const float value = table[index] * (1.0f - frac) + table[index + 1] * frac;
-            level = level * pole + (double) value * input;
+            smooth (table[index] * (1.0f - frac) + table[index + 1] * frac);
             return (float) level * (steady ? outputAmount.getTarget() : outputAmount.next());
         }
 
         void finish() noexcept
         {
-            lfo.phase = position;
-            lfo.smoothed = level;
-            lfo.amount = outputAmount;
+            finishSmoothed();
             lfo.rateHz = rate;
             lfo.increment = step;
         }
 
     private:
-        WavetableLfo& lfo;
-        float position;
-        double level;
-        PlainLinearRamp outputAmount;
-        const double pole, input;
         float rate, step;
-        const float rateScale, length;
+        const float rateScale;
         const float* table;
     };
 
