@@ -51,22 +51,23 @@ constexpr double tanLimit = 1.5707;
     1e-12 of tan x over the whole range, with half the products of a sine and a cosine. */
 inline __m128d tanLanes (__m128d x) noexcept
 {
+    // c[0] x2^5 + c[1] x2^4 + ... + c[5], highest power first, the products and sums in turn.
+    auto ladder = [] (__m128d x2, const double (&c)[6])
+    {
+        auto v = _mm_set1_pd (c[0]);
+
+        for (int k = 1; k < 6; ++k)
+            v = _mm_add_pd (_mm_mul_pd (v, x2), _mm_set1_pd (c[k]));
+
+        return v;
+    };
+
+    static constexpr double numerator[6] { -1.0, 2145.0, -675675.0, 64324260.0, -1964187225.0, 13749310575.0 };
+    static constexpr double denominator[6] { -66.0, 45045.0, -7567560.0, 413513100.0, -6547290750.0, 13749310575.0 };
+
     const auto x2 = _mm_mul_pd (x, x);
-
-    auto p = _mm_set1_pd (-1.0);
-    p = _mm_add_pd (_mm_mul_pd (p, x2), _mm_set1_pd (2145.0));
-    p = _mm_add_pd (_mm_mul_pd (p, x2), _mm_set1_pd (-675675.0));
-    p = _mm_add_pd (_mm_mul_pd (p, x2), _mm_set1_pd (64324260.0));
-    p = _mm_add_pd (_mm_mul_pd (p, x2), _mm_set1_pd (-1964187225.0));
-    p = _mm_add_pd (_mm_mul_pd (p, x2), _mm_set1_pd (13749310575.0));
-    p = _mm_mul_pd (p, x);
-
-    auto q = _mm_set1_pd (-66.0);
-    q = _mm_add_pd (_mm_mul_pd (q, x2), _mm_set1_pd (45045.0));
-    q = _mm_add_pd (_mm_mul_pd (q, x2), _mm_set1_pd (-7567560.0));
-    q = _mm_add_pd (_mm_mul_pd (q, x2), _mm_set1_pd (413513100.0));
-    q = _mm_add_pd (_mm_mul_pd (q, x2), _mm_set1_pd (-6547290750.0));
-    q = _mm_add_pd (_mm_mul_pd (q, x2), _mm_set1_pd (13749310575.0));
+    const auto p = _mm_mul_pd (ladder (x2, numerator), x);
+    const auto q = ladder (x2, denominator);
 
     return _mm_div_pd (p, q);
 }
