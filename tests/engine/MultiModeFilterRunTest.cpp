@@ -55,7 +55,7 @@ TEST_P (FilterKernelOutputs, FourPoleBlocksMatchTwoStagesFrameByFrame)
     auto firstFrame = firstBlock, secondFrame = secondBlock;
     int frame = 0;
 
-    for (int block : { 1, 7, 33, 256, 2, 64 })
+    for (int block : { 1, 7, 33, 256, 2, 3, 4, 64 })
     {
         std::vector<float> left ((size_t) block), right ((size_t) block);
 
@@ -88,7 +88,7 @@ TEST_P (FilterKernelOutputs, PerFrameCoefficientRunsMatchFilterSample)
         auto firstFrame = firstRun, secondFrame = secondRun;
         int frame = 0;
 
-        for (int block : { 1, 7, 33, 64 })
+        for (int block : { 1, 7, 33, 64, 2, 3, 4 })
         {
             std::vector<float> left ((size_t) block), right ((size_t) block);
             std::vector<float> g1 ((size_t) block), r1 ((size_t) block), g2 ((size_t) block), r2 ((size_t) block);
