@@ -523,9 +523,44 @@ bool MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
     return movedFrames == n && lastInside && _mm_movemask_pd (inside) == 3;
 }
 
-void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const float* resonanceTargets,
+bool MultiModeFilter::cutoffTargetsRepeat (const float* cutoffTargets, int n) const noexcept
+{
+    // limitedCutoff() four at a time: min() gives its second operand for a NaN, so a NaN
+    // target ends at the upper limit here too.
+    const auto target = cutoffRamp.getTarget();
+    const auto targets = _mm_set1_ps (target);
+    const auto lowest = _mm_set1_ps (1.0f), highest = _mm_set1_ps (maxCutoffHz);
+    auto same = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto limited = _mm_max_ps (_mm_min_ps (_mm_loadu_ps (cutoffTargets + i), highest), lowest);
+        same = _mm_and_ps (same, _mm_cmpeq_ps (limited, targets));
+    }
+
+    for (; i < n; ++i)
+        if (limitedCutoff (cutoffTargets[i]) != target)
+            return false;
+
+    return _mm_movemask_ps (same) == 15;
+}
+
+bool MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const float* resonanceTargets,
                                           float* gains, float* dampings, int n) noexcept
 {
+    // A sweep held at a cutoff limit repeats one target: once the glide to it has run out,
+    // nothing moves and every frame keeps the coefficients in use.
+    if (resonanceTargets == nullptr && ! cutoffRamp.isRamping() && ! resonanceRamp.isRamping()
+        && (cutoffTargets == nullptr || cutoffTargetsRepeat (cutoffTargets, n)))
+    {
+        // By value: the run's arrays could alias the filter's own fields.
+        const auto gain = g, damping = r;
+        std::fill (gains, gains + n, gain);
+        std::fill (dampings, dampings + n, damping);
+        return true;
+    }
+
     // The ramps in locals for the run (only the audio thread moves them); the tangent
     // arguments first, then every tangent of the run at once.
     PlainLinearRamp cutoff, resonance;
@@ -546,7 +581,7 @@ void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const floa
                                                        arguments, moved, dampings, gains, n);
         cutoffRamp.copyFrom (cutoff);
         finishTangents (arguments, moved, allTangentsServed, gains, n);
-        return;
+        return false;
     }
 
     for (int i = 0; i < n; ++i)
@@ -573,6 +608,7 @@ void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const floa
     cutoffRamp.copyFrom (cutoff);
     resonanceRamp.copyFrom (resonance);
     tangentsOfRun (arguments, moved, everyFrameMoved, gains, n);
+    return false;
 }
 
 void MultiModeFilter::tangentsOfRun (const double* arguments, const bool* moved, bool everyFrameMoved,
@@ -656,6 +692,46 @@ void MultiModeFilter::filterRunInSeries (MultiModeFilter& first, const float* ga
             K::runTwo<output> (first, *second, K::RunShared { gains1, dampings1 }, left, right, numSamples);
         else
             K::runTwo<output> (first, *second, K::RunTwo { gains1, dampings1, gains2, dampings2 }, left, right, numSamples);
+    });
+}
+
+void MultiModeFilter::filterFixedInSeries (MultiModeFilter& first, float gain1, float damping1,
+                                           MultiModeFilter* second, float gain2, float damping2,
+                                           float* left, float* right, int numSamples) noexcept
+{
+    auto glides = [] (const MultiModeFilter& stage) { return stage.type == bandBoost && stage.bandGainRamp.isRamping(); };
+
+    if (glides (first) || (second != nullptr && (glides (*second) || second->type != first.type)))
+    {
+        // The band gain moves per frame with channel 0: frame by frame, as filterSample does.
+        for (int i = 0; i < numSamples; ++i)
+        {
+            auto x = first.filterSample (left[i], 0, gain1, damping1);
+            auto y = first.filterSample (right[i], 1, gain1, damping1);
+
+            if (second != nullptr)
+            {
+                x = second->filterSample (x, 0, gain2, damping2);
+                y = second->filterSample (y, 1, gain2, damping2);
+            }
+
+            left[i] = x;
+            right[i] = y;
+        }
+
+        return;
+    }
+
+    using K = MultiModeFilterKernels;
+
+    K::forType (first.type, [&] (auto type)
+    {
+        constexpr int output = decltype (type)::value;
+
+        if (second == nullptr)
+            K::runOne<output> (first, K::FixedOne (gain1, damping1), left, right, numSamples);
+        else
+            K::runTwo<output> (first, *second, K::FixedTwo (gain1, damping1, gain2, damping2), left, right, numSamples);
     });
 }
 
