@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,9 @@ struct RestartCase
     int restAt;       // a sample whose position repeats the one before; -1: none
     bool shareAtZero; // the last position on the segment's upper edge side: the lower share 0
 };
+
+// Failures name the case rather than print its bytes.
+void PrintTo (const RestartCase& c, std::ostream* os) { *os << c.name; }
 
 class SelectorRestartingSweep : public ::testing::TestWithParam<RestartCase> {};
 
