@@ -353,7 +353,12 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
         }
     }
 
-    for (int start = 0; start < numSamples; start += chunkSize)
+    // A chunk's "Trip" positions may have been worked out beside the previous chunk's sweep
+    // (see below): chunk c's go in tripPositions[c % 2].
+    float tripPositions[2][chunkSize];
+    bool positionsAhead = false;
+
+    for (int start = 0, chunk = 0; start < numSamples; start += chunkSize, ++chunk)
     {
         const auto n = std::min (chunkSize, numSamples - start);
         auto* sumLeft = left + start;
@@ -361,8 +366,12 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
 
         if (tripOn)
         {
-            float positions[chunkSize];
-            nextTripPositions (tripLfo, fuzzLfo, fuzzRateLfo, positions, n);
+            auto* positions = tripPositions[chunk % 2];
+
+            if (! positionsAhead)
+                nextTripPositions (tripLfo, fuzzLfo, fuzzRateLfo, positions, n);
+
+            positionsAhead = false;
             std::copy (positions, positions + n, modulation + start);
 
             if (! sweepLocally)
@@ -416,8 +425,27 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                     // moves is only ramping on (the law sets it to the 0 it holds).
                     const auto lowerLayer = (size_t) enabledLayers[(size_t) range.first];
                     const auto upperLayer = (size_t) enabledLayers[(size_t) range.last];
-                    sweepOneSegment (xs, n, listed, enabledLayers, edges, sweptGains, range.last,
-                                     crossfadeGains[lowerLayer], crossfadeGains[upperLayer]);
+                    // The two ramps' chains set the pace of their loop, and so do the "Trip"
+                    // oscillators' of theirs: the next chunk's positions, which nothing here
+                    // depends on, are worked out in the sweep's loop, where the chains overlap.
+                    const auto nextCount = std::min (chunkSize, numSamples - start - chunkSize);
+
+                    auto besideNextPositions = [&] (int count, auto&& step)
+                    {
+                        nextTripPositionsBeside (tripLfo, fuzzLfo, fuzzRateLfo, tripPositions[(chunk + 1) % 2], nextCount, step);
+
+                        for (int j = nextCount; j < count; ++j)
+                            step (j);
+
+                        positionsAhead = true;
+                    };
+
+                    if (nextCount > 0)
+                        sweepOneSegment (xs, n, listed, enabledLayers, edges, sweptGains, range.last,
+                                         crossfadeGains[lowerLayer], crossfadeGains[upperLayer], besideNextPositions);
+                    else
+                        sweepOneSegment (xs, n, listed, enabledLayers, edges, sweptGains, range.last,
+                                         crossfadeGains[lowerLayer], crossfadeGains[upperLayer]);
 
                     for (int m = 0; m < numMoving; ++m)
                     {

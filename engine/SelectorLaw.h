@@ -278,12 +278,15 @@ void sweepEnabledLayersWithin (double x, int count,
     every sample restarts both (the lower one, set to 0 first when zeroFirst, restarts
     unless its target and share are both 0; otherwise each restarts when its target
     changes); only then sweeps, and returns true. Leaves everything untouched and returns
-    false when some sample does not restart a ramp, or for more than 64 samples. */
-inline bool sweepRestartingEverySample (const double* xs, int n, double edge, double scale, bool zeroFirst,
-                                        float perSampleA, float perSampleB,
-                                        float& currentA, float& targetA, float& stepA,
-                                        float& currentB, float& targetB, float& stepB,
-                                        float* lower, float* upper) noexcept
+    false when some sample does not restart a ramp, or for more than 64 samples.
+    The sweep runs in host (n, step), which calls step (j) once for each j of 0..n-1 in
+    order: in a loop of its own or beside other work (see sweepOneSegment). */
+template <typename Host>
+bool sweepRestartingEverySample (const double* xs, int n, double edge, double scale, bool zeroFirst,
+                                 float perSampleA, float perSampleB,
+                                 float& currentA, float& targetA, float& stepA,
+                                 float& currentB, float& targetB, float& stepB,
+                                 float* lower, float* upper, Host&& host) noexcept
 {
     constexpr int most = 64;
 
@@ -336,7 +339,7 @@ inline bool sweepRestartingEverySample (const double* xs, int n, double edge, do
 
     float a = currentA, b = currentB, sa = stepA, sb = stepB;
 
-    for (int j = 0; j < n; ++j)
+    host (n, [&] (int j)
     {
         sa = (shares[j + 1] - a) * perSampleA;
         a = a + sa;
@@ -344,12 +347,33 @@ inline bool sweepRestartingEverySample (const double* xs, int n, double edge, do
         sb = (fs[j + 1] - b) * perSampleB;
         b = b + sb;
         upper[j] = b;
-    }
+    });
 
     currentA = a; currentB = b; stepA = sa; stepB = sb;
     targetA = shares[n];
     targetB = fs[n];
     return true;
+}
+
+/** A host for the sweeps that runs them in a loop of their own. */
+struct OwnLoop
+{
+    template <typename Step>
+    void operator() (int n, Step&& step) const noexcept
+    {
+        for (int j = 0; j < n; ++j)
+            step (j);
+    }
+};
+
+inline bool sweepRestartingEverySample (const double* xs, int n, double edge, double scale, bool zeroFirst,
+                                        float perSampleA, float perSampleB,
+                                        float& currentA, float& targetA, float& stepA,
+                                        float& currentB, float& targetB, float& stepB,
+                                        float* lower, float* upper) noexcept
+{
+    return sweepRestartingEverySample (xs, n, edge, scale, zeroFirst, perSampleA, perSampleB, currentA, targetA, stepA,
+                                       currentB, targetB, stepB, lower, upper, OwnLoop());
 }
 
 /** The sweeps at xs[0..n-1] when they all fall inside one segment above 0: every position
@@ -358,13 +382,15 @@ inline bool sweepRestartingEverySample (const double* xs, int n, double edge, do
     sets those two (the others are set to the 0 they hold), so the chunk is swept with the
     two ramps alone: the same targets in the same order (the lower one first set to 0 and
     then to its share, restarting its ramp, when the segment is not the first), each ramp
-    advanced after each sweep, its values written to lower and upper. */
-template <typename Ramp>
+    advanced after each sweep, its values written to lower and upper.
+    When every sample restarts both ramps (see sweepRestartingEverySample) the sweeps run in
+    host, which may run other work in the same loop; otherwise in the function's own loop. */
+template <typename Ramp, typename Host = OwnLoop>
 void sweepOneSegment (const double* xs, int n, int count,
                       const std::array<int, numLayers>& enabledLayers,
                       const SweepEdges& edges,
                       std::array<Ramp, numLayers>& layerGains,
-                      int segment, float* lower, float* upper) noexcept
+                      int segment, float* lower, float* upper, Host&& host = {}) noexcept
 {
     auto& below = layerGains[(size_t) enabledLayers[(size_t) (segment - 1)]];
     auto& above = layerGains[(size_t) enabledLayers[(size_t) segment]];
@@ -389,7 +415,7 @@ void sweepOneSegment (const double* xs, int n, int count,
         // Mostly the position moves every sample, so both ramps restart at every sample:
         // then each only steps towards its share, and the loop is just those two chains.
         if (sweepRestartingEverySample (xs, n, edge, scale, segment > 1, perSampleA, perSampleB,
-                                        currentA, targetA, stepA, currentB, targetB, stepB, lower, upper))
+                                        currentA, targetA, stepA, currentB, targetB, stepB, lower, upper, host))
         {
             a.current = currentA; a.target = targetA; a.step = stepA; a.countdown = lengthA - 1;
             b.current = currentB; b.target = targetB; b.step = stepB; b.countdown = lengthB - 1;
