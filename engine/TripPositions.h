@@ -81,14 +81,25 @@ void nextTripPositionsBeside (orrin::Lfo& trip, orrin::WavetableLfo& fuzz, orrin
         {
             fuzzRun.setRate (rate);
 
-            for (int i = 0; i < n; ++i)
+            // Mostly no oscillator wraps within the chunk: a loop without the checks.
+            auto run = [&] (auto inRangeType)
             {
-                last = position;
-                position += step;
-                levels[i] = fuzzRun.nextLevel();
-                phases[i] = tripRun.nextPhase();
-                other (i);
-            }
+                constexpr bool inRange = decltype (inRangeType)::value;
+
+                for (int i = 0; i < n; ++i)
+                {
+                    last = position;
+                    position += step;
+                    levels[i] = fuzzRun.template nextLevel<inRange>();
+                    phases[i] = tripRun.template nextPhase<inRange>();
+                    other (i);
+                }
+            };
+
+            if (fuzzRun.staysInTable (n) && tripRun.staysInCycle (n))
+                run (std::true_type());
+            else
+                run (std::false_type());
         }
         else
         {
@@ -123,13 +134,16 @@ void nextTripPositionsBeside (orrin::Lfo& trip, orrin::WavetableLfo& fuzz, orrin
 
     if (fuzzRun.isSteady() && tripRun.isSteady())
     {
+        // The fuzz rate moves, so only the "Trip" phase's wrap is known ahead.
+        const auto inCycle = tripRun.staysInCycle (n);
+
         auto run = [&] (auto withOther)
         {
             for (int i = 0; i < n; ++i)
             {
                 fuzzRun.setRate (2.0f * rateRun.next() + 3.0f);
                 levels[i] = fuzzRun.nextLevel();
-                phases[i] = tripRun.nextPhase();
+                phases[i] = inCycle ? tripRun.template nextPhase<true>() : tripRun.nextPhase();
 
                 if constexpr (decltype (withOther)::value)
                     other (i);
