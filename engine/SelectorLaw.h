@@ -128,6 +128,12 @@ struct SweepRange
     bool oneSegment = false;
 };
 
+template <typename Ramp>
+SweepRange sweepRangeBetween (double low, double high, bool unordered, int count,
+                              const std::array<int, numLayers>& enabledLayers,
+                              const SweepEdges& edges,
+                              const std::array<Ramp, numLayers>& layerGains) noexcept;
+
 /** For the sweeps at positions xs[0..n-1] (each already limited to 0..1) over count enabled
     layers: the smallest run of list entries holding every layer the law gives a share (the
     two sides of each position's segment, the last layer at the top) and every layer whose
@@ -167,20 +173,39 @@ SweepRange sweepRangeFor (const double* xs, int n, int count,
 
     const auto low = std::min (_mm_cvtsd_f64 (lows), _mm_cvtsd_f64 (_mm_unpackhi_pd (lows, lows)));
     const auto high = std::max (_mm_cvtsd_f64 (highs), _mm_cvtsd_f64 (_mm_unpackhi_pd (highs, highs)));
-    const auto unordered = _mm_movemask_pd (unorderedMask) != 0;
+    return sweepRangeBetween (low, high, _mm_movemask_pd (unorderedMask) != 0, count, enabledLayers, edges, layerGains);
+}
+
+/** sweepRangeFor from what it reads of the positions: the lowest and highest, and whether
+    any is NaN (then low and high do not matter), for a caller that found them already. */
+template <typename Ramp>
+SweepRange sweepRangeBetween (double low, double high, bool unordered, int count,
+                              const std::array<int, numLayers>& enabledLayers,
+                              const SweepEdges& edges,
+                              const std::array<Ramp, numLayers>& layerGains) noexcept
+{
+    SweepRange range;
+
+    if (count < 1)
+        return range;
 
     if (unordered || count == 1)
         return { 0, count - 1, false };
 
     // The segment k with at[k-1] <= x < at[k] shares between entries k-1 and k; a position
-    // in none of them is at the top, where the last entry plays alone.
+    // in none of them is at the top, where the last entry plays alone. x x (count - 1)
+    // lands on k - 1 or a neighbour (x lies in 0..1): the edges decide.
     auto segmentOf = [&] (double x)
     {
-        for (int k = 1; k < count; ++k)
-            if (edges.at[(size_t) (k - 1)] <= x && x < edges.at[(size_t) k])
-                return k;
+        auto k = (int) (x * (double) (count - 1)) + 1;
+        k = k < 1 ? 1 : (k > count - 1 ? count - 1 : k);
 
-        return 0;
+        if (k > 1 && x < edges.at[(size_t) (k - 1)])
+            --k;
+        else if (k < count - 1 && ! (x < edges.at[(size_t) k]))
+            ++k;
+
+        return edges.at[(size_t) (k - 1)] <= x && x < edges.at[(size_t) k] ? k : 0;
     };
 
     const auto lowSegment = segmentOf (low);
