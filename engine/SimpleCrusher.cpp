@@ -81,59 +81,80 @@ void SimpleCrusher::processRun (const float* left, const float* right, float* cr
     }
 
     // The frames that take a new value: the first once the counter reaches the hold (at
-    // once if the hold has shrunk below the count), then every hold frames. The takes are
-    // quantised two frames (four values) at a time, then each value is held until the next.
+    // once if the hold has shrunk below the count), then every hold frames.
     const auto firstTake = std::max (1, hold - counter) - 1;
-    const auto outputs = [this] (float* out, int from, int to, float value)
-    {
-        std::fill (out + from, out + to, value * outputGain);
-    };
 
     if (firstTake >= n)
     {
-        outputs (crushedLeft, 0, n, heldLeft);
-        outputs (crushedRight, 0, n, heldRight);
+        std::fill (crushedLeft, crushedLeft + n, heldLeft * outputGain);
+        std::fill (crushedRight, crushedRight + n, heldRight * outputGain);
         counter += n;
         return;
     }
 
-    const auto takes = (n - 1 - firstTake) / hold + 1;
+    std::fill (crushedLeft, crushedLeft + firstTake, heldLeft * outputGain);
+    std::fill (crushedRight, crushedRight + firstTake, heldRight * outputGain);
+
+    // The takes two at a time (four values in one quantisation), each value then written
+    // over its hold four frames a store. A store may run past its hold into the next
+    // one's frames, which the next take writes over; only the run's end is written a
+    // frame at a time.
     const auto scales = _mm_set1_ps ((float) levels);
     const auto one = _mm_set1_ps (1.0f);
-    alignas (16) float taken[maxRunLength + 1][2];
+    const auto gain = _mm_set1_ps (outputGain);
 
-    for (int k = 0; k < takes; k += 2)
+    auto hold4 = [crushedLeft, crushedRight, hold, n] (int from, __m128 values)
     {
-        const auto a = firstTake + k * hold;
-        const auto b = k + 1 < takes ? a + hold : a;
-        const auto v = _mm_mul_ps (_mm_add_ps (_mm_setr_ps (left[a], right[a], left[b], right[b]), one), scales);
-        _mm_store_ps (taken[k], _mm_sub_ps (_mm_div_ps (roundLanes (v), scales), one));
-    }
+        const auto l = _mm_shuffle_ps (values, values, _MM_SHUFFLE (0, 0, 0, 0));
+        const auto r = _mm_shuffle_ps (values, values, _MM_SHUFFLE (1, 1, 1, 1));
+        const auto to = std::min (from + hold, n);
+        int i = from;
 
-    outputs (crushedLeft, 0, firstTake, heldLeft);
-    outputs (crushedRight, 0, firstTake, heldRight);
-
-    // Holds are a few frames long: one pass over the frames, moving on to the next value at
-    // each take, costs less than a fill per hold.
-    auto outLeft = taken[0][0] * outputGain, outRight = taken[0][1] * outputGain;
-
-    for (int i = firstTake, k = 0, nextTake = firstTake + hold; i < n; ++i)
-    {
-        if (i == nextTake)
+        for (; i < to && i + 4 <= n; i += 4)
         {
-            ++k;
-            nextTake += hold;
-            outLeft = taken[k][0] * outputGain;
-            outRight = taken[k][1] * outputGain;
+            _mm_storeu_ps (crushedLeft + i, l);
+            _mm_storeu_ps (crushedRight + i, r);
         }
 
-        crushedLeft[i] = outLeft;
-        crushedRight[i] = outRight;
+        for (; i < to; ++i)
+        {
+            crushedLeft[i] = _mm_cvtss_f32 (l);
+            crushedRight[i] = _mm_cvtss_f32 (r);
+        }
+    };
+
+    auto take = firstTake;
+    __m128 taken;   // the last take's left and right in lanes 0 and 1, its pair partner's in 2 and 3
+    int lastTake;
+
+    for (;;)
+    {
+        const auto next = take + hold;
+        const auto pair = next < n ? next : take;
+        const auto v = _mm_mul_ps (_mm_add_ps (_mm_setr_ps (left[take], right[take], left[pair], right[pair]), one), scales);
+        taken = _mm_sub_ps (_mm_div_ps (roundLanes (v), scales), one);
+        const auto outputs = _mm_mul_ps (taken, gain);
+        hold4 (take, outputs);
+
+        if (pair == take)
+        {
+            lastTake = take;
+            break;
+        }
+
+        hold4 (pair, _mm_movehl_ps (outputs, outputs));
+        take = pair + hold;
+
+        if (take >= n)
+        {
+            lastTake = pair;
+            taken = _mm_movehl_ps (taken, taken);
+            break;
+        }
     }
 
-    const auto lastTake = firstTake + (takes - 1) * hold;
-    heldLeft = taken[takes - 1][0];
-    heldRight = taken[takes - 1][1];
+    heldLeft = _mm_cvtss_f32 (taken);
+    heldRight = _mm_cvtss_f32 (_mm_shuffle_ps (taken, taken, _MM_SHUFFLE (1, 1, 1, 1)));
     counter = n - 1 - lastTake;
 }
 

@@ -158,7 +158,7 @@ TEST (SimpleCrusher, RunsMatchFrameByFrame)
     // Settled and gliding depths and holds, halves on the level scale, values beyond 2^23 on
     // it, NaN, and run lengths that leave a tail after the groups of four.
     for (const float bits : { 0.0f, 16.0f / 22.0f, 1.0f })
-    for (const float downsample : { 0.0f, 3.0f / 49.0f, 1.0f })
+    for (const float downsample : { 0.0f, 1.0f / 49.0f, 3.0f / 49.0f, 4.0f / 49.0f, 7.0f / 49.0f, 1.0f })
     {
         SimpleCrusher runs, frames;
 
