@@ -37,6 +37,64 @@ void SimpleCrusher::prepare (double sampleRate) noexcept
     holdSamples = holdFor (downsampleRamp.getTarget());
 }
 
+template <typename Write>
+void SimpleCrusher::holdRun (const float* left, const float* right, int hold, int n, Write&& write) noexcept
+{
+    // The frames that take a new value: the first once the counter reaches the hold (at
+    // once if the hold has shrunk below the count), then every hold frames. Each value,
+    // times the output gain (left and right in lanes 0 and 1), goes to write (from, to,
+    // values) for the frames it covers, in order.
+    const auto firstTake = std::max (1, hold - counter) - 1;
+    const auto gain = _mm_set1_ps (outputGain);
+    const auto held = _mm_mul_ps (_mm_setr_ps (heldLeft, heldRight, 0.0f, 0.0f), gain);
+
+    if (firstTake >= n)
+    {
+        write (0, n, held);
+        counter += n;
+        return;
+    }
+
+    write (0, firstTake, held);
+
+    // The takes two at a time: four values in one quantisation.
+    const auto scales = _mm_set1_ps ((float) levels);
+    const auto one = _mm_set1_ps (1.0f);
+    auto take = firstTake;
+    __m128 taken;   // the last take's left and right in lanes 0 and 1
+    int lastTake;
+
+    for (;;)
+    {
+        const auto next = take + hold;
+        const auto pair = next < n ? next : take;
+        const auto v = _mm_mul_ps (_mm_add_ps (_mm_setr_ps (left[take], right[take], left[pair], right[pair]), one), scales);
+        taken = _mm_sub_ps (_mm_div_ps (roundLanes (v), scales), one);
+        const auto outputs = _mm_mul_ps (taken, gain);
+        write (take, std::min (next, n), outputs);
+
+        if (pair == take)
+        {
+            lastTake = take;
+            break;
+        }
+
+        write (pair, std::min (pair + hold, n), _mm_movehl_ps (outputs, outputs));
+        take = pair + hold;
+
+        if (take >= n)
+        {
+            lastTake = pair;
+            taken = _mm_movehl_ps (taken, taken);
+            break;
+        }
+    }
+
+    heldLeft = _mm_cvtss_f32 (taken);
+    heldRight = _mm_cvtss_f32 (_mm_shuffle_ps (taken, taken, _MM_SHUFFLE (1, 1, 1, 1)));
+    counter = n - 1 - lastTake;
+}
+
 void SimpleCrusher::processRun (const float* left, const float* right, float* crushedLeft, float* crushedRight, int n) noexcept
 {
     // While a control glides the depth or the hold may change every frame: frame by frame.
@@ -80,34 +138,13 @@ void SimpleCrusher::processRun (const float* left, const float* right, float* cr
         return;
     }
 
-    // The frames that take a new value: the first once the counter reaches the hold (at
-    // once if the hold has shrunk below the count), then every hold frames.
-    const auto firstTake = std::max (1, hold - counter) - 1;
-
-    if (firstTake >= n)
-    {
-        std::fill (crushedLeft, crushedLeft + n, heldLeft * outputGain);
-        std::fill (crushedRight, crushedRight + n, heldRight * outputGain);
-        counter += n;
-        return;
-    }
-
-    std::fill (crushedLeft, crushedLeft + firstTake, heldLeft * outputGain);
-    std::fill (crushedRight, crushedRight + firstTake, heldRight * outputGain);
-
-    // The takes two at a time (four values in one quantisation), each value then written
-    // over its hold four frames a store. A store may run past its hold into the next
-    // one's frames, which the next take writes over; only the run's end is written a
-    // frame at a time.
-    const auto scales = _mm_set1_ps ((float) levels);
-    const auto one = _mm_set1_ps (1.0f);
-    const auto gain = _mm_set1_ps (outputGain);
-
-    auto hold4 = [crushedLeft, crushedRight, hold, n] (int from, __m128 values)
+    // The held values four frames a store. A store may run past its frames into the next
+    // ones, which the next write covers (writes come in order); only the run's end is
+    // written a frame at a time.
+    holdRun (left, right, hold, n, [crushedLeft, crushedRight, n] (int from, int to, __m128 values)
     {
         const auto l = _mm_shuffle_ps (values, values, _MM_SHUFFLE (0, 0, 0, 0));
         const auto r = _mm_shuffle_ps (values, values, _MM_SHUFFLE (1, 1, 1, 1));
-        const auto to = std::min (from + hold, n);
         int i = from;
 
         for (; i < to && i + 4 <= n; i += 4)
@@ -121,41 +158,50 @@ void SimpleCrusher::processRun (const float* left, const float* right, float* cr
             crushedLeft[i] = _mm_cvtss_f32 (l);
             crushedRight[i] = _mm_cvtss_f32 (r);
         }
-    };
+    });
+}
 
-    auto take = firstTake;
-    __m128 taken;   // the last take's left and right in lanes 0 and 1, its pair partner's in 2 and 3
-    int lastTake;
+void SimpleCrusher::processRunMixed (float* left, float* right, int n, float dry, float amount) noexcept
+{
+    const auto hold = std::max (1, (int) holdSamples);
 
-    for (;;)
+    if (! bitsRamp.isRamping() && ! downsampleRamp.isRamping() && hold > 1)
     {
-        const auto next = take + hold;
-        const auto pair = next < n ? next : take;
-        const auto v = _mm_mul_ps (_mm_add_ps (_mm_setr_ps (left[take], right[take], left[pair], right[pair]), one), scales);
-        taken = _mm_sub_ps (_mm_div_ps (roundLanes (v), scales), one);
-        const auto outputs = _mm_mul_ps (taken, gain);
-        hold4 (take, outputs);
+        // Each held value mixed straight into the frames it covers: the same products as
+        // below. A take's own input is read before any frame from it on is written.
+        const auto dries = _mm_set1_ps (dry), amounts = _mm_set1_ps (amount);
 
-        if (pair == take)
+        holdRun (left, right, hold, n, [left, right, dry, dries, amounts] (int from, int to, __m128 values)
         {
-            lastTake = take;
-            break;
-        }
+            const auto wet = _mm_mul_ps (values, amounts);
+            const auto l = _mm_shuffle_ps (wet, wet, _MM_SHUFFLE (0, 0, 0, 0));
+            const auto r = _mm_shuffle_ps (wet, wet, _MM_SHUFFLE (1, 1, 1, 1));
+            int i = from;
 
-        hold4 (pair, _mm_movehl_ps (outputs, outputs));
-        take = pair + hold;
+            for (; i + 4 <= to; i += 4)
+            {
+                _mm_storeu_ps (left + i, _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (left + i), dries), l));
+                _mm_storeu_ps (right + i, _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (right + i), dries), r));
+            }
 
-        if (take >= n)
-        {
-            lastTake = pair;
-            taken = _mm_movehl_ps (taken, taken);
-            break;
-        }
+            for (; i < to; ++i)
+            {
+                left[i] = left[i] * dry + _mm_cvtss_f32 (l);
+                right[i] = right[i] * dry + _mm_cvtss_f32 (r);
+            }
+        });
+
+        return;
     }
 
-    heldLeft = _mm_cvtss_f32 (taken);
-    heldRight = _mm_cvtss_f32 (_mm_shuffle_ps (taken, taken, _MM_SHUFFLE (1, 1, 1, 1)));
-    counter = n - 1 - lastTake;
+    float crushedLeft[maxRunLength], crushedRight[maxRunLength];
+    processRun (left, right, crushedLeft, crushedRight, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] = left[i] * dry + crushedLeft[i] * amount;
+        right[i] = right[i] * dry + crushedRight[i] * amount;
+    }
 }
 
 void SimpleCrusher::quantiseRun (const float* in, float* out, int n) const noexcept
