@@ -316,16 +316,8 @@ void MurloProcessor::processCrusher (float* left, float* right, int numSamples)
         if (! enableRamp.isRamping() && ! mixRamp.isRamping())
         {
             // Both settled: one amount for the chunk, the same products as below.
-            crusher.processRun (l, r, crushedLeft, crushedRight, n);
             const auto amount = enableRamp.getTarget() * mixRamp.getTarget();
-            const auto dry = 1.0f - amount;
-
-            for (int i = 0; i < n; ++i)
-            {
-                l[i] = l[i] * dry + crushedLeft[i] * amount;
-                r[i] = r[i] * dry + crushedRight[i] * amount;
-            }
-
+            crusher.processRunMixed (l, r, n, 1.0f - amount, amount);
             continue;
         }
 
