@@ -132,6 +132,21 @@ void WavetableLfo::nextUnipolarRandomValues (WavetableLfo& a, WavetableLfo& b, f
     }
 }
 
+WavetableLfo::UnipolarRandomPair::Wrapped WavetableLfo::UnipolarRandomPair::wrap (WavetableLfo& a, WavetableLfo& b, __m128 position) noexcept
+{
+    alignas (16) float positions[4];
+    _mm_store_ps (positions, position);
+
+    RandomRun runA (a), runB (b);
+    runA.position = positions[0];
+    runB.position = positions[1];
+    runA.wrap();
+    runB.wrap();
+
+    return { _mm_setr_ps (runA.position, runB.position, 0.0f, 0.0f),
+             { _mm_setr_pd (runA.firstHalf, runB.firstHalf), _mm_setr_pd (runA.secondHalf, runB.secondHalf) } };
+}
+
 void WavetableLfo::fillRandomTable() noexcept
 {
     const float first = 2.0f * generator.nextFloat() - 1.0f;
