@@ -179,7 +179,7 @@ void ModulatedDelay::sweepChunk (float* delays, int n) noexcept
 {
     float rates[chunkSize], phases[chunkSize], depths[chunkSize];
     float steadyWander = 0.0f;
-    const bool wanderIsSteady = wander.nextSteadyUnipolarRandomValue (steadyWander, n);
+    const bool wanderIsSteady = wander.nextSteadyUnipolarRandomValue (steadyWander, n, wanderRuns);
 
     if (! wanderIsSteady)
         wander.nextUnipolarRandomValues (rates, n);

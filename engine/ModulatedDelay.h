@@ -226,6 +226,7 @@ private:
     float delaySamples = 3.0f;
     float longestDelay = 3.0f;     // of the last chunk's sweep
     WavetableLfo wander;
+    ExactRuns wanderRuns;          // the wander's position steps, kept from chunk to chunk
     PlainLinearRamp mixRamp { 44100.0, 0.01f, 0.01f, 441 };
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FloatSteps.h"
 #include "processor/LinearRamp.h"
 
 #include <juce_core/juce_core.h>
@@ -245,6 +246,10 @@ public:
         held at its level for all of them and the amount settled), takes them and gives that
         value; otherwise changes nothing and returns false. */
     bool nextSteadyUnipolarRandomValue (float& value, int n) noexcept;
+
+    /** The same, asked chunk after chunk: runs keeps what the position's steps need between
+        the questions. */
+    bool nextSteadyUnipolarRandomValue (float& value, int n, ExactRuns& runs) noexcept;
 
     /** The same for two oscillators at once, in one loop: their recurrences run side by side. */
     static void nextUnipolarRandomValues (WavetableLfo& a, WavetableLfo& b, float* outA, float* outB, int n) noexcept;
