@@ -213,7 +213,7 @@ void ModulatedDelay::sweepChunk (float* delays, int n) noexcept
         if (steady)
         {
             rateHz = held;
-            sine.nextPhases (phases, n);
+            sine.nextPhases (phases, n, sineRuns);
             delaysFrom (phases, depthRamp.getTarget(), delays, n);
             return;
         }

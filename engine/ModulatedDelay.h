@@ -216,6 +216,7 @@ private:
     int writeIndex = 0;
 
     SineLfo sine;
+    ExactRuns sineRuns;            // the sine's phase steps, kept from chunk to chunk
     PlainLinearRamp rateRamp { 44100.0, 0.01f, 2.0f, 441 };
     PlainLinearRamp depthRamp { 44100.0, 0.01f, 0.5f, 441 };
     double sampleRate = 44100.0;
