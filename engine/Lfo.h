@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <emmintrin.h>
+
 namespace orrin
 {
 
@@ -96,16 +98,50 @@ public:
             if (! steady && frequency.isRamping())
                 increment = (double) frequency.next() * twoPi / rate;
 
-            double c = phase + pi * 0.5;
-            if (c >= twoPi)
-                c -= twoPi;
-
-            const float d = (float) (c * toUnit);
-            const float value = c < pi ? 2.0f * d - 1.0f : 3.0f - 2.0f * d;
-
+            const float value = triangleAt (phase, toUnit);
             advancePhase (phase, increment, started);
             return (steady ? outputAmount.getTarget() : outputAmount.next()) * value;
         }
+
+        /** For a steady run (isSteady()): the phase next() would read its value at, then
+            the step next() takes; triangleValues() gives the values later, several at once. */
+        double nextPhase() noexcept
+        {
+            const double p = phase;
+            advancePhase (phase, increment, started);
+            return p;
+        }
+
+        /** The amount a steady run scales its values by. */
+        float getSteadyAmount() const noexcept   { return outputAmount.getTarget(); }
+
+        /** The triangle's values at four phases (two pairs), lane for lane what next()
+            computes from one: the same operations in the same precision, with the two
+            branches taken as masks. */
+        __m128 valuesAt (__m128d phases01, __m128d phases23) const noexcept
+        {
+            const auto quarter = _mm_set1_pd (pi * 0.5), cycle = _mm_set1_pd (twoPi);
+            const auto half = _mm_set1_pd (pi), unit = _mm_set1_pd (toUnit);
+
+            auto wrapped = [&] (__m128d p)
+            {
+                const auto c = _mm_add_pd (p, quarter);
+                return _mm_sub_pd (c, _mm_and_pd (_mm_cmpge_pd (c, cycle), cycle));
+            };
+
+            const auto c01 = wrapped (phases01), c23 = wrapped (phases23);
+            const auto d = _mm_movelh_ps (_mm_cvtpd_ps (_mm_mul_pd (c01, unit)), _mm_cvtpd_ps (_mm_mul_pd (c23, unit)));
+
+            // A double lane's mask is all ones or all zeros: either of its halves is the float mask.
+            const auto rising = _mm_shuffle_ps (_mm_castpd_ps (_mm_cmplt_pd (c01, half)),
+                                                _mm_castpd_ps (_mm_cmplt_pd (c23, half)), _MM_SHUFFLE (2, 0, 2, 0));
+            const auto twice = _mm_add_ps (d, d);
+            return _mm_or_ps (_mm_and_ps (rising, _mm_sub_ps (twice, _mm_set1_ps (1.0f))),
+                              _mm_andnot_ps (rising, _mm_sub_ps (_mm_set1_ps (3.0f), twice)));
+        }
+
+        /** valuesAt() of one phase. */
+        float valueAt (double p) const noexcept   { return triangleAt (p, toUnit); }
 
         void finish() noexcept
         {
@@ -156,19 +192,22 @@ private:
     static constexpr double pi = 3.14159265358979323846;
     static constexpr double twoPi = 2.0 * pi;
 
+    static float triangleAt (double p, double toUnit) noexcept
+    {
+        double c = p + pi * 0.5;
+        if (c >= twoPi)
+            c -= twoPi;
+
+        const float d = (float) (c * toUnit);
+        return c < pi ? 2.0f * d - 1.0f : 3.0f - 2.0f * d;
+    }
+
     float waveformValue (double p) noexcept
     {
         switch (waveform)
         {
             case triangle:
-            {
-                double c = p + pi * 0.5;
-                if (c >= twoPi)
-                    c -= twoPi;
-
-                const float d = (float) (c * inversePi);
-                return c < pi ? 2.0f * d - 1.0f : 3.0f - 2.0f * d;
-            }
+                return triangleAt (p, inversePi);
 
             case sampleAndHold:
             {

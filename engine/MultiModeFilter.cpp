@@ -182,6 +182,7 @@ struct MultiModeFilterKernels
         FixedTwo (float g1, float r1, float g2, float r2) noexcept
             : c (_mm_setr_ps (g1, g1, g2, g2), _mm_setr_ps (r1, r1, r2, r2)) {}
         const Coefficients& operator() (int, int) const noexcept { return c; }
+        const Coefficients& lagged (int) const noexcept { return c; }
     };
 
     // Per-frame coefficients, worked out in the filter loop from the run's gains and
@@ -215,10 +216,12 @@ struct MultiModeFilterKernels
 
             return Coefficients (lanes (gains1[i], gains2[j]), lanes (dampings1[i], dampings2[j]));
         }
+
+        // The frame i and i - 2 of runTwo's loop.
+        Coefficients lagged (int i) const noexcept { return (*this) (i, i - 2); }
     };
 
-    // Both stages on one run of coefficients (the 4-pole types' shared ones): in the loop,
-    // frame i's value and frame i - 1's sit side by side in memory, and one load brings both.
+    // Both stages on one run of coefficients (the 4-pole types' shared ones).
     struct RunShared
     {
         const float* gains;
@@ -228,14 +231,20 @@ struct MultiModeFilterKernels
         {
             auto lanes = [i, j] (const float* values)
             {
-                if (j == i - 1)
-                {
-                    const auto pair = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (values + j));
-                    return _mm_shuffle_ps (pair, pair, _MM_SHUFFLE (0, 0, 1, 1));
-                }
-
                 const auto ab = _mm_unpacklo_ps (_mm_set_ss (values[i]), _mm_set_ss (values[j]));
                 return _mm_shuffle_ps (ab, ab, _MM_SHUFFLE (1, 1, 0, 0));
+            };
+
+            return Coefficients (lanes (gains), lanes (dampings));
+        }
+
+        // Frames i and i - 2 of runTwo's loop (i >= 3): one load of frames i - 3 .. i brings both.
+        Coefficients lagged (int i) const noexcept
+        {
+            auto lanes = [i] (const float* values)
+            {
+                const auto four = _mm_loadu_ps (values + i - 3);
+                return _mm_shuffle_ps (four, four, _MM_SHUFFLE (1, 1, 3, 3));
             };
 
             return Coefficients (lanes (gains), lanes (dampings));
@@ -270,32 +279,67 @@ struct MultiModeFilterKernels
         if (n <= 0)
             return;
 
+        // The second stage runs two frames behind the first. One frame behind, its input
+        // (the first stage's output of the frame before) would be ready only at the end of
+        // the previous step, and every lane's chain would wait for it: a step's states and
+        // that output in a row. Two frames behind, that output is long ready when the
+        // states are, and a step costs the states' chain alone.
+        constexpr int lag = 2;
         auto s1 = _mm_setr_ps (first.s1[0], first.s1[1], second.s1[0], second.s1[1]);
         auto s2 = _mm_setr_ps (first.s2[0], first.s2[1], second.s2[0], second.s2[1]);
         const auto bandGain = _mm_setr_ps (first.bandGainRamp.getCurrent(), first.bandGainRamp.getCurrent(),
                                            second.bandGainRamp.getCurrent(), second.bandGainRamp.getCurrent());
 
-        // Frame 0 through the first stage alone: the second's lanes keep their states.
-        auto oldS1 = s1, oldS2 = s2;
-        auto out = step<Type> (loadFrame (left, right, 0), coefficients (0, 0), bandGain, s1, s2);
-        s1 = lowFromHighFrom (s1, oldS1);
-        s2 = lowFromHighFrom (s2, oldS2);
+        // The first stage's outputs of the two frames before (lanes 0 and 1).
+        auto outTwoBack = _mm_setzero_ps(), outOneBack = _mm_setzero_ps();
 
-        for (int i = 1; i < n; ++i)
+        // Step s: the first stage's frame s (while s < n) and the second's frame s - lag
+        // (once s >= lag); a stage with no frame keeps its states.
+        auto partialStep = [&] (int s)
         {
-            // The first stage's output of frame i - 1 moves up into the second's lanes.
-            const auto in = _mm_movelh_ps (loadFrame (left, right, i), out);
-            out = step<Type> (in, coefficients (i, i - 1), bandGain, s1, s2);
-            storeFrame (_mm_movehl_ps (out, out), left, right, i - 1);
+            const auto firstRuns = s < n, secondRuns = s >= lag;
+            const auto i = firstRuns ? s : n - 1, j = secondRuns ? s - lag : 0;
+            const auto oldS1 = s1, oldS2 = s2;
+            const auto in = _mm_movelh_ps (firstRuns ? loadFrame (left, right, i) : _mm_setzero_ps(), outTwoBack);
+            const auto out = step<Type> (in, coefficients (i, j), bandGain, s1, s2);
+
+            if (! firstRuns)
+            {
+                s1 = lowFromHighFrom (oldS1, s1);
+                s2 = lowFromHighFrom (oldS2, s2);
+            }
+
+            if (! secondRuns)
+            {
+                s1 = lowFromHighFrom (s1, oldS1);
+                s2 = lowFromHighFrom (s2, oldS2);
+            }
+            else
+            {
+                storeFrame (_mm_movehl_ps (out, out), left, right, j);
+            }
+
+            outTwoBack = outOneBack;
+            outOneBack = out;
+        };
+
+        int s = 0;
+
+        for (; s < lag + 1 && s < n; ++s)
+            partialStep (s);
+
+        for (; s < n; ++s)
+        {
+            // The first stage's output of frame s - lag moves up into the second's lanes.
+            const auto in = _mm_movelh_ps (loadFrame (left, right, s), outTwoBack);
+            const auto out = step<Type> (in, coefficients.lagged (s), bandGain, s1, s2);
+            storeFrame (_mm_movehl_ps (out, out), left, right, s - lag);
+            outTwoBack = outOneBack;
+            outOneBack = out;
         }
 
-        // The last frame through the second stage alone.
-        oldS1 = s1;
-        oldS2 = s2;
-        out = step<Type> (_mm_movelh_ps (_mm_setzero_ps(), out), coefficients (n - 1, n - 1), bandGain, s1, s2);
-        s1 = lowFromHighFrom (oldS1, s1);
-        s2 = lowFromHighFrom (oldS2, s2);
-        storeFrame (_mm_movehl_ps (out, out), left, right, n - 1);
+        for (; s < n + lag; ++s)
+            partialStep (s);
 
         float states[4];
         _mm_storeu_ps (states, s1);
@@ -479,9 +523,44 @@ bool MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
     return movedFrames == n && lastInside && _mm_movemask_pd (inside) == 3;
 }
 
-void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const float* resonanceTargets,
+bool MultiModeFilter::cutoffTargetsRepeat (const float* cutoffTargets, int n) const noexcept
+{
+    // limitedCutoff() four at a time: min() gives its second operand for a NaN, so a NaN
+    // target ends at the upper limit here too.
+    const auto target = cutoffRamp.getTarget();
+    const auto targets = _mm_set1_ps (target);
+    const auto lowest = _mm_set1_ps (1.0f), highest = _mm_set1_ps (maxCutoffHz);
+    auto same = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto limited = _mm_max_ps (_mm_min_ps (_mm_loadu_ps (cutoffTargets + i), highest), lowest);
+        same = _mm_and_ps (same, _mm_cmpeq_ps (limited, targets));
+    }
+
+    for (; i < n; ++i)
+        if (limitedCutoff (cutoffTargets[i]) != target)
+            return false;
+
+    return _mm_movemask_ps (same) == 15;
+}
+
+bool MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const float* resonanceTargets,
                                           float* gains, float* dampings, int n) noexcept
 {
+    // A sweep held at a cutoff limit repeats one target: once the glide to it has run out,
+    // nothing moves and every frame keeps the coefficients in use.
+    if (resonanceTargets == nullptr && ! cutoffRamp.isRamping() && ! resonanceRamp.isRamping()
+        && (cutoffTargets == nullptr || cutoffTargetsRepeat (cutoffTargets, n)))
+    {
+        // By value: the run's arrays could alias the filter's own fields.
+        const auto gain = g, damping = r;
+        std::fill (gains, gains + n, gain);
+        std::fill (dampings, dampings + n, damping);
+        return true;
+    }
+
     // The ramps in locals for the run (only the audio thread moves them); the tangent
     // arguments first, then every tangent of the run at once.
     PlainLinearRamp cutoff, resonance;
@@ -502,7 +581,7 @@ void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const floa
                                                        arguments, moved, dampings, gains, n);
         cutoffRamp.copyFrom (cutoff);
         finishTangents (arguments, moved, allTangentsServed, gains, n);
-        return;
+        return false;
     }
 
     for (int i = 0; i < n; ++i)
@@ -529,6 +608,7 @@ void MultiModeFilter::advanceControlsRun (const float* cutoffTargets, const floa
     cutoffRamp.copyFrom (cutoff);
     resonanceRamp.copyFrom (resonance);
     tangentsOfRun (arguments, moved, everyFrameMoved, gains, n);
+    return false;
 }
 
 void MultiModeFilter::tangentsOfRun (const double* arguments, const bool* moved, bool everyFrameMoved,
@@ -612,6 +692,46 @@ void MultiModeFilter::filterRunInSeries (MultiModeFilter& first, const float* ga
             K::runTwo<output> (first, *second, K::RunShared { gains1, dampings1 }, left, right, numSamples);
         else
             K::runTwo<output> (first, *second, K::RunTwo { gains1, dampings1, gains2, dampings2 }, left, right, numSamples);
+    });
+}
+
+void MultiModeFilter::filterFixedInSeries (MultiModeFilter& first, float gain1, float damping1,
+                                           MultiModeFilter* second, float gain2, float damping2,
+                                           float* left, float* right, int numSamples) noexcept
+{
+    auto glides = [] (const MultiModeFilter& stage) { return stage.type == bandBoost && stage.bandGainRamp.isRamping(); };
+
+    if (glides (first) || (second != nullptr && (glides (*second) || second->type != first.type)))
+    {
+        // The band gain moves per frame with channel 0: frame by frame, as filterSample does.
+        for (int i = 0; i < numSamples; ++i)
+        {
+            auto x = first.filterSample (left[i], 0, gain1, damping1);
+            auto y = first.filterSample (right[i], 1, gain1, damping1);
+
+            if (second != nullptr)
+            {
+                x = second->filterSample (x, 0, gain2, damping2);
+                y = second->filterSample (y, 1, gain2, damping2);
+            }
+
+            left[i] = x;
+            right[i] = y;
+        }
+
+        return;
+    }
+
+    using K = MultiModeFilterKernels;
+
+    K::forType (first.type, [&] (auto type)
+    {
+        constexpr int output = decltype (type)::value;
+
+        if (second == nullptr)
+            K::runOne<output> (first, K::FixedOne (gain1, damping1), left, right, numSamples);
+        else
+            K::runTwo<output> (first, *second, K::FixedTwo (gain1, damping1, gain2, damping2), left, right, numSamples);
     });
 }
 

@@ -138,8 +138,10 @@ public:
         advanceControls(), writing the integrator gain and damping in use to gains[i] and
         dampings[i]. The tangents come from an own approximation, evaluated for the whole
         run at once, that gives the correctly rounded float nearly always (a last-bit step
-        from the library's now and then). n is 1..maxRunLength. */
-    void advanceControlsRun (const float* cutoffTargets, const float* resonanceTargets,
+        from the library's now and then). n is 1..maxRunLength.
+        Returns true when nothing moved: every frame's gain and damping are then getG() and
+        getR() (which a caller may filter with as fixed coefficients); false tells nothing. */
+    bool advanceControlsRun (const float* cutoffTargets, const float* resonanceTargets,
                              float* gains, float* dampings, int n) noexcept;
 
     /** filterSample() on both channels of each frame, through first with gains1[i] and
@@ -148,6 +150,13 @@ public:
     static void filterRunInSeries (MultiModeFilter& first, const float* gains1, const float* dampings1,
                                    MultiModeFilter* second, const float* gains2, const float* dampings2,
                                    float* left, float* right, int numSamples) noexcept;
+
+    /** filterRunInSeries() for a run whose coefficients stand still: every frame through
+        first with gain1 and damping1 and then, when second is given, through second with
+        gain2 and damping2. */
+    static void filterFixedInSeries (MultiModeFilter& first, float gain1, float damping1,
+                                     MultiModeFilter* second, float gain2, float damping2,
+                                     float* left, float* right, int numSamples) noexcept;
 
     //==============================================================================
     // Two stages in series that get the same targets (the 4-pole types) compute the same
@@ -182,6 +191,9 @@ private:
     bool glideCutoffRun (PlainLinearRamp& cutoff, float resonance, const float* cutoffTargets,
                          double inverseRate, double* arguments, bool* moved, float* dampings,
                          float* gains, int n) noexcept;
+
+    // Whether every target of a run, limited, is the cutoff's target now.
+    bool cutoffTargetsRepeat (const float* cutoffTargets, int n) const noexcept;
 
     // The tangents of a run's arguments, then finishTangents().
     void tangentsOfRun (const double* arguments, const bool* moved, bool everyFrameMoved, float* gains, int n) noexcept;

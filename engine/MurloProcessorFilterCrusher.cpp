@@ -29,20 +29,55 @@ DepthRun depthRun (const float* depths, int n) noexcept
     return nonZero == 0 ? DepthRun::none : (nonZero == n ? DepthRun::all : DepthRun::some);
 }
 
-/** A chunk of a depth ramp's values, and whether none, all or only some are non-zero. A
-    settled ramp (nearly always) gives one value: no need to look at each. */
+/** A chunk of a depth ramp: whether none, all or only some of its values are non-zero, and
+    either the one value of a settled ramp (nearly always) or every value in the chunk's
+    array. A settled ramp needs no array, nor a look at each value. */
+struct DepthChunk
+{
+    DepthRun run;
+    const float* values;   // null when settled
+    float settled;
+};
+
 template <typename Ramp>
-DepthRun readDepths (Ramp& ramp, float* depths, int n) noexcept
+DepthChunk readDepths (Ramp& ramp, float* depths, int n) noexcept
 {
     if (ramp.isRamping())
     {
         murlo::readRamp (ramp, depths, n);
-        return depthRun (depths, n);
+        return { depthRun (depths, n), depths, 0.0f };
     }
 
     const auto depth = ramp.getTarget();
-    std::fill (depths, depths + n, depth);
-    return depth != 0.0f ? DepthRun::all : DepthRun::none;
+    return { depth != 0.0f ? DepthRun::all : DepthRun::none, nullptr, depth };
+}
+
+/** Each frame's depth / 100 x modulation + base, over a chunk. */
+inline void modulate (const DepthChunk& depths, const float* modulation, float base, float* out, int n) noexcept
+{
+    if (depths.values == nullptr)
+    {
+        // The same quotient each frame's would be.
+        const auto scaled = depths.settled / 100.0f;
+
+        for (int i = 0; i < n; ++i)
+            out[i] = scaled * modulation[i] + base;
+
+        return;
+    }
+
+    for (int i = 0; i < n; ++i)
+        out[i] = depths.values[i] / 100.0f * modulation[i] + base;
+}
+
+/** A chunk's depths as an array, for the frame-by-frame path. */
+inline const float* depthValues (const DepthChunk& depths, float* scratch, int n) noexcept
+{
+    if (depths.values != nullptr)
+        return depths.values;
+
+    std::fill (scratch, scratch + n, depths.settled);
+    return scratch;
 }
 
 /** One stage's output crossfaded with its input while an enable switch ramps. */
@@ -94,8 +129,10 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
         {
             const auto n = std::min (chunkSize, numSamples - start);
             const auto* m = modulation + start;
-            const auto cutoffRun = readDepths (cutoffDepth, cutoffDepths, n);
-            const auto resonanceRun = readDepths (resonanceDepth, resonanceDepths, n);
+            const auto cutoffChunk = readDepths (cutoffDepth, cutoffDepths, n);
+            const auto resonanceChunk = readDepths (resonanceDepth, resonanceDepths, n);
+            const auto cutoffRun = cutoffChunk.run, resonanceRun = resonanceChunk.run;
+            auto stoodStill = false;   // every frame on each stage's coefficients in use
 
             if (cutoffRun != DepthRun::some && resonanceRun != DepthRun::some)
             {
@@ -105,27 +142,24 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
                 if (cutoffRun == DepthRun::all)
                 {
                     float positions[chunkSize];
-
-                    for (int i = 0; i < n; ++i)
-                        positions[i] = cutoffDepths[i] / 100.0f * m[i] + baseCutoff;
-
+                    modulate (cutoffChunk, m, baseCutoff, positions, n);
                     cutoffsForPositions (positions, cutoffTargets, n);
                     cutoffs = cutoffTargets;
                 }
 
                 if (resonanceRun == DepthRun::all)
                 {
-                    for (int i = 0; i < n; ++i)
-                        resonanceTargets[i] = resonanceDepths[i] / 100.0f * m[i] + baseResonance;
-
+                    modulate (resonanceChunk, m, baseResonance, resonanceTargets, n);
                     resonances = resonanceTargets;
                 }
 
-                first.advanceControlsRun (cutoffs, resonances, gains[0], dampings[0], n);
+                stoodStill = first.advanceControlsRun (cutoffs, resonances, gains[0], dampings[0], n);
 
                 if (ownSecond)
                 {
-                    second.advanceControlsRun (cutoffs, resonances, gains[1], dampings[1], n);
+                    // Both calls run: each stage's ramps move.
+                    const auto secondStoodStill = second.advanceControlsRun (cutoffs, resonances, gains[1], dampings[1], n);
+                    stoodStill = stoodStill && secondStoodStill;
                 }
                 else if (! shared)
                 {
@@ -144,9 +178,12 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
             else
             {
                 // A depth gliding through zero: frame by frame.
+                const auto* cutoffDepthValues = depthValues (cutoffChunk, cutoffDepths, n);
+                const auto* resonanceDepthValues = depthValues (resonanceChunk, resonanceDepths, n);
+
                 for (int i = 0; i < n; ++i)
                 {
-                    if (const auto depth = cutoffDepths[i]; depth != 0.0f)
+                    if (const auto depth = cutoffDepthValues[i]; depth != 0.0f)
                     {
                         const auto hz = cutoffForPosition (depth / 100.0f * m[i] + baseCutoff);
                         first.setCutoff (hz);
@@ -155,7 +192,7 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
                             second.setCutoff (hz);
                     }
 
-                    if (const auto depth = resonanceDepths[i]; depth != 0.0f)
+                    if (const auto depth = resonanceDepthValues[i]; depth != 0.0f)
                     {
                         const auto resonance = depth / 100.0f * m[i] + baseResonance;
                         first.setResonance (resonance);
@@ -181,6 +218,16 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
             const auto* secondDampings = shared ? dampings[0] : dampings[1];
             auto* l = left + start;
             auto* r = right + start;
+
+            if (! enableRamp.isRamping() && stoodStill)
+            {
+                // A sweep held at a limit: the same filtering with coefficients that stand.
+                const auto& secondSource = shared ? first : second;
+                orrin::MultiModeFilter::filterFixedInSeries (first, first.getG(), first.getR(),
+                                                             fourPole ? &second : nullptr, secondSource.getG(), secondSource.getR(),
+                                                             l, r, n);
+                continue;
+            }
 
             if (! enableRamp.isRamping())
             {
@@ -269,16 +316,8 @@ void MurloProcessor::processCrusher (float* left, float* right, int numSamples)
         if (! enableRamp.isRamping() && ! mixRamp.isRamping())
         {
             // Both settled: one amount for the chunk, the same products as below.
-            crusher.processRun (l, r, crushedLeft, crushedRight, n);
             const auto amount = enableRamp.getTarget() * mixRamp.getTarget();
-            const auto dry = 1.0f - amount;
-
-            for (int i = 0; i < n; ++i)
-            {
-                l[i] = l[i] * dry + crushedLeft[i] * amount;
-                r[i] = r[i] * dry + crushedRight[i] * amount;
-            }
-
+            crusher.processRunMixed (l, r, n, 1.0f - amount, amount);
             continue;
         }
 

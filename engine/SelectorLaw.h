@@ -271,6 +271,87 @@ void sweepEnabledLayersWithin (double x, int count,
     }
 }
 
+/** sweepOneSegment's two ramps (of two samples or more) when every sample restarts both,
+    as a moving position mostly does: then each sample sets share 1 - f and f as the targets
+    and steps each ramp once from where it stands, with the step (target - current) x
+    perSample. Works out f and the shares for the chunk first, four at a time, and whether
+    every sample restarts both (the lower one, set to 0 first when zeroFirst, restarts
+    unless its target and share are both 0; otherwise each restarts when its target
+    changes); only then sweeps, and returns true. Leaves everything untouched and returns
+    false when some sample does not restart a ramp, or for more than 64 samples. */
+inline bool sweepRestartingEverySample (const double* xs, int n, double edge, double scale, bool zeroFirst,
+                                        float perSampleA, float perSampleB,
+                                        float& currentA, float& targetA, float& stepA,
+                                        float& currentB, float& targetB, float& stepB,
+                                        float* lower, float* upper) noexcept
+{
+    constexpr int most = 64;
+
+    if (n < 1 || n > most)
+        return false;
+
+    // shares[i + 1] and fs[i + 1] are sample i's targets; [0] the targets the ramps hold now.
+    float shares[most + 4], fs[most + 4];
+    shares[0] = targetA;
+    fs[0] = targetB;
+
+    const auto edges = _mm_set1_pd (edge), scales = _mm_set1_pd (scale);
+    const auto one = _mm_set1_ps (1.0f);
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto f = _mm_movelh_ps (_mm_cvtpd_ps (_mm_mul_pd (_mm_sub_pd (_mm_loadu_pd (xs + i), edges), scales)),
+                                      _mm_cvtpd_ps (_mm_mul_pd (_mm_sub_pd (_mm_loadu_pd (xs + i + 2), edges), scales)));
+        _mm_storeu_ps (fs + i + 1, f);
+        _mm_storeu_ps (shares + i + 1, _mm_sub_ps (one, f));
+    }
+
+    for (; i < n; ++i)
+    {
+        fs[i + 1] = (float) ((xs[i] - edge) * scale);
+        shares[i + 1] = 1.0f - fs[i + 1];
+    }
+
+    // A lane that compares equal somewhere keeps a ramp from restarting there. The lanes
+    // past n compare padding that restarts: not 0, and unlike its left neighbour.
+    for (int j = n + 1; j < n + 4; ++j)
+    {
+        fs[j] = fs[j - 1] == 1.0f ? 2.0f : 1.0f;
+        shares[j] = shares[j - 1] == 1.0f ? 2.0f : 1.0f;
+    }
+
+    auto same = _mm_setzero_ps();
+
+    for (int j = 0; j < n; j += 4)
+    {
+        const auto f = _mm_loadu_ps (fs + j + 1), share = _mm_loadu_ps (shares + j + 1);
+        same = _mm_or_ps (same, _mm_cmpeq_ps (f, _mm_loadu_ps (fs + j)));
+        same = _mm_or_ps (same, zeroFirst ? _mm_cmpeq_ps (share, _mm_setzero_ps())
+                                          : _mm_cmpeq_ps (share, _mm_loadu_ps (shares + j)));
+    }
+
+    if (_mm_movemask_ps (same) != 0)
+        return false;
+
+    float a = currentA, b = currentB, sa = stepA, sb = stepB;
+
+    for (int j = 0; j < n; ++j)
+    {
+        sa = (shares[j + 1] - a) * perSampleA;
+        a = a + sa;
+        lower[j] = a;
+        sb = (fs[j + 1] - b) * perSampleB;
+        b = b + sb;
+        upper[j] = b;
+    }
+
+    currentA = a; currentB = b; stepA = sa; stepB = sb;
+    targetA = shares[n];
+    targetB = fs[n];
+    return true;
+}
+
 /** The sweeps at xs[0..n-1] when they all fall inside one segment above 0: every position
     satisfies 0 < x, at[segment - 1] <= x < at[segment], and no layer but the segment's two
     holds a share (sweepRangeFor gives exactly segment - 1..segment). The law then only ever
@@ -304,6 +385,18 @@ void sweepOneSegment (const double* xs, int n, int count,
         int countdownA = a.countdown, countdownB = b.countdown;
         const auto lengthA = a.getLength(), lengthB = b.getLength();
         const auto perSampleA = 1.0f / (float) lengthA, perSampleB = 1.0f / (float) lengthB;
+
+        // Mostly the position moves every sample, so both ramps restart at every sample:
+        // then each only steps towards its share, and the loop is just those two chains.
+        if (sweepRestartingEverySample (xs, n, edge, scale, segment > 1, perSampleA, perSampleB,
+                                        currentA, targetA, stepA, currentB, targetB, stepB, lower, upper))
+        {
+            a.current = currentA; a.target = targetA; a.step = stepA; a.countdown = lengthA - 1;
+            b.current = currentB; b.target = targetB; b.step = stepB; b.countdown = lengthB - 1;
+            below = a;
+            above = b;
+            return;
+        }
 
         auto sweep = [&] (auto zeroFirst)
         {

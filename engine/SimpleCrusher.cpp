@@ -37,6 +37,64 @@ void SimpleCrusher::prepare (double sampleRate) noexcept
     holdSamples = holdFor (downsampleRamp.getTarget());
 }
 
+template <typename Write>
+void SimpleCrusher::holdRun (const float* left, const float* right, int hold, int n, Write&& write) noexcept
+{
+    // The frames that take a new value: the first once the counter reaches the hold (at
+    // once if the hold has shrunk below the count), then every hold frames. Each value,
+    // times the output gain (left and right in lanes 0 and 1), goes to write (from, to,
+    // values) for the frames it covers, in order.
+    const auto firstTake = std::max (1, hold - counter) - 1;
+    const auto gain = _mm_set1_ps (outputGain);
+    const auto held = _mm_mul_ps (_mm_setr_ps (heldLeft, heldRight, 0.0f, 0.0f), gain);
+
+    if (firstTake >= n)
+    {
+        write (0, n, held);
+        counter += n;
+        return;
+    }
+
+    write (0, firstTake, held);
+
+    // The takes two at a time: four values in one quantisation.
+    const auto scales = _mm_set1_ps ((float) levels);
+    const auto one = _mm_set1_ps (1.0f);
+    auto take = firstTake;
+    __m128 taken;   // the last take's left and right in lanes 0 and 1
+    int lastTake;
+
+    for (;;)
+    {
+        const auto next = take + hold;
+        const auto pair = next < n ? next : take;
+        const auto v = _mm_mul_ps (_mm_add_ps (_mm_setr_ps (left[take], right[take], left[pair], right[pair]), one), scales);
+        taken = _mm_sub_ps (_mm_div_ps (roundLanes (v), scales), one);
+        const auto outputs = _mm_mul_ps (taken, gain);
+        write (take, std::min (next, n), outputs);
+
+        if (pair == take)
+        {
+            lastTake = take;
+            break;
+        }
+
+        write (pair, std::min (pair + hold, n), _mm_movehl_ps (outputs, outputs));
+        take = pair + hold;
+
+        if (take >= n)
+        {
+            lastTake = pair;
+            taken = _mm_movehl_ps (taken, taken);
+            break;
+        }
+    }
+
+    heldLeft = _mm_cvtss_f32 (taken);
+    heldRight = _mm_cvtss_f32 (_mm_shuffle_ps (taken, taken, _MM_SHUFFLE (1, 1, 1, 1)));
+    counter = n - 1 - lastTake;
+}
+
 void SimpleCrusher::processRun (const float* left, const float* right, float* crushedLeft, float* crushedRight, int n) noexcept
 {
     // While a control glides the depth or the hold may change every frame: frame by frame.
@@ -80,61 +138,70 @@ void SimpleCrusher::processRun (const float* left, const float* right, float* cr
         return;
     }
 
-    // The frames that take a new value: the first once the counter reaches the hold (at
-    // once if the hold has shrunk below the count), then every hold frames. The takes are
-    // quantised two frames (four values) at a time, then each value is held until the next.
-    const auto firstTake = std::max (1, hold - counter) - 1;
-    const auto outputs = [this] (float* out, int from, int to, float value)
+    // The held values four frames a store. A store may run past its frames into the next
+    // ones, which the next write covers (writes come in order); only the run's end is
+    // written a frame at a time.
+    holdRun (left, right, hold, n, [crushedLeft, crushedRight, n] (int from, int to, __m128 values)
     {
-        std::fill (out + from, out + to, value * outputGain);
-    };
+        const auto l = _mm_shuffle_ps (values, values, _MM_SHUFFLE (0, 0, 0, 0));
+        const auto r = _mm_shuffle_ps (values, values, _MM_SHUFFLE (1, 1, 1, 1));
+        int i = from;
 
-    if (firstTake >= n)
+        for (; i < to && i + 4 <= n; i += 4)
+        {
+            _mm_storeu_ps (crushedLeft + i, l);
+            _mm_storeu_ps (crushedRight + i, r);
+        }
+
+        for (; i < to; ++i)
+        {
+            crushedLeft[i] = _mm_cvtss_f32 (l);
+            crushedRight[i] = _mm_cvtss_f32 (r);
+        }
+    });
+}
+
+void SimpleCrusher::processRunMixed (float* left, float* right, int n, float dry, float amount) noexcept
+{
+    const auto hold = std::max (1, (int) holdSamples);
+
+    if (! bitsRamp.isRamping() && ! downsampleRamp.isRamping() && hold > 1)
     {
-        outputs (crushedLeft, 0, n, heldLeft);
-        outputs (crushedRight, 0, n, heldRight);
-        counter += n;
+        // Each held value mixed straight into the frames it covers: the same products as
+        // below. A take's own input is read before any frame from it on is written.
+        const auto dries = _mm_set1_ps (dry), amounts = _mm_set1_ps (amount);
+
+        holdRun (left, right, hold, n, [left, right, dry, dries, amounts] (int from, int to, __m128 values)
+        {
+            const auto wet = _mm_mul_ps (values, amounts);
+            const auto l = _mm_shuffle_ps (wet, wet, _MM_SHUFFLE (0, 0, 0, 0));
+            const auto r = _mm_shuffle_ps (wet, wet, _MM_SHUFFLE (1, 1, 1, 1));
+            int i = from;
+
+            for (; i + 4 <= to; i += 4)
+            {
+                _mm_storeu_ps (left + i, _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (left + i), dries), l));
+                _mm_storeu_ps (right + i, _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (right + i), dries), r));
+            }
+
+            for (; i < to; ++i)
+            {
+                left[i] = left[i] * dry + _mm_cvtss_f32 (l);
+                right[i] = right[i] * dry + _mm_cvtss_f32 (r);
+            }
+        });
+
         return;
     }
 
-    const auto takes = (n - 1 - firstTake) / hold + 1;
-    const auto scales = _mm_set1_ps ((float) levels);
-    const auto one = _mm_set1_ps (1.0f);
-    alignas (16) float taken[maxRunLength + 1][2];
+    float crushedLeft[maxRunLength], crushedRight[maxRunLength];
+    processRun (left, right, crushedLeft, crushedRight, n);
 
-    for (int k = 0; k < takes; k += 2)
+    for (int i = 0; i < n; ++i)
     {
-        const auto a = firstTake + k * hold;
-        const auto b = k + 1 < takes ? a + hold : a;
-        const auto v = _mm_mul_ps (_mm_add_ps (_mm_setr_ps (left[a], right[a], left[b], right[b]), one), scales);
-        _mm_store_ps (taken[k], _mm_sub_ps (_mm_div_ps (roundLanes (v), scales), one));
+        left[i] = left[i] * dry + crushedLeft[i] * amount;
+        right[i] = right[i] * dry + crushedRight[i] * amount;
     }
-
-    outputs (crushedLeft, 0, firstTake, heldLeft);
-    outputs (crushedRight, 0, firstTake, heldRight);
-
-    // Holds are a few frames long: one pass over the frames, moving on to the next value at
-    // each take, costs less than a fill per hold.
-    auto outLeft = taken[0][0] * outputGain, outRight = taken[0][1] * outputGain;
-
-    for (int i = firstTake, k = 0, nextTake = firstTake + hold; i < n; ++i)
-    {
-        if (i == nextTake)
-        {
-            ++k;
-            nextTake += hold;
-            outLeft = taken[k][0] * outputGain;
-            outRight = taken[k][1] * outputGain;
-        }
-
-        crushedLeft[i] = outLeft;
-        crushedRight[i] = outRight;
-    }
-
-    const auto lastTake = firstTake + (takes - 1) * hold;
-    heldLeft = taken[takes - 1][0];
-    heldRight = taken[takes - 1][1];
-    counter = n - 1 - lastTake;
 }
 
 void SimpleCrusher::quantiseRun (const float* in, float* out, int n) const noexcept

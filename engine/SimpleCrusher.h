@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace orrin
 {
@@ -92,11 +93,19 @@ public:
         the outputs. */
     void processRun (const float* left, const float* right, float* crushedLeft, float* crushedRight, int n) noexcept;
 
+    /** process() on each frame of a run of 0..maxRunLength frames, each output then mixed
+        into its input in place: x dry + crushed x amount. */
+    void processRunMixed (float* left, float* right, int n, float dry, float amount) noexcept;
+
     /** quantise() on a run of values at the current depth. Halves round away from zero,
         as std::round does, without a library call per value. */
     void quantiseRun (const float* in, float* out, int n) const noexcept;
 
 private:
+    // A settled run holding each value for hold (> 1) frames.
+    template <typename Write>
+    void holdRun (const float* left, const float* right, int hold, int n, Write&& write) noexcept;
+
     // trunc (24 - 22b) limited to 2..24; limiting before the integer conversion keeps
     // out-of-range and NaN controls defined (NaN gives 24).
     static int bitsFor (float b) noexcept

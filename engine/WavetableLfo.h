@@ -196,12 +196,25 @@ public:
         template <bool steady = false>
         float next (float hz) noexcept
         {
+            setRate (hz);
+            return (float) nextLevel() * (steady ? outputAmount.getTarget() : outputAmount.next());
+        }
+
+        // next() in two halves, for a caller that scales the levels later, several at once,
+        // and while the rate holds, sets it once: setRate (hz), then nextLevel() gives the
+        // smoothed level that next() would scale by the amount (steady: its target).
+
+        void setRate (float hz) noexcept
+        {
             if (hz != rate)
             {
                 rate = hz > 0.01f ? hz : 0.01f;
                 step = length * rate / rateScale;
             }
+        }
 
+        double nextLevel() noexcept
+        {
             wrapPosition ([] {});
 
             const int index = (int) position;
@@ -209,8 +222,10 @@ public:
             position += step;
 
             smooth (table[index] * (1.0f - frac) + table[index + 1] * frac);
-            return (float) level * (steady ? outputAmount.getTarget() : outputAmount.next());
+            return level;
         }
+
+        float getSteadyAmount() const noexcept   { return outputAmount.getTarget(); }
 
         void finish() noexcept
         {

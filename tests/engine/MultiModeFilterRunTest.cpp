@@ -55,7 +55,7 @@ TEST_P (FilterKernelOutputs, FourPoleBlocksMatchTwoStagesFrameByFrame)
     auto firstFrame = firstBlock, secondFrame = secondBlock;
     int frame = 0;
 
-    for (int block : { 1, 7, 33, 256, 2, 64 })
+    for (int block : { 1, 7, 33, 256, 2, 3, 4, 64 })
     {
         std::vector<float> left ((size_t) block), right ((size_t) block);
 
@@ -88,7 +88,7 @@ TEST_P (FilterKernelOutputs, PerFrameCoefficientRunsMatchFilterSample)
         auto firstFrame = firstRun, secondFrame = secondRun;
         int frame = 0;
 
-        for (int block : { 1, 7, 33, 64 })
+        for (int block : { 1, 7, 33, 64, 2, 3, 4 })
         {
             std::vector<float> left ((size_t) block), right ((size_t) block);
             std::vector<float> g1 ((size_t) block), r1 ((size_t) block), g2 ((size_t) block), r2 ((size_t) block);
@@ -127,6 +127,48 @@ TEST_P (FilterKernelOutputs, PerFrameCoefficientRunsMatchFilterSample)
 
                 ASSERT_EQ (left[k], l) << "frame " << frame << " of " << stages;
                 ASSERT_EQ (right[k], r) << "frame " << frame << " of " << stages;
+            }
+        }
+    }
+}
+
+TEST_P (FilterKernelOutputs, FixedCoefficientRunsMatchFilterSample)
+{
+    // One stage and two with coefficients of their own (a mixed-up lane would show), over
+    // block sizes either side of the 4-pole kernel's start and end.
+    for (const bool twoStages : { false, true })
+    {
+        auto firstRun = stage (GetParam().type, 900.0f, 0.7f), secondRun = stage (GetParam().type, 2500.0f, 0.2f);
+        auto firstFrame = firstRun, secondFrame = secondRun;
+        const auto g1 = firstRun.getG(), r1 = firstRun.getR(), g2 = secondRun.getG(), r2 = secondRun.getR();
+        int frame = 0;
+
+        for (int block : { 1, 2, 3, 4, 7, 33, 64 })
+        {
+            std::vector<float> left ((size_t) block), right ((size_t) block);
+
+            for (int i = 0; i < block; ++i)
+            {
+                left[(size_t) i] = input (frame + i, 0);
+                right[(size_t) i] = input (frame + i, 1);
+            }
+
+            MultiModeFilter::filterFixedInSeries (firstRun, g1, r1, twoStages ? &secondRun : nullptr, g2, r2,
+                                                  left.data(), right.data(), block);
+
+            for (int i = 0; i < block; ++i, ++frame)
+            {
+                auto l = firstFrame.filterSample (input (frame, 0), 0, g1, r1);
+                auto r = firstFrame.filterSample (input (frame, 1), 1, g1, r1);
+
+                if (twoStages)
+                {
+                    l = secondFrame.filterSample (l, 0, g2, r2);
+                    r = secondFrame.filterSample (r, 1, g2, r2);
+                }
+
+                ASSERT_EQ (left[(size_t) i], l) << "frame " << frame << (twoStages ? " of two stages" : "");
+                ASSERT_EQ (right[(size_t) i], r) << "frame " << frame << (twoStages ? " of two stages" : "");
             }
         }
     }
@@ -265,6 +307,80 @@ TEST (MultiModeFilterRun, CutoffSweepRunsStayWithinAFewFloatStepsOfTheFrameByFra
     EXPECT_TRUE (run.isSettled());
     EXPECT_EQ (run.getCutoff(), frames.getCutoff());
 }
+
+struct HeldSweepCase
+{
+    const char* name;
+    std::vector<float> targets;   // after the glide to the first has run out
+    bool standsStill;
+};
+
+std::ostream& operator<< (std::ostream& os, const HeldSweepCase& c) { return os << c.name; }
+
+class HeldCutoffSweep : public ::testing::TestWithParam<HeldSweepCase> {};
+
+TEST_P (HeldCutoffSweep, ReportsStandingStillOnlyWhenNothingMoves)
+{
+    // A sweep held at a limit repeats one target (or targets that limit to it): the run
+    // says so, and its coefficients are then the ones in use. One frame with a target of
+    // its own starts a glide, and the run must not claim to stand still.
+    const auto& targets = GetParam().targets;
+    const auto n = (int) targets.size();
+    auto run = stage (MultiModeFilter::lowPass, 1000.0f, 0.4f);
+    std::vector<float> first (64, targets[0]), gains (64), dampings (64);
+
+    // The glide to the held target runs out first (10 ms is 480 frames).
+    for (int k = 0; k < 10; ++k)
+        run.advanceControlsRun (first.data(), nullptr, gains.data(), dampings.data(), 64);
+
+    ASSERT_TRUE (run.isSettled());
+    auto frames = run;
+    const auto standsStill = run.advanceControlsRun (targets.data(), nullptr, gains.data(), dampings.data(), n);
+    EXPECT_EQ (standsStill, GetParam().standsStill);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto k = (size_t) i;
+        frames.setCutoff (targets[k]);
+        frames.advanceControls();
+        EXPECT_EQ (dampings[k], frames.getR()) << "frame " << i;
+        EXPECT_NEAR (gains[k], frames.getG(), 2.4e-7f * frames.getG()) << "frame " << i;
+
+        if (standsStill)
+        {
+            EXPECT_EQ (gains[k], run.getG()) << "frame " << i;
+            EXPECT_EQ (dampings[k], run.getR()) << "frame " << i;
+        }
+    }
+
+    EXPECT_EQ (run.getCutoff(), frames.getCutoff());
+    EXPECT_EQ (run.isSettled(), frames.isSettled());
+}
+
+std::vector<float> held (int n, float hz, int otherFrame = -1, float other = 0.0f)
+{
+    std::vector<float> targets ((size_t) n, hz);
+
+    if (otherFrame >= 0)
+        targets[(size_t) otherFrame] = other;
+
+    return targets;
+}
+
+const auto nan = std::numeric_limits<float>::quiet_NaN();
+const auto infinity = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P (Targets, HeldCutoffSweep, ::testing::Values (
+    HeldSweepCase { "OneTargetWholeChunk", held (64, 3000.0f), true },
+    HeldSweepCase { "OneTargetOddRun", held (7, 3000.0f), true },
+    HeldSweepCase { "OneFrame", held (1, 3000.0f), true },
+    HeldSweepCase { "BeyondTheUpperLimit", { 40000.0f, 30000.0f, infinity, nan, 25000.0f }, true },
+    HeldSweepCase { "BelowTheLowerLimit", { 0.0f, -5.0f, 0.5f, -infinity, 0.25f, 0.0f }, true },
+    HeldSweepCase { "NewTargetInTheFourLaneBody", held (64, 3000.0f, 17, 3001.0f), false },
+    HeldSweepCase { "NewTargetInTheTail", held (7, 3000.0f, 6, 2999.0f), false },
+    HeldSweepCase { "NewTargetFirst", held (33, 3000.0f, 0, 5000.0f), false },
+    HeldSweepCase { "NaNBelowTheUpperLimit", held (9, 3000.0f, 4, nan), false }),
+    [] (const ::testing::TestParamInfo<HeldSweepCase>& info) { return std::string (info.param.name); });
 } // namespace
 
 namespace

@@ -3,6 +3,9 @@
 #include "engine/SelectorLaw.h"
 
 #include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include <juce_core/juce_core.h>
@@ -264,3 +267,107 @@ INSTANTIATE_TEST_SUITE_P (Lists, SelectorSweepRange, ::testing::Values (
     RangeCase { "TwoAtTheEnds", { 0, 7 }, 1 },
     RangeCase { "FiveWithoutRamps", { 0, 2, 3, 5, 6 }, 0 }),
     [] (const ::testing::TestParamInfo<RangeCase>& info) { return std::string (info.param.name); });
+
+namespace
+{
+struct RestartCase
+{
+    const char* name;
+    int segment;      // of eight layers
+    int n;
+    int restAt;       // a sample whose position repeats the one before; -1: none
+    bool shareAtZero; // the last position on the segment's upper edge side: the lower share 0
+};
+
+// Failures name the case rather than print its bytes.
+void PrintTo (const RestartCase& c, std::ostream* os) { *os << c.name; }
+
+class SelectorRestartingSweep : public ::testing::TestWithParam<RestartCase> {};
+
+// The shortcut for a moving position: taken exactly when every sample restarts both ramps,
+// and then the ramps step as the law's (up to the step's last bit, as sweepOneSegment's
+// general loop); otherwise nothing is touched.
+TEST_P (SelectorRestartingSweep, TakesOnlyChunksThatRestartEverySample)
+{
+    const auto& c = GetParam();
+    constexpr int count = 8;
+    constexpr float gainTolerance = 2.5e-7f;
+    const murlo::SweepEdges edges (count);
+    std::array<int, numLayers> enabled {};
+    for (int k = 0; k < numLayers; ++k)
+        enabled[(size_t) k] = k;
+
+    std::array<orrin::PlainLinearRamp, numLayers> law;
+    for (auto& r : law)
+        r = orrin::PlainLinearRamp (48000.0, 0.0f, 0.0f, 441);
+
+    // Start inside the segment with the ramps partway to the law's targets.
+    const auto low = edges.at[(size_t) (c.segment - 1)];
+    murlo::sweepEnabledLayers (low + 0.3 * edges.width, count, enabled, edges, law);
+    for (int i = 0; i < 100; ++i)
+        for (auto& r : law)
+            r.next();
+
+    std::vector<double> xs ((size_t) c.n);
+    for (int i = 0; i < c.n; ++i)
+        xs[(size_t) i] = low + edges.width * (0.35 + 0.6 * (double) i / (double) std::max (1, c.n - 1));
+    if (c.restAt > 0)
+        xs[(size_t) c.restAt] = xs[(size_t) c.restAt - 1];
+    else if (c.restAt == 0)
+        xs[0] = low + 0.3 * edges.width;   // where the ramps' targets were set
+    if (c.shareAtZero)
+        xs.back() = std::nextafter (edges.at[(size_t) c.segment], 0.0);   // f rounds to 1
+
+    auto lowerRamp = law[(size_t) c.segment - 1], upperRamp = law[(size_t) c.segment];
+    const auto shareOfLast = 1.0f - (float) ((xs.back() - low) * (double) (count - 1));
+    float currentA = lowerRamp.current, targetA = lowerRamp.target, stepA = lowerRamp.step;
+    float currentB = upperRamp.current, targetB = upperRamp.target, stepB = upperRamp.step;
+    std::vector<float> lower ((size_t) c.n, -1.0f), upper ((size_t) c.n, -1.0f);
+
+    const auto taken = murlo::sweepRestartingEverySample (xs.data(), c.n, low, (double) (count - 1), c.segment > 1,
+                                                          1.0f / 441.0f, 1.0f / 441.0f, currentA, targetA, stepA,
+                                                          currentB, targetB, stepB, lower.data(), upper.data());
+    ASSERT_EQ (shareOfLast == 0.0f, c.shareAtZero);
+    const auto restarts = c.n <= 64 && c.restAt < 0 && ! (c.segment > 1 && c.shareAtZero);
+    ASSERT_EQ (taken, restarts);
+
+    if (! taken)
+    {
+        EXPECT_EQ (currentA, lowerRamp.current);
+        EXPECT_EQ (targetA, lowerRamp.target);
+        EXPECT_EQ (stepA, lowerRamp.step);
+        EXPECT_EQ (currentB, upperRamp.current);
+        EXPECT_EQ (targetB, upperRamp.target);
+        EXPECT_EQ (stepB, upperRamp.step);
+        EXPECT_EQ (lower[0], -1.0f);
+        return;
+    }
+
+    for (int i = 0; i < c.n; ++i)
+    {
+        murlo::sweepEnabledLayers (xs[(size_t) i], count, enabled, edges, law);
+        ASSERT_NEAR (lower[(size_t) i], law[(size_t) c.segment - 1].next(), gainTolerance) << i;
+        ASSERT_NEAR (upper[(size_t) i], law[(size_t) c.segment].next(), gainTolerance) << i;
+    }
+
+    EXPECT_EQ (targetA, law[(size_t) c.segment - 1].getTarget());
+    EXPECT_EQ (targetB, law[(size_t) c.segment].getTarget());
+    EXPECT_EQ ((int) law[(size_t) c.segment - 1].countdown, 440);
+    EXPECT_EQ ((int) law[(size_t) c.segment].countdown, 440);
+    EXPECT_NEAR (currentA, law[(size_t) c.segment - 1].getCurrent(), gainTolerance);
+    EXPECT_NEAR (currentB, law[(size_t) c.segment].getCurrent(), gainTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P (Chunks, SelectorRestartingSweep, ::testing::Values (
+    RestartCase { "FirstSegmentOneSample", 1, 1, -1, false },
+    RestartCase { "FirstSegmentOddChunk", 1, 7, -1, false },
+    RestartCase { "InnerSegmentFullChunk", 4, 64, -1, false },
+    RestartCase { "LastSegmentOddChunk", 7, 33, -1, false },
+    RestartCase { "RestAtTheStart", 4, 33, 0, false },
+    RestartCase { "RestInTheMiddle", 4, 64, 31, false },
+    RestartCase { "RestAtTheEnd", 1, 7, 6, false },
+    RestartCase { "LowerShareReachesZero", 3, 33, -1, true },
+    RestartCase { "FirstSegmentShareAtZeroStillRestarts", 1, 33, -1, true },
+    RestartCase { "LongerThanAChunk", 4, 65, -1, false }),
+    [] (const ::testing::TestParamInfo<RestartCase>& info) { return std::string (info.param.name); });
+} // namespace

@@ -158,11 +158,11 @@ TEST (SimpleCrusher, RunsMatchFrameByFrame)
     // Settled and gliding depths and holds, halves on the level scale, values beyond 2^23 on
     // it, NaN, and run lengths that leave a tail after the groups of four.
     for (const float bits : { 0.0f, 16.0f / 22.0f, 1.0f })
-    for (const float downsample : { 0.0f, 3.0f / 49.0f, 1.0f })
+    for (const float downsample : { 0.0f, 1.0f / 49.0f, 3.0f / 49.0f, 4.0f / 49.0f, 7.0f / 49.0f, 1.0f })
     {
-        SimpleCrusher runs, frames;
+        SimpleCrusher runs, frames, mixed;
 
-        for (auto* crusher : { &runs, &frames })
+        for (auto* crusher : { &runs, &frames, &mixed })
         {
             crusher->setBitsTarget (bits);
             crusher->setDownsampleTarget (downsample);
@@ -176,11 +176,11 @@ TEST (SimpleCrusher, RunsMatchFrameByFrame)
         {
             // A depth glide, then (settled again) a hold that shrinks below the count.
             if (frame > 100 && frame < 200)
-                for (auto* crusher : { &runs, &frames })
+                for (auto* crusher : { &runs, &frames, &mixed })
                     crusher->setBitsTarget (0.3f);   // glides over the next 441 frames
 
             if (frame > 600)
-                for (auto* crusher : { &runs, &frames })
+                for (auto* crusher : { &runs, &frames, &mixed })
                     crusher->setDownsampleTarget (downsample > 0.5f ? 2.0f / 49.0f : 0.5f);
 
             std::vector<float> left ((size_t) block), right ((size_t) block), outLeft ((size_t) block), outRight ((size_t) block);
@@ -195,12 +195,31 @@ TEST (SimpleCrusher, RunsMatchFrameByFrame)
 
             runs.processRun (left.data(), right.data(), outLeft.data(), outRight.data(), block);
 
+            // Mixed into the input in place, with a dry part that keeps the input's NaNs.
+            constexpr float dry = 0.375f, amount = 0.625f;
+            auto mixedLeft = left, mixedRight = right;
+            mixed.processRunMixed (mixedLeft.data(), mixedRight.data(), block, dry, amount);
+
             for (int i = 0; i < block; ++i, ++frame)
             {
                 float l = left[(size_t) i], r = right[(size_t) i];
                 frames.process (l, r);
                 ASSERT_EQ (std::isnan (outLeft[(size_t) i]), std::isnan (l)) << frame;
                 ASSERT_EQ (std::isnan (outRight[(size_t) i]), std::isnan (r)) << frame;
+
+                const auto wetLeft = left[(size_t) i] * dry + l * amount, wetRight = right[(size_t) i] * dry + r * amount;
+                ASSERT_EQ (std::isnan (mixedLeft[(size_t) i]), std::isnan (wetLeft)) << frame;
+                ASSERT_EQ (std::isnan (mixedRight[(size_t) i]), std::isnan (wetRight)) << frame;
+
+                if (! std::isnan (wetLeft))
+                {
+                    ASSERT_EQ (mixedLeft[(size_t) i], wetLeft) << "bits " << bits << ", hold control " << downsample << ", frame " << frame;
+                }
+
+                if (! std::isnan (wetRight))
+                {
+                    ASSERT_EQ (mixedRight[(size_t) i], wetRight) << "bits " << bits << ", hold control " << downsample << ", frame " << frame;
+                }
 
                 if (! std::isnan (l))
                 {
