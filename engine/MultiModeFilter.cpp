@@ -164,8 +164,7 @@ struct MultiModeFilterKernels
     // Lanes 0 and 1 from a, 2 and 3 from b.
     static __m128 lowFromHighFrom (__m128 a, __m128 b) noexcept
     {
-        const auto low = _mm_castsi128_ps (_mm_set_epi32 (0, 0, -1, -1));
-        return _mm_or_ps (_mm_and_ps (low, a), _mm_andnot_ps (low, b));
+        return _mm_shuffle_ps (a, b, _MM_SHUFFLE (3, 2, 1, 0));
     }
 
     // Coefficients of one stage or of two side by side, fixed or per frame.
@@ -295,21 +294,20 @@ struct MultiModeFilterKernels
 
         // Step s: the first stage's frame s (while s < n) and the second's frame s - lag
         // (once s >= lag); a stage with no frame keeps its states.
-        auto partialStep = [&] (int s)
+        auto partialStep = [&] (int s, auto firstRuns, auto secondRuns)
         {
-            const auto firstRuns = s < n, secondRuns = s >= lag;
             const auto i = firstRuns ? s : n - 1, j = secondRuns ? s - lag : 0;
             const auto oldS1 = s1, oldS2 = s2;
             const auto in = _mm_movelh_ps (firstRuns ? loadFrame (left, right, i) : _mm_setzero_ps(), outTwoBack);
             const auto out = step<Type> (in, coefficients (i, j), bandGain, s1, s2);
 
-            if (! firstRuns)
+            if constexpr (! decltype (firstRuns)::value)
             {
                 s1 = lowFromHighFrom (oldS1, s1);
                 s2 = lowFromHighFrom (oldS2, s2);
             }
 
-            if (! secondRuns)
+            if constexpr (! decltype (secondRuns)::value)
             {
                 s1 = lowFromHighFrom (s1, oldS1);
                 s2 = lowFromHighFrom (s2, oldS2);
@@ -323,10 +321,22 @@ struct MultiModeFilterKernels
             outOneBack = out;
         };
 
+        using Yes = std::true_type;
+        using No = std::false_type;
         int s = 0;
 
-        for (; s < lag + 1 && s < n; ++s)
-            partialStep (s);
+        for (; s < lag && s < n; ++s)
+            partialStep (s, Yes(), No());
+
+        for (; s < lag; ++s)
+        {
+            // A run shorter than the lag: steps with no frame for either stage.
+            outTwoBack = outOneBack;
+            outOneBack = _mm_setzero_ps();
+        }
+
+        if (s < n)
+            partialStep (s++, Yes(), Yes());
 
         for (; s < n; ++s)
         {
@@ -339,7 +349,7 @@ struct MultiModeFilterKernels
         }
 
         for (; s < n + lag; ++s)
-            partialStep (s);
+            partialStep (s, No(), Yes());
 
         float states[4];
         _mm_storeu_ps (states, s1);
