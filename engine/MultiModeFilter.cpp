@@ -495,7 +495,7 @@ bool MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
     {
         const auto first = glide (i);
         const auto second = glide (i + 1);
-        const auto hz = _mm_unpacklo_ps (_mm_set_ss (first), _mm_set_ss (second));
+        const auto hz = _mm_setr_ps (first, second, 0.0f, 0.0f);
         const auto x = _mm_cvtps_pd (_mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (_mm_mul_ps (hz, pi)), inverseRates)));
         _mm_store_pd (arguments + i, x);
         inside = _mm_and_pd (inside, _mm_cmple_pd (x, limit));
