@@ -137,11 +137,24 @@ struct StereoTargetFollower
     template <typename NextTarget>
     void followFrom (NextTarget&& nextTarget, float* gains, int n) noexcept
     {
+        if (! bothLong)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const auto t = nextTarget (i);
+                gains[2 * i] = left.follow (lane (t, 0));
+                gains[2 * i + 1] = right.follow (lane (t, 1));
+            }
+
+            return;
+        }
+
         for (int i = 0; i < n; ++i)
         {
             const auto t = nextTarget (i);
 
-            if (bothLong && (_mm_movemask_ps (_mm_cmpneq_ps (t, target)) & 3) == 3)
+            // Neither lane's target the one it has.
+            if ((_mm_movemask_ps (_mm_cmpeq_ps (t, target)) & 3) == 0)
             {
                 target = t;
                 step = _mm_mul_ps (_mm_sub_ps (t, current), reciprocal);

@@ -101,6 +101,40 @@ struct InlineRandomPairs
         return _mm_sub_ps (result, _mm_and_ps (isOne, _mm_set1_ps (std::numeric_limits<float>::epsilon())));
     }
 
+    /** Two lanes of scale factors (lanes 2 and 3 at 0) folded for scaledFloatPairOf(). */
+    struct Scale
+    {
+        explicit Scale (__m128 scale) noexcept
+            : factor (_mm_mul_ps (scale, _mm_set1_ps (1.0f / 4294967296.0f))),
+              topFix (_mm_sub_ps (scale, _mm_mul_ps (scale, _mm_set1_ps (1.0f - std::numeric_limits<float>::epsilon()))))
+        {
+        }
+
+        __m128 factor, topFix;
+    };
+
+    /** The next two draws times scale, as scale * nextFloatPair() gives them, with one
+        multiplication fewer. */
+    __m128 nextScaledFloatPair (const Scale& scale) noexcept
+    {
+        juce::uint32 a, b;
+        nextInts (a, b);
+        return scaledFloatPairOf (a, b, scale);
+    }
+
+    /** scale * floatPairOf (a, b), bit for bit, for scale factors of normal size. The power of
+        two that turns an integer into a draw moves into the factor exactly, so one rounding
+        is left, as in the product of the draw. An integer that rounds up to 2^32 gives scale
+        itself, where the draw held below 1 gives scale times (1 - epsilon): the two lie within
+        a factor of two, so topFix, their difference, and scale minus it are both exact. */
+    static __m128 scaledFloatPairOf (juce::uint32 a, juce::uint32 b, const Scale& scale) noexcept
+    {
+        const auto pair = _mm_unpacklo_ps (_mm_cvtsi64_ss (_mm_setzero_ps(), (long long) a),
+                                           _mm_cvtsi64_ss (_mm_setzero_ps(), (long long) b));
+        const auto isTop = _mm_cmpeq_ps (pair, _mm_set1_ps (4294967296.0f));
+        return _mm_sub_ps (_mm_mul_ps (pair, scale.factor), _mm_and_ps (isTop, scale.topFix));
+    }
+
     /** juce::Random::nextFloat()'s float for a drawn integer. The integer converts as its two
         16-bit halves, both exact, with one rounding in their sum: the nearest float, as the
         direct conversion gives, in a form SSE2 has for four at once. */

@@ -118,4 +118,61 @@ struct FloatSteps
     }
 };
 
+/** exactRun() asked again and again with one step and starts in one binade (a slow
+    oscillator's position, chunk after chunk): what depends only on the binade and the step
+    (the jump, the highest safe start, whether the step is halfway) is worked out once and
+    kept, so a question costs a few comparisons. */
+class ExactRuns
+{
+public:
+    /** Whether exactRun (x, step, limit, jump) would give the whole limit, with its jump. A
+        false may also mean this cannot tell cheaply (a step of half the binade or more): the
+        caller then takes the general path. */
+    bool whole (float x, float step, int limit, double& jump) noexcept
+    {
+        const auto e = FloatSteps::binadeTop (x);
+
+        if (e != binade || ! (step == rememberedStep))
+            remember (e, step);
+
+        if (! usable || ! (x > 0.0f) || limit <= 0)
+            return false;
+
+        jump = rememberedJump;
+        return (double) x <= last && (double) x + (limit - 1) * rememberedJump <= last;
+    }
+
+private:
+    void remember (int e, float step) noexcept
+    {
+        binade = e;
+        rememberedStep = step;
+
+        // Starts of 2^-100 .. 2^100 (negative ones are turned away per question); a step
+        // below every start of the binade, so exactRun's step < x holds for all of them.
+        usable = e >= -99 && e <= 100 && step > 0.0f && (double) step < FloatSteps::powerOfTwo (e - 1);
+
+        if (! usable)
+            return;
+
+        const double ulp = FloatSteps::powerOfTwo (e - 24);
+        const double inUlps = (double) step * FloatSteps::powerOfTwo (24 - e);
+        const double wholeUlps = std::floor (inUlps);
+
+        if (inUlps - wholeUlps == 0.5)
+        {
+            usable = false;
+            return;
+        }
+
+        rememberedJump = (inUlps - wholeUlps < 0.5 ? wholeUlps : wholeUlps + 1.0) * ulp;
+        last = FloatSteps::powerOfTwo (e) - 2.0 * ulp - (double) step;
+    }
+
+    int binade = 0;
+    float rememberedStep = -1.0f;
+    bool usable = false;
+    double rememberedJump = 0.0, last = 0.0;
+};
+
 } // namespace orrin

@@ -158,31 +158,10 @@ void ModulatedDelay::readChunkAfterPushing (float* l, float* r, const float* del
         const auto y0 = points (slots[i], slots[i + 1], 2);
         const auto y1 = points (slots[i], slots[i + 1], 4);
         const auto y2 = points (slots[i], slots[i + 1], 6);
-
-        const auto c1 = _mm_mul_ps (_mm_sub_ps (y1, ym1), _mm_set1_ps (0.5f));
-        auto c2 = _mm_sub_ps (ym1, _mm_mul_ps (_mm_set1_ps (2.5f), y0));
-        c2 = _mm_add_ps (c2, _mm_mul_ps (_mm_set1_ps (2.0f), y1));
-        c2 = _mm_sub_ps (c2, _mm_mul_ps (_mm_set1_ps (0.5f), y2));
-        const auto outer = _mm_sub_ps (y2, ym1);
-        const auto inner = _mm_sub_ps (y1, y0);   // -(y[0] - y[1]) exactly
-
-        auto evaluate = [] (__m128 c0f, __m128 c1f, __m128 c2f, __m128 outerf, __m128 innerf, float fraction)
-        {
-            const auto c3 = _mm_sub_pd (_mm_mul_pd (_mm_cvtps_pd (outerf), _mm_set1_pd (0.5)),
-                                        _mm_mul_pd (_mm_set1_pd (1.5), _mm_cvtps_pd (innerf)));
-            const auto t = _mm_set1_pd ((double) fraction);
-            auto v = _mm_add_pd (_mm_mul_pd (c3, t), _mm_cvtps_pd (c2f));
-            v = _mm_add_pd (_mm_mul_pd (v, t), _mm_cvtps_pd (c1f));
-            v = _mm_add_pd (_mm_mul_pd (v, t), _mm_cvtps_pd (c0f));
-            return _mm_cvtpd_ps (v);
-        };
-
-        const auto high = [] (__m128 x) { return _mm_movehl_ps (x, x); };
-        const auto first = evaluate (y0, c1, c2, outer, inner, fractions[i]);
-        const auto second = evaluate (high (y0), high (c1), high (c2), high (outer), high (inner), fractions[i + 1]);
+        const auto t = _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (fractions + i));
+        const auto both = cubic (ym1, y0, y1, y2, _mm_unpacklo_ps (t, t));
 
         // [left i, left i + 1, right i, right i + 1]
-        const auto both = _mm_shuffle_ps (first, second, _MM_SHUFFLE (1, 0, 1, 0));
         const auto byChannel = _mm_mul_ps (_mm_mul_ps (_mm_shuffle_ps (both, both, _MM_SHUFFLE (3, 1, 2, 0)), scale), scale);
         _mm_storel_pi ((__m64*) (l + i), byChannel);
         _mm_storeh_pi ((__m64*) (r + i), byChannel);
@@ -200,7 +179,7 @@ void ModulatedDelay::sweepChunk (float* delays, int n) noexcept
 {
     float rates[chunkSize], phases[chunkSize], depths[chunkSize];
     float steadyWander = 0.0f;
-    const bool wanderIsSteady = wander.nextSteadyUnipolarRandomValue (steadyWander, n);
+    const bool wanderIsSteady = wander.nextSteadyUnipolarRandomValue (steadyWander, n, wanderRuns);
 
     if (! wanderIsSteady)
         wander.nextUnipolarRandomValues (rates, n);
@@ -234,7 +213,7 @@ void ModulatedDelay::sweepChunk (float* delays, int n) noexcept
         if (steady)
         {
             rateHz = held;
-            sine.nextPhases (phases, n);
+            sine.nextPhases (phases, n, sineRuns);
             delaysFrom (phases, depthRamp.getTarget(), delays, n);
             return;
         }

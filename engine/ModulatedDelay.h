@@ -167,32 +167,30 @@ private:
     }
 
     /** The 4-point cubic at a read point, both channels at once: lanes 0 and 1 hold left and
-        right. The coefficients are rounded as floats and the last one and the evaluation run
-        in double, operation for operation as a one-channel read would do them. */
+        right (2 and 3 the next frame's points when readTwo() packs two frames). */
     __m128 readFrame (ReadPoint p) const noexcept
     {
         const float* at = frames.data() + 2 * p.index;
-        const __m128 a = _mm_loadu_ps (at);        // y[-1], y[0]  (left, right each)
-        const __m128 b = _mm_loadu_ps (at + 4);    // y[1], y[2]
-        const __m128 y0 = _mm_shuffle_ps (a, a, _MM_SHUFFLE (1, 0, 3, 2));   // y[0], y[-1]
-        const __m128 y2 = _mm_shuffle_ps (b, b, _MM_SHUFFLE (1, 0, 3, 2));   // y[2], y[1]
+        const auto points = [at] (int offset) { return _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (at + offset)); };
+        return cubic (points (0), points (2), points (4), points (6), _mm_set1_ps (p.fraction));
+    }
 
-        const __m128 c1 = _mm_mul_ps (_mm_sub_ps (b, a), _mm_set1_ps (0.5f));
-        __m128 c2 = _mm_sub_ps (a, _mm_mul_ps (_mm_set1_ps (2.5f), y0));
-        c2 = _mm_add_ps (c2, _mm_mul_ps (_mm_set1_ps (2.0f), b));
+    /** The cubic through ym1, y0, y1, y2 (the points before, at and after the read, then
+        the next) at t past y0, lane by lane, in single precision: its rounding stays some
+        140 dB below the signal, and the read position, which decides the sound, is not
+        touched by it. Horner's form, with the differences in the order the coefficients need. */
+    static __m128 cubic (__m128 ym1, __m128 y0, __m128 y1, __m128 y2, __m128 t) noexcept
+    {
+        const auto c1 = _mm_mul_ps (_mm_sub_ps (y1, ym1), _mm_set1_ps (0.5f));
+        auto c2 = _mm_sub_ps (ym1, _mm_mul_ps (_mm_set1_ps (2.5f), y0));
+        c2 = _mm_add_ps (c2, _mm_mul_ps (_mm_set1_ps (2.0f), y1));
         c2 = _mm_sub_ps (c2, _mm_mul_ps (_mm_set1_ps (0.5f), y2));
+        const auto c3 = _mm_sub_ps (_mm_mul_ps (_mm_sub_ps (y2, ym1), _mm_set1_ps (0.5f)),
+                                    _mm_mul_ps (_mm_set1_ps (1.5f), _mm_sub_ps (y1, y0)));
 
-        // Low pair y[1] - y[0] (which is -(y[0] - y[1]) exactly), high pair y[2] - y[-1].
-        const __m128 differences = _mm_sub_ps (b, y0);
-        const __m128d outer = _mm_cvtps_pd (_mm_movehl_ps (differences, differences));
-        const __m128d inner = _mm_cvtps_pd (differences);
-        const __m128d c3 = _mm_sub_pd (_mm_mul_pd (outer, _mm_set1_pd (0.5)), _mm_mul_pd (_mm_set1_pd (1.5), inner));
-
-        const __m128d t = _mm_set1_pd ((double) p.fraction);
-        __m128d r = _mm_add_pd (_mm_mul_pd (c3, t), _mm_cvtps_pd (c2));
-        r = _mm_add_pd (_mm_mul_pd (r, t), _mm_cvtps_pd (c1));
-        r = _mm_add_pd (_mm_mul_pd (r, t), _mm_cvtps_pd (y0));
-        return _mm_cvtpd_ps (r);
+        auto r = _mm_add_ps (_mm_mul_ps (c3, t), c2);
+        r = _mm_add_ps (_mm_mul_ps (r, t), c1);
+        return _mm_add_ps (_mm_mul_ps (r, t), y0);
     }
 
     // Writes a frame at the slot index points to and moves index on.
@@ -218,6 +216,7 @@ private:
     int writeIndex = 0;
 
     SineLfo sine;
+    ExactRuns sineRuns;            // the sine's phase steps, kept from chunk to chunk
     PlainLinearRamp rateRamp { 44100.0, 0.01f, 2.0f, 441 };
     PlainLinearRamp depthRamp { 44100.0, 0.01f, 0.5f, 441 };
     double sampleRate = 44100.0;
@@ -228,6 +227,7 @@ private:
     float delaySamples = 3.0f;
     float longestDelay = 3.0f;     // of the last chunk's sweep
     WavetableLfo wander;
+    ExactRuns wanderRuns;          // the wander's position steps, kept from chunk to chunk
     PlainLinearRamp mixRamp { 44100.0, 0.01f, 0.01f, 441 };
 };
 

@@ -155,12 +155,12 @@ void applyDriftChunk (murlo::InlineRandomPairs& random, murlo::StereoTargetFollo
                       Wobble&& wobble, float* l, float* r, int n) noexcept
 {
     alignas (16) float interleaved[2 * murlo::renderChunkSize];   // left and right
-    const auto scale = _mm_setr_ps (0.0096f, 0.0088f, 0.0f, 0.0f);
+    const murlo::InlineRandomPairs::Scale scale (_mm_setr_ps (0.0096f, 0.0088f, 0.0f, 0.0f));   // each side's depth
 
     auto nextTarget = [&] (int k)
     {
-        const auto draws = random.nextFloatPair();
-        return _mm_sub_ps (_mm_set1_ps (1.0f), _mm_mul_ps (_mm_add_ps (_mm_mul_ps (scale, draws), wobble (k)), amount (k)));
+        const auto draws = random.nextScaledFloatPair (scale);
+        return _mm_sub_ps (_mm_set1_ps (1.0f), _mm_mul_ps (_mm_add_ps (draws, wobble (k)), amount (k)));
     };
 
     gains.followFrom (nextTarget, interleaved, n);
@@ -202,7 +202,6 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
         for (int start = 0; start < numSamples; start += chunk)
         {
             const auto n = std::min (chunk, numSamples - start);
-            wobbles.settle();
             auto wobble = [&wobbles] (int) { return wobbles.next(); };
 
             if (driftAmount.isRamping())

@@ -77,6 +77,30 @@ public:
         return phase;
     }
 
+    /** The same, asked chunk after chunk: runs keeps what the phase's steps need between the
+        questions (a slow sweep stays in one binade with one step for thousands of chunks). */
+    void nextPhases (float* phases, int n, ExactRuns& runs) noexcept
+    {
+        constexpr double twoPi = 2.0 * 3.14159265358979323846;
+        const float step = phaseStep();
+        double jump = 0.0;
+
+        // Nearly always one run that neither wraps nor leaves the binade takes all n.
+        if (n > 1 && runs.whole (phaseRadians, step, n, jump)
+            && (double) phaseRadians + n * jump <= (double) (float) twoPi)
+        {
+            const auto start = (double) phaseRadians;
+
+            for (int k = 0; k < n; ++k)
+                phases[k] = (float) (start + k * jump);
+
+            phaseRadians = (float) (start + n * jump);
+            return;
+        }
+
+        nextPhases (phases, n);
+    }
+
     /** n phases of nextPhase() while the frequency and the rate stay as they are. */
     void nextPhases (float* phases, int n) noexcept
     {

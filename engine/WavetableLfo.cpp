@@ -93,6 +93,31 @@ bool WavetableLfo::nextSteadyUnipolarRandomValue (float& value, int n) noexcept
     return true;
 }
 
+bool WavetableLfo::nextSteadyUnipolarRandomValue (float& value, int n, ExactRuns& runs) noexcept
+{
+    if (amount.isRamping() || n <= 0)
+        return false;
+
+    RandomRun run (*this);
+    const auto end = run.heldUntil();
+
+    if (! (end > 0.0f))
+        return false;
+
+    // Nearly always one exact run takes all n, its last start still inside the half: the
+    // additions land where advanceWhileBelow() would take them.
+    double jump = 0.0;
+
+    if (runs.whole (run.position, run.step, n, jump) && (double) run.position + (n - 1) * jump < (double) end)
+    {
+        phase = (float) ((double) run.position + n * jump);
+        value = ((float) run.level + 1.0f) * 0.5f * amount.getTarget();
+        return true;
+    }
+
+    return nextSteadyUnipolarRandomValue (value, n);
+}
+
 void WavetableLfo::nextUnipolarRandomValues (WavetableLfo& a, WavetableLfo& b, float* outA, float* outB, int n) noexcept
 {
     for (int start = 0; start < n; start += maxBlock)
@@ -130,6 +155,21 @@ void WavetableLfo::nextUnipolarRandomValues (WavetableLfo& a, WavetableLfo& b, f
         runA.finish (levelsA, outA + start, count);
         runB.finish (levelsB, outB + start, count);
     }
+}
+
+WavetableLfo::UnipolarRandomPair::Wrapped WavetableLfo::UnipolarRandomPair::wrap (WavetableLfo& a, WavetableLfo& b, __m128 position) noexcept
+{
+    alignas (16) float positions[4];
+    _mm_store_ps (positions, position);
+
+    RandomRun runA (a), runB (b);
+    runA.position = positions[0];
+    runB.position = positions[1];
+    runA.wrap();
+    runB.wrap();
+
+    return { _mm_setr_ps (runA.position, runB.position, 0.0f, 0.0f),
+             { _mm_setr_pd (runA.firstHalf, runB.firstHalf), _mm_setr_pd (runA.secondHalf, runB.secondHalf) } };
 }
 
 void WavetableLfo::fillRandomTable() noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FloatSteps.h"
 #include "processor/LinearRamp.h"
 
 #include <juce_core/juce_core.h>
@@ -261,6 +262,10 @@ public:
         value; otherwise changes nothing and returns false. */
     bool nextSteadyUnipolarRandomValue (float& value, int n) noexcept;
 
+    /** The same, asked chunk after chunk: runs keeps what the position's steps need between
+        the questions. */
+    bool nextSteadyUnipolarRandomValue (float& value, int n, ExactRuns& runs) noexcept;
+
     /** The same for two oscillators at once, in one loop: their recurrences run side by side. */
     static void nextUnipolarRandomValues (WavetableLfo& a, WavetableLfo& b, float* outA, float* outB, int n) noexcept;
 
@@ -463,111 +468,90 @@ public:
     }
 
     UnipolarRandomPair (WavetableLfo& a, WavetableLfo& b) noexcept
-        : runA (a), runB (b),
-          step (_mm_setr_ps (runA.step, runB.step, 0.0f, 0.0f)),
+        : lfoA (a), lfoB (b),
+          step (_mm_setr_ps (a.increment, b.increment, 0.0f, 0.0f)),
           length (_mm_setr_ps (a.tableLength, b.tableLength, 1.0f, 1.0f)),
           half (_mm_setr_ps (a.tableLength * 0.5f, b.tableLength * 0.5f, 0.0f, 0.0f)),
-          pole (_mm_setr_pd (runA.pole, runB.pole)),
+          pole (_mm_setr_pd (a.smootherPole, b.smootherPole)),
           amount (_mm_setr_ps (a.amount.getTarget(), b.amount.getTarget(), 0.0f, 0.0f)),
-          level (_mm_setr_pd (runA.level, runB.level))
+          position (_mm_setr_ps (a.phase, b.phase, 0.0f, 0.0f)),
+          level (_mm_setr_pd (a.smoothed, b.smoothed)),
+          levels (levelsOf (a, b))
     {
-        load();
-        settle();
+        // A position outside the table (NaN) lies below no end: the first next() wraps it.
+        aim();
     }
 
-    /** Looks whether both smoothers sit at their fixed points (for a slow rate, most of each
-        half cycle): from then on, until a position leaves its half, next() gives the same
-        values again and only moves the positions. Worth a look at the start of each chunk. */
-    void settle() noexcept
-    {
-        const auto first = _mm_cmplt_ps (position, half);
-        const auto fixed = _mm_cmpeq_pd (_mm_add_pd (_mm_mul_pd (level, pole), valueOf (first)), level);
-        held = _mm_movemask_pd (fixed) == 3 && _mm_movemask_ps (_mm_cmplt_ps (position, length)) == 15;
+    /** Lanes 0 and 1: the next values of the two oscillators.
 
-        // Where each position leaves its half; lanes 2 and 3, at 0, hold below 1.
-        heldEnd = _mm_or_ps (_mm_and_ps (first, half), _mm_andnot_ps (first, length));
-        heldValue = valueOfLevel();
-    }
-
-    bool holds() const noexcept { return held; }
-
-    /** Lanes 0 and 1: the next values of the two oscillators. */
+        A level lasts half a cycle, so the smoothers' input only changes where a position
+        crosses into the other half or wraps: one comparison per sample against the end of
+        the half each position is in finds those. A smoother that has reached its fixed point
+        gives the same level again from its recurrence, so it simply runs on. */
     __m128 next() noexcept
     {
-        if (held)
+        // Lanes 2 and 3 sit at 0, below an end of 1.
+        if (_mm_movemask_ps (_mm_cmplt_ps (position, halfEnd)) != 15)
         {
-            // The positions only increase (without a wrap, which lies past either half's end).
-            if (_mm_movemask_ps (_mm_cmplt_ps (position, heldEnd)) == 15)
+            // At the table's end (or broken): the per-sample path's wrap and redraw first.
+            if (_mm_movemask_ps (_mm_cmplt_ps (position, length)) != 15)
             {
-                position = _mm_add_ps (position, step);
-                return heldValue;
+                const auto wrapped = wrap (lfoA, lfoB, position);
+                position = wrapped.position;
+                levels = wrapped.levels;
             }
 
-            held = false;
+            aim();
         }
 
-        // Lanes 2 and 3 sit at 0 of a length of 1, always in range.
-        if (_mm_movemask_ps (_mm_cmplt_ps (position, length)) != 15)
-            wrap();
-
-        const auto value = valueOf (_mm_cmplt_ps (position, half));
         position = _mm_add_ps (position, step);
         level = _mm_add_pd (_mm_mul_pd (level, pole), value);
-        return valueOfLevel();
+        const auto single = _mm_cvtpd_ps (level);
+        return _mm_mul_ps (_mm_mul_ps (_mm_add_ps (single, _mm_set1_ps (1.0f)), _mm_set1_ps (0.5f)), amount);
     }
 
     void finish() noexcept
     {
         alignas (16) float positions[4];
         _mm_store_ps (positions, position);
-        runA.lfo.phase = positions[0];
-        runB.lfo.phase = positions[1];
-        runA.lfo.smoothed = _mm_cvtsd_f64 (level);
-        runB.lfo.smoothed = _mm_cvtsd_f64 (_mm_unpackhi_pd (level, level));
+        lfoA.phase = positions[0];
+        lfoB.phase = positions[1];
+        lfoA.smoothed = _mm_cvtsd_f64 (level);
+        lfoB.smoothed = _mm_cvtsd_f64 (_mm_unpackhi_pd (level, level));
     }
 
 private:
-    // The level (times the smoother's input) of the half each position is in.
-    __m128d valueOf (__m128 first) const noexcept
+    // Each oscillator's two levels times its smoother's input, as RandomRun reads them.
+    struct Levels { __m128d firstHalf, secondHalf; };
+    struct Wrapped { __m128 position; Levels levels; };
+
+    static Levels levelsOf (const WavetableLfo& a, const WavetableLfo& b) noexcept
     {
+        constexpr auto middle = tableSize / 2;
+        return { _mm_setr_pd ((double) a.randomTable[0] * a.smootherInput, (double) b.randomTable[0] * b.smootherInput),
+                 _mm_setr_pd ((double) a.randomTable[middle] * a.smootherInput, (double) b.randomTable[middle] * b.smootherInput) };
+    }
+
+    // Out of line and by value: the pair's own state then never leaves registers.
+    static Wrapped wrap (WavetableLfo& a, WavetableLfo& b, __m128 position) noexcept;
+
+    // The level of the half each position is in, and where that half ends.
+    void aim() noexcept
+    {
+        const auto first = _mm_cmplt_ps (position, half);
         const auto firstWide = _mm_castps_pd (_mm_unpacklo_ps (first, first));
-        return _mm_or_pd (_mm_and_pd (firstWide, firstHalf), _mm_andnot_pd (firstWide, secondHalf));
+        value = _mm_or_pd (_mm_and_pd (firstWide, levels.firstHalf), _mm_andnot_pd (firstWide, levels.secondHalf));
+        halfEnd = _mm_or_ps (_mm_and_ps (first, half), _mm_andnot_ps (first, length));
     }
 
-    // nextUnipolarValue()'s mapping of the smoothed levels.
-    __m128 valueOfLevel() const noexcept
-    {
-        const auto single = _mm_cvtpd_ps (level);
-        return _mm_mul_ps (_mm_mul_ps (_mm_add_ps (single, _mm_set1_ps (1.0f)), _mm_set1_ps (0.5f)), amount);
-    }
-
-    void load() noexcept
-    {
-        position = _mm_setr_ps (runA.position, runB.position, 0.0f, 0.0f);
-        firstHalf = _mm_setr_pd (runA.firstHalf, runB.firstHalf);
-        secondHalf = _mm_setr_pd (runA.secondHalf, runB.secondHalf);
-    }
-
-    // A position at the table's end (or broken): the per-sample path's wrap and redraw.
-    void wrap() noexcept
-    {
-        alignas (16) float positions[4];
-        _mm_store_ps (positions, position);
-        runA.position = positions[0];
-        runB.position = positions[1];
-        runA.wrap();
-        runB.wrap();
-        load();
-    }
-
-    RandomRun runA, runB;
+    WavetableLfo& lfoA;
+    WavetableLfo& lfoB;
     const __m128 step, length, half;
     const __m128d pole;
     const __m128 amount;
-    __m128 position;
-    __m128d level, firstHalf, secondHalf;
-    bool held = false;
-    __m128 heldEnd, heldValue;
+    __m128 position, halfEnd;
+    __m128d level, value;
+    Levels levels;
 };
 
 } // namespace orrin

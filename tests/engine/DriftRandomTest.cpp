@@ -50,6 +50,17 @@ TEST (DriftRandom, PairsFollowJuceRandomsSequenceAndHandItOn)
             ASSERT_EQ (two[3], 0.0f);
         }
 
+        // So do the scaled pairs.
+        const InlineRandomPairs::Scale scale (_mm_setr_ps (0.0096f, 0.0088f, 0.0f, 0.0f));
+
+        for (int k = 0; k < 5000; ++k)
+        {
+            alignas (16) float two[4];
+            _mm_store_ps (two, pairs.nextScaledFloatPair (scale));
+            ASSERT_EQ (bitsOf (two[0]), bitsOf (0.0096f * reference.nextFloat())) << seed << " scaled pair " << k;
+            ASSERT_EQ (bitsOf (two[1]), bitsOf (0.0088f * reference.nextFloat())) << seed << " scaled pair " << k;
+        }
+
         // Draws made afterwards through the Random continue the same sequence.
         pairs.writeBack (source);
         EXPECT_EQ (source.nextFloat(), reference.nextFloat()) << seed;
@@ -71,6 +82,19 @@ TEST (DriftRandom, FloatsAreNextFloatsForEveryKindOfInteger)
         alignas (16) float pairs[2][4];
         _mm_store_ps (pairs[0], InlineRandomPairs::floatPairOf (drawn[0], drawn[1]));
         _mm_store_ps (pairs[1], InlineRandomPairs::floatPairOf (drawn[2], drawn[3]));
+
+        // Scaled draws (the drift's two depths, and factors with long and short mantissas)
+        // against the product of the draw.
+        for (const auto factor : { 0.0096f, 0.0088f, 1.0f, 0.1f, 3.0f, 1.0f - std::numeric_limits<float>::epsilon(), 1.7e-20f })
+        {
+            const InlineRandomPairs::Scale scale (_mm_setr_ps (factor, factor * 0.75f, 0.0f, 0.0f));
+            alignas (16) float scaled[4];
+            _mm_store_ps (scaled, InlineRandomPairs::scaledFloatPairOf (drawn[0], drawn[3], scale));
+            ASSERT_EQ (bitsOf (scaled[0]), bitsOf (factor * referenceFloat (drawn[0]))) << drawn[0] << " x " << factor;
+            ASSERT_EQ (bitsOf (scaled[1]), bitsOf (factor * 0.75f * referenceFloat (drawn[3]))) << drawn[3] << " x " << factor;
+            ASSERT_EQ (scaled[2], 0.0f);
+            ASSERT_EQ (scaled[3], 0.0f);
+        }
 
         for (int k = 0; k < 4; ++k)
         {

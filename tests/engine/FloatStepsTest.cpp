@@ -113,4 +113,70 @@ TEST (FloatSteps, BinadeFromTheBitsIsTheLibrarys)
     }
 }
 
+// The kept answers against exactRun() itself, for one memory asked many times as a slow
+// position would ask it (the same step, starts creeping through a binade and over its top)
+// and with steps and starts that change between questions: halfway steps, steps of half a
+// binade or more, starts of 0, negative, subnormal, huge, infinite and NaN, limits of 1..64.
+TEST (FloatSteps, KeptRunsAnswerAsExactRunDoes)
+{
+    std::mt19937 generator (13);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    orrin::ExactRuns runs;
+    float x = 500.0f, step = 0.0217f;
+    const float odd[] = { 0.0f, -3.0f, 1.0e-40f, 0x1p100f, 3.0e38f, std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN() };
+
+    for (int trial = 0; trial < 400000; ++trial)
+    {
+        const auto kind = generator() % 16;
+        const int limit = 1 + (int) (generator() % 64);
+
+        if (kind == 0)        // a new step, now and then halfway between ulps of the start
+        {
+            step = std::ldexp (unit (generator), -(int) (generator() % 30));
+
+            if (generator() % 3 == 0)
+            {
+                int e = 0;
+                std::frexp (x, &e);
+                step = (float) (((double) (generator() % 300) + 0.5) * std::ldexp (1.0, e - 24));
+            }
+        }
+        else if (kind == 1)   // a jump to a start anywhere
+        {
+            x = std::ldexp (0.5f + 0.5f * unit (generator), (int) (generator() % 40) - 20);
+        }
+        else if (kind == 2)   // a start just under a binade's top
+        {
+            x = std::nextafter (std::ldexp (1.0f, (int) (generator() % 20) - 5), 0.0f) - (float) (generator() % 4) * step;
+        }
+        else if (kind == 3)   // a step as large as the start, or larger
+        {
+            step = x * (0.5f + unit (generator));
+        }
+        else if (kind == 4)
+        {
+            x = odd[generator() % std::size (odd)];
+        }
+        else if (! (x > 0.0f && x < 1.0e30f))
+        {
+            x = 1.0f + unit (generator);
+        }
+
+        double expectedJump = 0.0, jump = 0.0;
+        const auto run = FloatSteps::exactRun (x, step, limit, expectedJump);
+        const auto whole = runs.whole (x, step, limit, jump);
+
+        // It may decline a whole run only where the step is half the binade or more.
+        if (whole || (run == limit && ! (step >= 0.5f * x)))
+        {
+            ASSERT_EQ (whole, run == limit) << x << " " << step << " " << limit;
+            ASSERT_EQ (jump, expectedJump) << x << " " << step << " " << limit;
+        }
+
+        if (x > 0.0f && std::isfinite (x) && step > 0.0f)
+            x = (float) ((double) x + (run > 0 ? run * expectedJump : 0.0)) + (run > 0 ? 0.0f : step);
+    }
+}
+
 } // namespace

@@ -192,13 +192,15 @@ namespace
 
 // Phases in chunks against one at a time, bit for bit: slow rates (long runs inside a binade,
 // below 1 radian too), fast ones that wrap every few samples, odd chunk sizes and a start
-// right under the wrap; the step changes halfway.
+// right under the wrap; the step changes halfway. The chunks go through both forms, the one
+// that works its runs out each time and the one that keeps them from chunk to chunk.
 TEST (SineLfo, PhasesInChunksMatchOneAtATime)
 {
     for (const float hz : { 0.2f, 0.7321f, 1.2f, 3.0f, 440.0f, 9000.0f, 22050.0f })
     {
-        orrin::SineLfo chunked, single;
-        for (auto* lfo : { &chunked, &single })
+        orrin::SineLfo chunked, kept, single;
+        orrin::ExactRuns runs;
+        for (auto* lfo : { &chunked, &kept, &single })
         {
             lfo->setSampleRate (44100.0f);
             lfo->setFrequency (hz);
@@ -208,21 +210,24 @@ TEST (SineLfo, PhasesInChunksMatchOneAtATime)
         for (int round = 0; round < 600; ++round)
         {
             if (round == 300)   // a new step from wherever the phase is
-                for (auto* lfo : { &chunked, &single })
+                for (auto* lfo : { &chunked, &kept, &single })
                     lfo->setFrequency (hz * 1.37f);
 
             for (const int size : { 1, 7, 33, 64, 256, 64, 5 })
             {
-                std::vector<float> phases ((size_t) size);
+                std::vector<float> phases ((size_t) size), keptPhases ((size_t) size);
                 chunked.nextPhases (phases.data(), size);
+                kept.nextPhases (keptPhases.data(), size, runs);
 
                 for (int i = 0; i < size; ++i, ++n)
                 {
                     const auto expected = single.nextPhase();
                     ASSERT_EQ (std::memcmp (&phases[(size_t) i], &expected, sizeof (float)), 0) << hz << " Hz, sample " << n;
+                    ASSERT_EQ (std::memcmp (&keptPhases[(size_t) i], &expected, sizeof (float)), 0) << hz << " Hz, kept, sample " << n;
                 }
 
                 ASSERT_EQ (chunked.getPhase(), single.getPhase()) << hz;
+                ASSERT_EQ (kept.getPhase(), single.getPhase()) << hz;
             }
         }
     }

@@ -457,11 +457,11 @@ TEST (WavetableLfo, BipolarBlocksMatchOneAtATime)
 
 // Two oscillators stepped side by side, a sample at a time, against each one's per-sample
 // call: a run of next() per block, handed back with finish() and taken up again by a new pair
-// for the next block, as the drift takes them, with a look for held smoothers (settle()) now
-// and then inside blocks too. While an amount ramps the pair is refused (canRun()) and the
-// block goes sample by sample instead. Rates that settle for long stretches (so the pair
-// holds, and leaves a half while holding), that cross halves and redraw inside blocks, and a
-// step longer than the table.
+// for the next block, as the drift takes them. While an amount ramps the pair is refused
+// (canRun()) and the block goes sample by sample instead. Rates that settle for long stretches
+// (both smoothers at their fixed points, giving the same values sample after sample, and
+// leaving a half from there), that cross halves and redraw inside blocks, and a step longer
+// than the table.
 struct RandomPairCase
 {
     const char* name;
@@ -507,15 +507,15 @@ TEST_P (WavetableRandomPair, MatchesEachOscillatorOneAtATime)
             }
 
             WavetableLfo::UnipolarRandomPair pair (pairA, pairB);
+            float previous[2] = { -1.0f, -1.0f };
 
             for (int i = 0; i < size; ++i, ++n)
             {
-                if (i % 5 == 3)
-                    pair.settle();
-
-                held += pair.holds() ? 1 : 0;
                 alignas (16) float values[4];
                 _mm_store_ps (values, pair.next());
+                held += values[0] == previous[0] && values[1] == previous[1] ? 1 : 0;
+                previous[0] = values[0];
+                previous[1] = values[1];
                 ASSERT_EQ (values[0], oneA.nextUnipolarValue (WavetableLfo::random)) << n;
                 ASSERT_EQ (values[1], oneB.nextUnipolarValue (WavetableLfo::random)) << n;
             }
