@@ -59,11 +59,21 @@ inline void cutoffsForPositions (const float* positions, float* hz, int n) noexc
     auto four = [&] (const float* p4, float* hz4)
     {
         const auto p = _mm_loadu_ps (p4);
-        const auto inside = cutoffExpFour (_mm_add_ps (logMin, _mm_mul_ps (span, p)));
         const auto below = _mm_cmplt_ps (p, _mm_setzero_ps());
         const auto above = _mm_cmpgt_ps (p, _mm_set1_ps (1.0f));
+        const auto beyond = _mm_or_ps (below, above);
         const auto limited = _mm_or_ps (_mm_and_ps (below, lowest), _mm_and_ps (above, highest));
-        _mm_storeu_ps (hz4, _mm_or_ps (_mm_andnot_ps (_mm_or_ps (below, above), inside), limited));
+
+        // Four positions all beyond the limits (long stretches of a deep sweep) need no
+        // exponentials.
+        if (_mm_movemask_ps (beyond) == 15)
+        {
+            _mm_storeu_ps (hz4, limited);
+            return;
+        }
+
+        const auto inside = cutoffExpFour (_mm_add_ps (logMin, _mm_mul_ps (span, p)));
+        _mm_storeu_ps (hz4, _mm_or_ps (_mm_andnot_ps (beyond, inside), limited));
     };
 
     int i = 0;

@@ -105,11 +105,25 @@ public:
 
         /** For a steady run (isSteady()): the phase next() would read its value at, then
             the step next() takes; triangleValues() gives the values later, several at once. */
+        template <bool inCycle = false>
         double nextPhase() noexcept
         {
             const double p = phase;
-            advancePhase (phase, increment, started);
+
+            if constexpr (inCycle)
+                phase += increment;
+            else
+                advancePhase (phase, increment, started);
+
             return p;
+        }
+
+        /** For a steady run: whether the next n steps all stay below 2 pi (none wraps), with
+            room to spare for the rounding of n additions; nextPhase<true>() may then leave
+            out the wrap. */
+        bool staysInCycle (int n) const noexcept
+        {
+            return phase >= 0.0 && increment >= 0.0 && phase + (double) n * increment + 1.0e-9 < twoPi;
         }
 
         /** The amount a steady run scales its values by. */

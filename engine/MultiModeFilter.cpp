@@ -445,10 +445,13 @@ bool MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
     const float inverseLength = 1.0f / (float) length;
     float current = cutoff.current, target = cutoff.target, step = cutoff.step;
     int countdown = cutoff.countdown;
-    int movedFrames = 0;
+    int stillFrames = 0;
     float lastMoved = cutoffHz;
 
     const auto lowest = _mm_set_ss (1.0f), highest = _mm_set_ss (maxCutoffHz);
+
+    // Nearly every frame moves: only the others are marked.
+    std::fill (moved, moved + n, true);
 
     auto glide = [&] (int i)
     {
@@ -463,21 +466,20 @@ bool MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
             step = (t - current) * inverseLength;
             current += step;
             countdown = length - 1;
-            moved[i] = true;
+            lastMoved = current;
+        }
+        else if (countdown > 0)
+        {
+            current = countdown == 1 ? target : current + step;
+            --countdown;
+            lastMoved = current;
         }
         else
         {
-            moved[i] = countdown > 0;
-
-            if (countdown > 0)
-            {
-                current = countdown == 1 ? target : current + step;
-                --countdown;
-            }
+            moved[i] = false;
+            ++stillFrames;
         }
 
-        movedFrames += moved[i] ? 1 : 0;
-        lastMoved = moved[i] ? current : lastMoved;
         return current;
     };
 
@@ -493,7 +495,7 @@ bool MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
     {
         const auto first = glide (i);
         const auto second = glide (i + 1);
-        const auto hz = _mm_unpacklo_ps (_mm_set_ss (first), _mm_set_ss (second));
+        const auto hz = _mm_setr_ps (first, second, 0.0f, 0.0f);
         const auto x = _mm_cvtps_pd (_mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (_mm_mul_ps (hz, pi)), inverseRates)));
         _mm_store_pd (arguments + i, x);
         inside = _mm_and_pd (inside, _mm_cmple_pd (x, limit));
@@ -530,7 +532,7 @@ bool MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
         std::fill (dampings + firstMoved, dampings + n, float (r));
     }
 
-    return movedFrames == n && lastInside && _mm_movemask_pd (inside) == 3;
+    return stillFrames == 0 && lastInside && _mm_movemask_pd (inside) == 3;
 }
 
 bool MultiModeFilter::cutoffTargetsRepeat (const float* cutoffTargets, int n) const noexcept

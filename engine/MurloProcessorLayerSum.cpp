@@ -67,21 +67,47 @@ void keepFinite (float* values, int n) noexcept
             values[i] = 0.0f;
 }
 
-// The selector positions limited to 0..1 in double, as std::clamp limits them (a NaN stays).
-void limitPositions (const float* positions, double* xs, int n) noexcept
+// The lowest and highest of some limited positions, and whether any is NaN.
+struct PositionSpan
+{
+    double low, high;
+    bool unordered;
+};
+
+// The selector positions limited to 0..1 in double, as std::clamp limits them (a NaN stays),
+// and their span, which the sweep range is worked out from.
+PositionSpan limitPositions (const float* positions, double* xs, int n) noexcept
 {
     const auto zero = _mm_setzero_pd();
     const auto one = _mm_set1_pd (1.0);
+    auto lows = _mm_set1_pd (std::clamp ((double) positions[0], 0.0, 1.0)), highs = lows;
+    auto unordered = _mm_cmpunord_pd (lows, lows);
     int i = 0;
+
+    auto take = [&] (__m128d x)
+    {
+        lows = _mm_min_pd (lows, x);
+        highs = _mm_max_pd (highs, x);
+        unordered = _mm_or_pd (unordered, _mm_cmpunord_pd (x, x));
+    };
 
     for (; i + 2 <= n; i += 2)
     {
         const auto p = _mm_cvtps_pd (_mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (positions + i)));
-        _mm_storeu_pd (xs + i, _mm_min_pd (one, _mm_max_pd (zero, p)));
+        const auto x = _mm_min_pd (one, _mm_max_pd (zero, p));
+        _mm_storeu_pd (xs + i, x);
+        take (x);
     }
 
     for (; i < n; ++i)
+    {
         xs[i] = std::clamp ((double) positions[i], 0.0, 1.0);
+        take (_mm_set1_pd (xs[i]));
+    }
+
+    return { std::min (_mm_cvtsd_f64 (lows), _mm_cvtsd_f64 (_mm_unpackhi_pd (lows, lows))),
+             std::max (_mm_cvtsd_f64 (highs), _mm_cvtsd_f64 (_mm_unpackhi_pd (highs, highs))),
+             _mm_movemask_pd (unordered) != 0 };
 }
 
 // weights = crossfade x level x level x switch, four at a time; whether any is not zero.
@@ -353,6 +379,10 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
         }
     }
 
+    // A chunk's "Trip" positions may have been worked out beside the previous chunk's sweep
+    // (see below). They go straight into modulation, where the filter reads them.
+    bool positionsAhead = false;
+
     for (int start = 0; start < numSamples; start += chunkSize)
     {
         const auto n = std::min (chunkSize, numSamples - start);
@@ -361,9 +391,12 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
 
         if (tripOn)
         {
-            float positions[chunkSize];
-            nextTripPositions (tripLfo, fuzzLfo, fuzzRateLfo, positions, n);
-            std::copy (positions, positions + n, modulation + start);
+            const auto* positions = modulation + start;
+
+            if (! positionsAhead)
+                nextTripPositions (tripLfo, fuzzLfo, fuzzRateLfo, modulation + start, n);
+
+            positionsAhead = false;
 
             if (! sweepLocally)
             {
@@ -381,12 +414,13 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
             else
             {
                 double xs[chunkSize];
-                limitPositions (positions, xs, n);
+                const auto span = limitPositions (positions, xs, n);
 
                 // The sweep gives shares to the two neighbours around each position, so over a
                 // chunk only the few layers around the positions it spans (and any still
                 // ramping) move; every other one holds its gain and is weighted once.
-                const auto range = listed > 0 ? sweepRangeFor (xs, n, listed, enabledLayers, edges, sweptGains)
+                const auto range = listed > 0 ? sweepRangeBetween (span.low, span.high, span.unordered, listed,
+                                                                   enabledLayers, edges, sweptGains)
                                               : SweepRange {};
                 bool swept[numLayers] = {};
 
@@ -416,8 +450,27 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                     // moves is only ramping on (the law sets it to the 0 it holds).
                     const auto lowerLayer = (size_t) enabledLayers[(size_t) range.first];
                     const auto upperLayer = (size_t) enabledLayers[(size_t) range.last];
-                    sweepOneSegment (xs, n, listed, enabledLayers, edges, sweptGains, range.last,
-                                     crossfadeGains[lowerLayer], crossfadeGains[upperLayer]);
+                    // The two ramps' chains set the pace of their loop, and so do the "Trip"
+                    // oscillators' of theirs: the next chunk's positions, which nothing here
+                    // depends on, are worked out in the sweep's loop, where the chains overlap.
+                    const auto nextCount = std::min (chunkSize, numSamples - start - chunkSize);
+
+                    auto besideNextPositions = [&] (int count, auto&& step)
+                    {
+                        nextTripPositionsBeside (tripLfo, fuzzLfo, fuzzRateLfo, modulation + start + chunkSize, nextCount, step);
+
+                        for (int j = nextCount; j < count; ++j)
+                            step (j);
+
+                        positionsAhead = true;
+                    };
+
+                    if (nextCount > 0)
+                        sweepOneSegment (xs, n, listed, enabledLayers, edges, sweptGains, range.last,
+                                         crossfadeGains[lowerLayer], crossfadeGains[upperLayer], besideNextPositions);
+                    else
+                        sweepOneSegment (xs, n, listed, enabledLayers, edges, sweptGains, range.last,
+                                         crossfadeGains[lowerLayer], crossfadeGains[upperLayer]);
 
                     for (int m = 0; m < numMoving; ++m)
                     {

@@ -128,6 +128,12 @@ struct SweepRange
     bool oneSegment = false;
 };
 
+template <typename Ramp>
+SweepRange sweepRangeBetween (double low, double high, bool unordered, int count,
+                              const std::array<int, numLayers>& enabledLayers,
+                              const SweepEdges& edges,
+                              const std::array<Ramp, numLayers>& layerGains) noexcept;
+
 /** For the sweeps at positions xs[0..n-1] (each already limited to 0..1) over count enabled
     layers: the smallest run of list entries holding every layer the law gives a share (the
     two sides of each position's segment, the last layer at the top) and every layer whose
@@ -167,20 +173,39 @@ SweepRange sweepRangeFor (const double* xs, int n, int count,
 
     const auto low = std::min (_mm_cvtsd_f64 (lows), _mm_cvtsd_f64 (_mm_unpackhi_pd (lows, lows)));
     const auto high = std::max (_mm_cvtsd_f64 (highs), _mm_cvtsd_f64 (_mm_unpackhi_pd (highs, highs)));
-    const auto unordered = _mm_movemask_pd (unorderedMask) != 0;
+    return sweepRangeBetween (low, high, _mm_movemask_pd (unorderedMask) != 0, count, enabledLayers, edges, layerGains);
+}
+
+/** sweepRangeFor from what it reads of the positions: the lowest and highest, and whether
+    any is NaN (then low and high do not matter), for a caller that found them already. */
+template <typename Ramp>
+SweepRange sweepRangeBetween (double low, double high, bool unordered, int count,
+                              const std::array<int, numLayers>& enabledLayers,
+                              const SweepEdges& edges,
+                              const std::array<Ramp, numLayers>& layerGains) noexcept
+{
+    SweepRange range;
+
+    if (count < 1)
+        return range;
 
     if (unordered || count == 1)
         return { 0, count - 1, false };
 
     // The segment k with at[k-1] <= x < at[k] shares between entries k-1 and k; a position
-    // in none of them is at the top, where the last entry plays alone.
+    // in none of them is at the top, where the last entry plays alone. x x (count - 1)
+    // lands on k - 1 or a neighbour (x lies in 0..1): the edges decide.
     auto segmentOf = [&] (double x)
     {
-        for (int k = 1; k < count; ++k)
-            if (edges.at[(size_t) (k - 1)] <= x && x < edges.at[(size_t) k])
-                return k;
+        auto k = (int) (x * (double) (count - 1)) + 1;
+        k = k < 1 ? 1 : (k > count - 1 ? count - 1 : k);
 
-        return 0;
+        if (k > 1 && x < edges.at[(size_t) (k - 1)])
+            --k;
+        else if (k < count - 1 && ! (x < edges.at[(size_t) k]))
+            ++k;
+
+        return edges.at[(size_t) (k - 1)] <= x && x < edges.at[(size_t) k] ? k : 0;
     };
 
     const auto lowSegment = segmentOf (low);
@@ -278,12 +303,15 @@ void sweepEnabledLayersWithin (double x, int count,
     every sample restarts both (the lower one, set to 0 first when zeroFirst, restarts
     unless its target and share are both 0; otherwise each restarts when its target
     changes); only then sweeps, and returns true. Leaves everything untouched and returns
-    false when some sample does not restart a ramp, or for more than 64 samples. */
-inline bool sweepRestartingEverySample (const double* xs, int n, double edge, double scale, bool zeroFirst,
-                                        float perSampleA, float perSampleB,
-                                        float& currentA, float& targetA, float& stepA,
-                                        float& currentB, float& targetB, float& stepB,
-                                        float* lower, float* upper) noexcept
+    false when some sample does not restart a ramp, or for more than 64 samples.
+    The sweep runs in host (n, step), which calls step (j) once for each j of 0..n-1 in
+    order: in a loop of its own or beside other work (see sweepOneSegment). */
+template <typename Host>
+bool sweepRestartingEverySample (const double* xs, int n, double edge, double scale, bool zeroFirst,
+                                 float perSampleA, float perSampleB,
+                                 float& currentA, float& targetA, float& stepA,
+                                 float& currentB, float& targetB, float& stepB,
+                                 float* lower, float* upper, Host&& host) noexcept
 {
     constexpr int most = 64;
 
@@ -336,7 +364,7 @@ inline bool sweepRestartingEverySample (const double* xs, int n, double edge, do
 
     float a = currentA, b = currentB, sa = stepA, sb = stepB;
 
-    for (int j = 0; j < n; ++j)
+    host (n, [&] (int j)
     {
         sa = (shares[j + 1] - a) * perSampleA;
         a = a + sa;
@@ -344,12 +372,33 @@ inline bool sweepRestartingEverySample (const double* xs, int n, double edge, do
         sb = (fs[j + 1] - b) * perSampleB;
         b = b + sb;
         upper[j] = b;
-    }
+    });
 
     currentA = a; currentB = b; stepA = sa; stepB = sb;
     targetA = shares[n];
     targetB = fs[n];
     return true;
+}
+
+/** A host for the sweeps that runs them in a loop of their own. */
+struct OwnLoop
+{
+    template <typename Step>
+    void operator() (int n, Step&& step) const noexcept
+    {
+        for (int j = 0; j < n; ++j)
+            step (j);
+    }
+};
+
+inline bool sweepRestartingEverySample (const double* xs, int n, double edge, double scale, bool zeroFirst,
+                                        float perSampleA, float perSampleB,
+                                        float& currentA, float& targetA, float& stepA,
+                                        float& currentB, float& targetB, float& stepB,
+                                        float* lower, float* upper) noexcept
+{
+    return sweepRestartingEverySample (xs, n, edge, scale, zeroFirst, perSampleA, perSampleB, currentA, targetA, stepA,
+                                       currentB, targetB, stepB, lower, upper, OwnLoop());
 }
 
 /** The sweeps at xs[0..n-1] when they all fall inside one segment above 0: every position
@@ -358,13 +407,15 @@ inline bool sweepRestartingEverySample (const double* xs, int n, double edge, do
     sets those two (the others are set to the 0 they hold), so the chunk is swept with the
     two ramps alone: the same targets in the same order (the lower one first set to 0 and
     then to its share, restarting its ramp, when the segment is not the first), each ramp
-    advanced after each sweep, its values written to lower and upper. */
-template <typename Ramp>
+    advanced after each sweep, its values written to lower and upper.
+    When every sample restarts both ramps (see sweepRestartingEverySample) the sweeps run in
+    host, which may run other work in the same loop; otherwise in the function's own loop. */
+template <typename Ramp, typename Host = OwnLoop>
 void sweepOneSegment (const double* xs, int n, int count,
                       const std::array<int, numLayers>& enabledLayers,
                       const SweepEdges& edges,
                       std::array<Ramp, numLayers>& layerGains,
-                      int segment, float* lower, float* upper) noexcept
+                      int segment, float* lower, float* upper, Host&& host = {}) noexcept
 {
     auto& below = layerGains[(size_t) enabledLayers[(size_t) (segment - 1)]];
     auto& above = layerGains[(size_t) enabledLayers[(size_t) segment]];
@@ -389,7 +440,7 @@ void sweepOneSegment (const double* xs, int n, int count,
         // Mostly the position moves every sample, so both ramps restart at every sample:
         // then each only steps towards its share, and the loop is just those two chains.
         if (sweepRestartingEverySample (xs, n, edge, scale, segment > 1, perSampleA, perSampleB,
-                                        currentA, targetA, stepA, currentB, targetB, stepB, lower, upper))
+                                        currentA, targetA, stepA, currentB, targetB, stepB, lower, upper, host))
         {
             a.current = currentA; a.target = targetA; a.step = stepA; a.countdown = lengthA - 1;
             b.current = currentB; b.target = targetB; b.step = stepB; b.countdown = lengthB - 1;

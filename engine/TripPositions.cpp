@@ -5,16 +5,12 @@
 
 namespace murlo
 {
-namespace
+namespace detail
 {
-constexpr int chunk = 64;
-
-// The positions of a steady run (neither the fuzz amount nor the "Trip" frequency and amount
-// move) from the phases the "Trip" oscillator read and the fuzz smoother's levels: what the
-// per-sample loop computed after its recurrences, four samples at a time and bit for bit.
-// Left out of that loop, its recurrences have fewer instructions to wait behind.
-void positionsOf (const orrin::Lfo::TriangleRun& tripRun, const double* phases, float fuzzAmount,
-                  const double* levels, float* positions, int n) noexcept
+// What the per-sample loop computed after its recurrences, four samples at a time and bit
+// for bit. Left out of that loop, its recurrences have fewer instructions to wait behind.
+void tripPositionsOf (const orrin::Lfo::TriangleRun& tripRun, const double* phases, float fuzzAmount,
+                      const double* levels, float* positions, int n) noexcept
 {
     const auto tripAmount = tripRun.getSteadyAmount();
     const auto tripScale = _mm_set1_ps (tripAmount), fuzzScale = _mm_set1_ps (fuzzAmount);
@@ -32,11 +28,23 @@ void positionsOf (const orrin::Lfo::TriangleRun& tripRun, const double* phases, 
     for (; i < n; ++i)
         positions[i] = 0.5f * (tripAmount * tripRun.valueAt (phases[i])) + 0.5f + (float) levels[i] * fuzzAmount;
 }
-} // namespace
+
+void rampingTripPositions (orrin::Lfo::TriangleRun& tripRun, orrin::WavetableLfo::BipolarSineRun& fuzzRun,
+                           orrin::WavetableLfo::BipolarRandomRun& rateRun, float* positions, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const float fuzzValue = fuzzRun.next (2.0f * rateRun.next() + 3.0f);
+        positions[i] = 0.5f * tripRun.next() + 0.5f + fuzzValue;
+    }
+}
+} // namespace detail
 
 void nextTripPositions (orrin::Lfo& trip, orrin::WavetableLfo& fuzz, orrin::WavetableLfo& fuzzRate,
                         float* positions, int n) noexcept
 {
+    constexpr int chunk = 64;
+
     if (trip.getWaveform() != orrin::Lfo::triangle)
     {
         // The sample-and-hold draws from its own generator: one oscillator after the other.
@@ -61,95 +69,9 @@ void nextTripPositions (orrin::Lfo& trip, orrin::WavetableLfo& fuzz, orrin::Wave
         return;
     }
 
-    // The steady loops below keep a chunk's phases and levels on the stack.
-    if (n > chunk)
-    {
-        for (int start = 0; start < n; start += chunk)
-            nextTripPositions (trip, fuzz, fuzzRate, positions + start, std::min (chunk, n - start));
-
-        return;
-    }
-
-    double phases[chunk], levels[chunk];
-    orrin::WavetableLfo::BipolarRandomRun rateRun (fuzzRate);
-
-    if (float heldRate, heldUntil; rateRun.holds (heldRate, heldUntil))
-    {
-        // Mostly the fuzz rate holds still: its oscillator only moves its position, and
-        // the fuzz takes one rate. Whether the position stayed in its half is known at the
-        // end (it only grows); if it left (once in a half cycle), the oscillators have not
-        // been touched yet and the loop below takes the run again.
-        orrin::WavetableLfo::BipolarSineRun fuzzRun (fuzz);
-        orrin::Lfo::TriangleRun tripRun (trip);
-        const float rate = 2.0f * heldRate + 3.0f;
-        const float step = rateRun.getStep();
-        float position = rateRun.getPosition(), last = position;
-        const auto steady = fuzzRun.isSteady() && tripRun.isSteady();
-
-        // Mostly the amounts and the "Trip" frequency stand still too: the loop then only
-        // runs the recurrences and leaves the values to positionsOf().
-        if (steady)
-        {
-            fuzzRun.setRate (rate);
-
-            for (int i = 0; i < n; ++i)
-            {
-                last = position;
-                position += step;
-                levels[i] = fuzzRun.nextLevel();
-                phases[i] = tripRun.nextPhase();
-            }
-        }
-        else
-        {
-            for (int i = 0; i < n; ++i)
-            {
-                last = position;
-                position += step;
-                const float fuzzValue = fuzzRun.next (rate);
-                positions[i] = 0.5f * tripRun.next() + 0.5f + fuzzValue;
-            }
-        }
-
-        if (last < heldUntil)
-        {
-            if (steady)
-                positionsOf (tripRun, phases, fuzzRun.getSteadyAmount(), levels, positions, n);
-
-            rateRun.skipHeldTo (position);
-            rateRun.finish();
-            fuzzRun.finish();
-            tripRun.finish();
-            return;
-        }
-    }
-
-    orrin::WavetableLfo::BipolarSineRun fuzzRun (fuzz);
-    orrin::Lfo::TriangleRun tripRun (trip);
-
-    if (fuzzRun.isSteady() && tripRun.isSteady())
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            fuzzRun.setRate (2.0f * rateRun.next() + 3.0f);
-            levels[i] = fuzzRun.nextLevel();
-            phases[i] = tripRun.nextPhase();
-        }
-
-        positionsOf (tripRun, phases, fuzzRun.getSteadyAmount(), levels, positions, n);
-    }
-    else
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            const float fuzzValue = fuzzRun.next (2.0f * rateRun.next() + 3.0f);
-            positions[i] = 0.5f * tripRun.next() + 0.5f + fuzzValue;
-        }
-    }
-
-    rateRun.finish();
-    fuzzRun.finish();
-    tripRun.finish();
+    // The steady loops keep a chunk's phases and levels on the stack.
+    for (int start = 0; start < n; start += chunk)
+        nextTripPositionsBeside (trip, fuzz, fuzzRate, positions + start, std::min (chunk, n - start), [] (int) {});
 }
 
 } // namespace murlo

@@ -213,9 +213,19 @@ public:
             }
         }
 
+        /** Whether the next n positions, the rate held, all lie inside the table (none needs
+            the wrap): the position and step are not negative, and the position n steps on
+            stays clear of the end by more than the rounding of n additions can make up. */
+        bool staysInTable (int n) const noexcept
+        {
+            return position >= 0.0f && step >= 0.0f && (double) position + (double) n * (double) step + 0.01 < (double) length;
+        }
+
+        template <bool inTable = false>
         double nextLevel() noexcept
         {
-            wrapPosition ([] {});
+            if constexpr (! inTable)
+                wrapPosition ([] {});
 
             const int index = (int) position;
             const float frac = position - (float) index;

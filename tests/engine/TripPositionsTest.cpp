@@ -96,6 +96,49 @@ TEST_P (TripPositions, MatchTheOscillatorsOneSampleAtATime)
     }
 }
 
+// With other work in the loop: the same positions and states, and the other work done once
+// for every sample, in order, whichever way the chunk is taken (held or moving fuzz rate,
+// steady or ramping amounts, wraps inside the chunk or not).
+TEST_P (TripPositions, TakeOtherWorkOncePerSampleBesideTheSameValues)
+{
+    auto oneByOne = std::make_unique<TripOscillators> (GetParam().waveform, GetParam().fuzzRateHz);
+    auto together = std::make_unique<TripOscillators> (GetParam().waveform, GetParam().fuzzRateHz);
+    const int sizes[] = { 64, 1, 7, 33, 64, 5, 64, 3 };
+    int n = 0;
+
+    for (int round = 0; n < 3 * 44100; ++round)
+    {
+        const auto size = sizes[round % 8];
+
+        if (round == 60 || round == 500)
+        {
+            for (auto* o : { oneByOne.get(), together.get() })
+            {
+                o->fuzz.setAmount (round == 60 ? 0.05f : 0.3f);
+                o->trip.setFrequency (round == 60 ? 11.0 : 0.4);
+            }
+        }
+
+        std::vector<float> positions ((size_t) size);
+        std::vector<int> visits;
+        murlo::nextTripPositionsBeside (together->trip, together->fuzz, together->fuzzRate, positions.data(), size,
+                                        [&] (int i) { visits.push_back (i); });
+
+        ASSERT_EQ ((int) visits.size(), size) << "round " << round;
+
+        for (int i = 0; i < size; ++i)
+        {
+            ASSERT_EQ (visits[(size_t) i], i) << "round " << round;
+            ASSERT_EQ (positions[(size_t) i], oneByOne->nextPosition()) << "sample " << n + i;
+        }
+
+        n += size;
+        ASSERT_EQ (together->fuzzRate.getPhase(), oneByOne->fuzzRate.getPhase()) << n;
+        ASSERT_EQ (together->fuzz.getPhase(), oneByOne->fuzz.getPhase()) << n;
+        ASSERT_EQ (together->trip.getPhase(), oneByOne->trip.getPhase()) << n;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Waveforms, TripPositions, ::testing::Values (
     TripCase { "TriangleSlowFuzzRate", Lfo::triangle, 2.2f },
     TripCase { "TriangleFastFuzzRate", Lfo::triangle, 300.0f },
