@@ -108,7 +108,8 @@ void ModulatedDelay::readChunkAfterPushing (float* l, float* r, const float* del
     }
 
     // The copies of the first three slots after the end follow them.
-    std::copy (frames.begin(), frames.begin() + 6, frames.begin() + 2 * ringSize);
+    _mm_storeu_ps (frames.data() + 2 * ringSize, _mm_load_ps (frames.data()));
+    _mm_storel_pi ((__m64*) (frames.data() + 2 * ringSize + 4), _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (frames.data() + 4)));
 
     // Every read's slot and fraction, four at a time, as readPoint() computes them.
     alignas (16) int slots[chunkSize];

@@ -91,7 +91,9 @@ private:
     static constexpr int chunkSize = 64;
 
     // The delays of n samples at a steady, wet mix (nextDelay for each, without the mix).
-    void sweepChunk (float* delays, int n) noexcept;
+    // (These two, and nothing else, run once per chunk of processBlock(): inlined there, the
+    // chunk's set-up is shared instead of repeated behind two calls.)
+    forcedinline void sweepChunk (float* delays, int n) noexcept;
 
     // The delays (and lastLfo, and the longest of them in longestDelay) for n samples' sine
     // phases and depths.
@@ -106,7 +108,7 @@ private:
     // A chunk's audio at its delays: read and push frame by frame, or (when no read can reach
     // the chunk's own frames in the ring) push all first and read two frames at a time.
     void readChunkInTurn (float* l, float* r, const float* delays, int n) noexcept;
-    void readChunkAfterPushing (float* l, float* r, const float* delays, int n, float level) noexcept;
+    forcedinline void readChunkAfterPushing (float* l, float* r, const float* delays, int n, float level) noexcept;
 
     // x * level * level over a chunk the level was not applied in.
     static void scaleChunk (float* l, float* r, int n, float level) noexcept

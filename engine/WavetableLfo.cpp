@@ -95,23 +95,28 @@ bool WavetableLfo::nextSteadyUnipolarRandomValue (float& value, int n) noexcept
 
 bool WavetableLfo::nextSteadyUnipolarRandomValue (float& value, int n, ExactRuns& runs) noexcept
 {
-    if (amount.isRamping() || n <= 0)
+    // RandomRun's look at the held smoother, from the fields themselves: the half the
+    // position is in gives the level the smoother must sit at.
+    const float position = phase;
+
+    if (amount.isRamping() || n <= 0 || ! (position >= 0.0f && position < tableLength))
         return false;
 
-    RandomRun run (*this);
-    const auto end = run.heldUntil();
+    const bool first = position < tableLength * 0.5f;
+    const double input = (double) randomTable[first ? 0 : tableSize / 2] * smootherInput;
 
-    if (! (end > 0.0f))
+    if (smoothed * smootherPole + input != smoothed)
         return false;
 
     // Nearly always one exact run takes all n, its last start still inside the half: the
     // additions land where advanceWhileBelow() would take them.
+    const float end = first ? tableLength * 0.5f : tableLength;
     double jump = 0.0;
 
-    if (runs.whole (run.position, run.step, n, jump) && (double) run.position + (n - 1) * jump < (double) end)
+    if (runs.whole (position, increment, n, jump) && (double) position + (n - 1) * jump < (double) end)
     {
-        phase = (float) ((double) run.position + n * jump);
-        value = ((float) run.level + 1.0f) * 0.5f * amount.getTarget();
+        phase = (float) ((double) position + n * jump);
+        value = ((float) smoothed + 1.0f) * 0.5f * amount.getTarget();
         return true;
     }
 
