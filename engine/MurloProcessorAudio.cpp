@@ -52,6 +52,8 @@ void MurloProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     for (auto& stage : filterStages)
         stage.prepare (sampleRate);
 
+    filterStagesInStep = false;
+
     // Preparing a layer lands its gain on the target at once, so set the target first.
     const auto layerGain = parameterIsOn (murlo::param::bypass) ? 1.0f : 0.0f;
     for (auto& layer : layers)

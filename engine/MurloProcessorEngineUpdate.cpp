@@ -97,6 +97,7 @@ void MurloProcessor::updateEngineFromParameters()
             stage.setType (output);
 
     fourPole = (typeIndex % 2) != 0;
+    filterStagesInStep = false;   // the targets below may reach the stages apart
 
     if (! tripOn || parameterNormalised (param::tripCutoff) == 0.5f)
         for (auto& stage : filterStages)

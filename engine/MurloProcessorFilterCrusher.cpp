@@ -97,6 +97,10 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
     auto& second = filterStages[1];
     constexpr int leftChannel = 0, rightChannel = 1;
 
+    // Only the shared path below leaves the stages in step.
+    const auto stagesWereInStep = filterStagesInStep;
+    filterStagesInStep = false;
+
     const auto modulated = parameterIsOn (param::tripEnable)
                         && parameterIsOn (param::filterEnable)
                         && ! (blockNormalised (param::tripCutoff) == 0.5f
@@ -113,7 +117,9 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
         // Both stages get every target below, so when their controls match now they compute
         // the same coefficients all block: the second borrows the first's (one tangent per
         // frame instead of two) and takes its ramps over at the end.
-        const auto shared = fourPole && second.controlsMatch (first);
+        // Stages left in step by the last block still are (see filterStagesInStep).
+        jassert (! stagesWereInStep || second.controlsMatch (first));
+        const auto shared = fourPole && (stagesWereInStep || second.controlsMatch (first));
         const auto ownSecond = fourPole && ! shared;
 
         // Per chunk, first each frame's targets and the coefficients they give, then the
@@ -256,7 +262,10 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
         }
 
         if (shared)
+        {
             second.copyControlsFrom (first);
+            filterStagesInStep = true;
+        }
 
         return;
     }

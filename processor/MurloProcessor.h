@@ -253,6 +253,10 @@ public:
     orrin::SimpleCrusher crusher;
     std::array<orrin::MultiModeFilter, 2> filterStages;
     bool fourPole = false;
+    // The second filter stage's controls are a copy of the first's, taken at the end of the
+    // last block, and nothing has moved either since (processFilter, the engine update and
+    // prepare clear it): the next block may share the first stage's coefficients unasked.
+    bool filterStagesInStep = false;
     orrin::Lfo tripLfo;
     orrin::WavetableLfo fuzzLfo, fuzzRateLfo;
     juce::AudioBuffer<float> modulationBuffer;

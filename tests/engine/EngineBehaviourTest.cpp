@@ -4,6 +4,7 @@
 #include "engine/EngineParameters.h"
 #include "engine/MidiMapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -347,6 +348,41 @@ TEST (EngineOutput, MonoOutputIsTheLeftChannelOfTheStereoRender)
     }
 
     EXPECT_GT (peak (mono.render (0.1)), 0.01);
+}
+
+// A host may hand over a block still holding anything (its last output, garbage): every
+// sample that comes back is the engine's own, at every block length and shape of render.
+TEST (EngineOutput, WhatTheBlockHeldNeverShowsInTheOutput)
+{
+    EngineRig dirty, clean;
+    const float junk[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1.0e30f, -0.5f };
+    juce::MidiBuffer midi;
+    float loudest = 0.0f;
+
+    for (const int n : { 256, 31, 1, 600, 64, 256 })
+    {
+        for (int block = 0; block < 12; ++block)
+        {
+            juce::AudioBuffer<float> held (2, n), cleared (2, n);
+            cleared.clear();
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < n; ++i)
+                    held.setSample (c, i, junk[(size_t) (i + c + block) % 4]);
+
+            dirty.processor->processBlock (held, midi);
+            clean.processor->processBlock (cleared, midi);
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < n; ++i)
+                {
+                    ASSERT_EQ (held.getSample (c, i), cleared.getSample (c, i)) << "length " << n << " channel " << c << " sample " << i;
+                    loudest = std::max (loudest, std::abs (cleared.getSample (c, i)));
+                }
+        }
+    }
+
+    EXPECT_GT (loudest, 0.01f);
 }
 
 TEST (EngineOutput, BlocksLongerThanPreparedAreRenderedWhole)
