@@ -250,7 +250,7 @@ void MurloProcessor::renderOutput (juce::AudioBuffer<float>& buffer, int numSamp
         return;
 
     // The usual stereo block, no longer than prepared, is its own piece.
-    if (channels == 2 && buffer.getNumChannels() == 2 && numSamples <= blockSize && numSamples == buffer.getNumSamples())
+    if (rendersInOnePiece (buffer, numSamples))
     {
         renderStereo (buffer, numSamples);
         return;
@@ -280,12 +280,15 @@ void MurloProcessor::renderOutput (juce::AudioBuffer<float>& buffer, int numSamp
 void MurloProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const auto numSamples = buffer.getNumSamples();
+    const auto prepared = modulationBuffer.getNumSamples() > 0;
 
-    if (numSamples > 0 && ! buffer.hasBeenCleared())
+    // The usual stereo block is written whole by the render below (the layers' sum is
+    // stored, not added), so only other shapes need clearing first.
+    if (numSamples > 0 && ! buffer.hasBeenCleared() && ! (prepared && rendersInOnePiece (buffer, numSamples)))
         buffer.clear();
 
     // Hosts prepare before they process; until then there is nothing to render with.
-    if (modulationBuffer.getNumSamples() == 0)
+    if (! prepared)
     {
         midi.clear();
         return;

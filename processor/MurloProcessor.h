@@ -365,7 +365,17 @@ private:
     TripSyncInputs lastTripSyncInputs;
 
     void renderOutput (juce::AudioBuffer<float>& buffer, int numSamples);
-    /** Returns false when it knows every sample it wrote is +0 (no layer was heard). */
+
+    /** Whether renderOutput takes the usual stereo path, which writes every sample of both
+        channels (and the buffer has no others). */
+    bool rendersInOnePiece (const juce::AudioBuffer<float>& buffer, int numSamples) const noexcept
+    {
+        return getTotalNumOutputChannels() == 2 && buffer.getNumChannels() == 2 && numSamples <= blockSize
+            && numSamples == buffer.getNumSamples();
+    }
+
+    /** Writes every sample of left and right (the sum is stored, not added). Returns false
+        when it knows every sample it wrote is +0 (no layer was heard). */
     bool sumLayers (float* left, float* right, float* modulation, int numSamples);
     bool planSettledLayers() noexcept;
     bool sumSettledLayers (float* left, float* right, int numSamples);
