@@ -169,7 +169,8 @@ private:
     }
 
     /** The 4-point cubic at a read point, both channels at once: lanes 0 and 1 hold left and
-        right (2 and 3 the next frame's points when readTwo() packs two frames). */
+        right. The chunk's reads go through cubic() two frames at a time, the second frame
+        in lanes 2 and 3, with the very same arithmetic. */
     __m128 readFrame (ReadPoint p) const noexcept
     {
         const float* at = frames.data() + 2 * p.index;
