@@ -67,6 +67,39 @@ void keepFinite (float* values, int n) noexcept
             values[i] = 0.0f;
 }
 
+// One layer into a chunk's sum: sum = sum + layer x weight, four at a time, the sum starting
+// from +0 for the first layer, and for the last the sum kept finite as keepFinite() would,
+// in the same pass. No layer can share the sum's memory, so the loops need no run-time checks.
+template <bool firstLayer, bool lastLayer>
+void addWeighted (float* sum, const float* layer, float weight, int n) noexcept
+{
+    const auto weights = _mm_set1_ps (weight);
+    const auto infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
+    const auto magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto from = firstLayer ? _mm_setzero_ps() : _mm_loadu_ps (sum + i);
+        auto x = _mm_add_ps (from, _mm_mul_ps (_mm_loadu_ps (layer + i), weights));
+
+        if constexpr (lastLayer)
+            x = _mm_and_ps (x, _mm_cmplt_ps (_mm_and_ps (x, magnitude), infinity));
+
+        _mm_storeu_ps (sum + i, x);
+    }
+
+    for (; i < n; ++i)
+    {
+        auto x = (firstLayer ? 0.0f : sum[i]) + layer[i] * weight;
+
+        if (lastLayer && ! std::isfinite (x))
+            x = 0.0f;
+
+        sum[i] = x;
+    }
+}
+
 // The lowest and highest of some limited positions, and whether any is NaN.
 struct PositionSpan
 {
@@ -231,31 +264,35 @@ bool MurloProcessor::sumSettledLayers (float* left, float* right, int numSamples
 
         // The sums start from +0, as the general sum's do: the first layer is added to a
         // +0 written in place rather than stored first and read back.
-        for (int a = 0; a < plan.numAudible; ++a)
+        // The last layer's pass also keeps the sums finite.
+        const auto last = plan.numAudible - 1;
+
+        for (int a = 0; a <= last; ++a)
         {
             const auto weight = plan.weights[(size_t) a];
             layers[(size_t) plan.audible[(size_t) a]].renderStereo (layerLeft, layerRight, n);
 
-            if (a == 0)
+            if (a == 0 && a == last)
             {
-                for (int i = 0; i < n; ++i)
-                {
-                    sumLeft[i] = 0.0f + layerLeft[i] * weight;
-                    sumRight[i] = 0.0f + layerRight[i] * weight;
-                }
+                addWeighted<true, true> (sumLeft, layerLeft, weight, n);
+                addWeighted<true, true> (sumRight, layerRight, weight, n);
+            }
+            else if (a == 0)
+            {
+                addWeighted<true, false> (sumLeft, layerLeft, weight, n);
+                addWeighted<true, false> (sumRight, layerRight, weight, n);
+            }
+            else if (a == last)
+            {
+                addWeighted<false, true> (sumLeft, layerLeft, weight, n);
+                addWeighted<false, true> (sumRight, layerRight, weight, n);
             }
             else
             {
-                for (int i = 0; i < n; ++i)
-                {
-                    sumLeft[i] += layerLeft[i] * weight;
-                    sumRight[i] += layerRight[i] * weight;
-                }
+                addWeighted<false, false> (sumLeft, layerLeft, weight, n);
+                addWeighted<false, false> (sumRight, layerRight, weight, n);
             }
         }
-
-        keepFinite (sumLeft, n);
-        keepFinite (sumRight, n);
     }
 
     return true;

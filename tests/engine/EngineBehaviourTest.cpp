@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -498,40 +500,48 @@ TEST (EngineBanks, ForcedReloadRequestsEveryLayerAgain)
 
 TEST (EngineOutput, NonFiniteSamplesInAFileNeverReachTheOutput)
 {
-    EngineRig rig ({ 400.0 });
-    enableOnly (rig, { 0 });
+    // The damaged layer alone, and summed before and after a sound one.
+    struct Case { int damaged; std::vector<int> enabled; };
 
-    // Replace the layer's file with float data holding NaN and infinities, and reload.
-    const auto file = rig.banksFolder.getChildFile ("Sines/layer1.wav");
-    file.deleteFile();
+    for (const auto& c : { Case { 0, { 0 } }, Case { 0, { 0, 1 } }, Case { 1, { 0, 1 } } })
     {
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), rate, 1, 32, {}, 0));
-        juce::AudioBuffer<float> data (1, 4800);
-        for (int i = 0; i < data.getNumSamples(); ++i)
-            data.setSample (0, i, i % 7 == 0 ? std::numeric_limits<float>::quiet_NaN()
-                                  : i % 11 == 0 ? std::numeric_limits<float>::infinity() : 0.25f);
-        writer->writeFromAudioSampleBuffer (data, 0, data.getNumSamples());
+        SCOPED_TRACE ("damaged layer " + std::to_string (c.damaged) + " of " + std::to_string (c.enabled.size()));
+        EngineRig rig ({ 400.0, 600.0 });
+        for (int k = 0; k < murlo::numLayers; ++k)
+            rig.set (P::layerEnableOf (k), std::find (c.enabled.begin(), c.enabled.end(), k) != c.enabled.end() ? 1.0f : 0.0f);
+
+        // Replace the layer's file with float data holding NaN and infinities, and reload.
+        const auto file = rig.banksFolder.getChildFile ("Sines/layer" + juce::String (c.damaged + 1) + ".wav");
+        file.deleteFile();
+        {
+            juce::WavAudioFormat wav;
+            std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), rate, 1, 32, {}, 0));
+            juce::AudioBuffer<float> data (1, 4800);
+            for (int i = 0; i < data.getNumSamples(); ++i)
+                data.setSample (0, i, i % 7 == 0 ? std::numeric_limits<float>::quiet_NaN()
+                                      : i % 11 == 0 ? std::numeric_limits<float>::infinity() : 0.25f);
+            writer->writeFromAudioSampleBuffer (data, 0, data.getNumSamples());
+        }
+
+        rig.processor->forceBankReload = true;
+        rig.processor->parametersChanged = true;
+        rig.process ({}, 1);
+        rig.waitForLoaders();
+
+        bool heard = false;
+        for (int block = 0; block < 100; ++block)
+        {
+            auto& b = rig.process();
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < b.getNumSamples(); ++i)
+                {
+                    ASSERT_TRUE (std::isfinite (b.getSample (ch, i))) << "block " << block;
+                    heard = heard || std::abs (b.getSample (ch, i)) > 0.01f;
+                }
+        }
+
+        EXPECT_TRUE (heard);   // the finite samples still play
     }
-
-    rig.processor->forceBankReload = true;
-    rig.processor->parametersChanged = true;
-    rig.process ({}, 1);
-    rig.waitForLoaders();
-
-    bool heard = false;
-    for (int block = 0; block < 100; ++block)
-    {
-        auto& b = rig.process();
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < b.getNumSamples(); ++i)
-            {
-                ASSERT_TRUE (std::isfinite (b.getSample (ch, i))) << "block " << block;
-                heard = heard || std::abs (b.getSample (ch, i)) > 0.01f;
-            }
-    }
-
-    EXPECT_TRUE (heard);   // the finite samples still play
 }
 
 TEST (EngineGate, RisingEdgeRestartsTheLayersOnlyWhenAsked)
