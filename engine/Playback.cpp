@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+#include <emmintrin.h>
+
 namespace orrin
 {
 namespace
@@ -388,6 +390,58 @@ void Playback::skipHeads (Heads& h, SteadyPlan& plan, const Loop& loop, int numS
     }
 }
 
+namespace
+{
+/** A steady piece's seam fades (start and step) and gain. */
+struct SteadyFades
+{
+    float fadeIn, dfi, fadeOut, dfo, gain;
+};
+
+/** A steady piece's output: each read k weighted by its seam fades and the gain,
+    (read x (fadeIn + k dfi) + (fadeOut + k dfo) x tail) x gain, or read x (fadeIn + k dfi) x gain
+    without a tail, stored in out (and twin). Four at a time, with the same products as one
+    at a time; the outputs never overlap the reads, so the loop needs no run-time checks. */
+template <bool withTail, bool withTwin>
+void weightSteadily (const SteadyFades& f, const float* reads, const float* tails, float* out, float* twin, int m) noexcept
+{
+    const auto fadeIn = _mm_set1_ps (f.fadeIn), dfi = _mm_set1_ps (f.dfi);
+    const auto fadeOut = _mm_set1_ps (f.fadeOut), dfo = _mm_set1_ps (f.dfo), gain = _mm_set1_ps (f.gain);
+    auto ks = _mm_setr_ps (0.0f, 1.0f, 2.0f, 3.0f);   // whole numbers: exact as floats
+    int k = 0;
+
+    for (; k + 4 <= m; k += 4)
+    {
+        auto v = _mm_mul_ps (_mm_loadu_ps (reads + k), _mm_add_ps (fadeIn, _mm_mul_ps (ks, dfi)));
+
+        if constexpr (withTail)
+            v = _mm_add_ps (v, _mm_mul_ps (_mm_add_ps (fadeOut, _mm_mul_ps (ks, dfo)), _mm_loadu_ps (tails + k)));
+
+        v = _mm_mul_ps (v, gain);
+        _mm_storeu_ps (out + k, v);
+
+        if constexpr (withTwin)
+            _mm_storeu_ps (twin + k, v);
+
+        ks = _mm_add_ps (ks, _mm_set1_ps (4.0f));
+    }
+
+    for (; k < m; ++k)
+    {
+        auto v = reads[k] * (f.fadeIn + (float) k * f.dfi);
+
+        if constexpr (withTail)
+            v = v + (f.fadeOut + (float) k * f.dfo) * tails[k];
+
+        v = v * f.gain;
+        out[k] = v;
+
+        if constexpr (withTwin)
+            twin[k] = v;
+    }
+}
+} // namespace
+
 template <int numData>
 void Playback::renderSteadily (Heads& h, SteadyPlan& plan, const float* const* data, const Loop& loop, float g,
                                float* left, float* right, int numSamples) noexcept
@@ -426,36 +480,17 @@ void Playback::renderSteadily (Heads& h, SteadyPlan& plan, const float* const* d
         const auto dfi = plan.dfi, dfo = plan.dfo;
 
         // A mono file's samples go to both outputs in the same pass.
+        constexpr bool mono = numData == 1;
+        const SteadyFades fades { fadeIn, dfi, fadeOut, dfo, g };
+
         for (int c = 0; c < numData; ++c)
         {
             auto* out = c == 0 ? left + done : right + done;
-            auto* twin = right + done;
-            const auto* reads = mainValues[c];
 
             if (plan.tailReads)
-            {
-                const auto* tails = tailValues[c];
-
-                for (int k = 0; k < m; ++k)
-                {
-                    const auto v = (reads[k] * (fadeIn + (float) k * dfi) + (fadeOut + (float) k * dfo) * tails[k]) * g;
-                    out[k] = v;
-
-                    if constexpr (numData == 1)
-                        twin[k] = v;
-                }
-            }
+                weightSteadily<true, mono> (fades, mainValues[c], tailValues[c], out, right + done, m);
             else
-            {
-                for (int k = 0; k < m; ++k)
-                {
-                    const auto v = reads[k] * (fadeIn + (float) k * dfi) * g;
-                    out[k] = v;
-
-                    if constexpr (numData == 1)
-                        twin[k] = v;
-                }
-            }
+                weightSteadily<false, mono> (fades, mainValues[c], nullptr, out, right + done, m);
         }
 
         stepSteadily (h, plan, m);
