@@ -283,10 +283,11 @@ void MurloProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 {
     const auto numSamples = buffer.getNumSamples();
     const auto prepared = modulationBuffer.getNumSamples() > 0;
+    const auto onePiece = prepared && rendersInOnePiece (buffer, numSamples);
 
     // The usual stereo block is written whole by the render below (the layers' sum is
     // stored, not added), so only other shapes need clearing first.
-    if (numSamples > 0 && ! buffer.hasBeenCleared() && ! (prepared && rendersInOnePiece (buffer, numSamples)))
+    if (numSamples > 0 && ! buffer.hasBeenCleared() && ! onePiece)
         buffer.clear();
 
     // Hosts prepare before they process; until then there is nothing to render with.
@@ -326,7 +327,12 @@ void MurloProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         updateEngineFromParameters();
 
     syncTripToHost();
-    renderOutput (buffer, numSamples);
+
+    // Nothing above changes the buffer's shape or the prepared size.
+    if (onePiece)
+        renderStereo (buffer, numSamples);
+    else
+        renderOutput (buffer, numSamples);
 
     midi.clear();
 }
