@@ -3,6 +3,7 @@
 #include "engine/DriftGainFollower.h"
 #include "engine/DriftRandom.h"
 #include "engine/EngineParameters.h"
+#include "engine/NoDenormals.h"
 #include "engine/RampChunk.h"
 #include "engine/RampSkip.h"
 #include "engine/SilenceCheck.h"
@@ -50,7 +51,7 @@ void MurloProcessor::renderStereo (juce::AudioBuffer<float>& buffer, int numSamp
     if (numSamples <= 0 || buffer.getNumChannels() < 2)
         return;
 
-    juce::ScopedNoDenormals noDenormals;
+    murlo::ScopedNoDenormals noDenormals;
 
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getWritePointer (1);
