@@ -564,7 +564,9 @@ bool Playback::renderSegments (float* left, float* right, int numSamples) noexce
 
     while (done < numSamples)
     {
-        driveLoadHandOver();
+        // Only a request on its way (states 1 and 2) gives the hand-over anything to do.
+        if (loadState.load (relaxed) > 0)
+            driveLoadHandOver();
 
         if (! playing.load (relaxed))
         {
