@@ -137,10 +137,19 @@ struct StereoTargetFollower
     template <typename NextTarget>
     void followFrom (NextTarget&& nextTarget, float* gains, int n) noexcept
     {
+        followFrom (nextTarget, gains, n, [] (int) {});
+    }
+
+    /** The same, calling beside (i) at the start of sample i: other work with a chain of its
+        own (the selector's ramps) then runs in this loop, beside the gains' chain. */
+    template <typename NextTarget, typename Beside>
+    void followFrom (NextTarget&& nextTarget, float* gains, int n, Beside&& beside) noexcept
+    {
         if (! bothLong)
         {
             for (int i = 0; i < n; ++i)
             {
+                beside (i);
                 const auto t = nextTarget (i);
                 gains[2 * i] = left.follow (lane (t, 0));
                 gains[2 * i + 1] = right.follow (lane (t, 1));
@@ -151,6 +160,7 @@ struct StereoTargetFollower
 
         for (int i = 0; i < n; ++i)
         {
+            beside (i);
             const auto t = nextTarget (i);
 
             // Neither lane's target the one it has.

@@ -1,5 +1,6 @@
 #include "processor/MurloProcessor.h"
 
+#include "engine/DriftGains.h"
 #include "engine/EngineParameters.h"
 #include "engine/RampChunk.h"
 #include "engine/TripPositions.h"
@@ -502,9 +503,28 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                         positionsAhead = true;
                     };
 
+                    // A block of one chunk has no next chunk to work out: its drift gains,
+                    // whose chain is the longest of the block's, run in the sweep's loop
+                    // instead. Only when the block cannot go silent before the drift runs
+                    // (silence leaves the drift where it is).
+                    auto besideDrift = [&] (int count, auto&& step)
+                    {
+                        if (followDriftGains (driftGainsAhead, count, step))
+                        {
+                            driftGainsAheadCount = count;
+                            return;
+                        }
+
+                        for (int j = 0; j < count; ++j)
+                            step (j);
+                    };
+
                     if (nextCount > 0)
                         sweepOneSegment (xs, n, listed, enabledLayers, edges, sweptGains, range.last,
                                          crossfadeGains[lowerLayer], crossfadeGains[upperLayer], besideNextPositions);
+                    else if (driftBesideSweep && start == 0 && n == numSamples && (double) (silentSamples + numSamples) <= 0.1 * sampleRate)
+                        sweepOneSegment (xs, n, listed, enabledLayers, edges, sweptGains, range.last,
+                                         crossfadeGains[lowerLayer], crossfadeGains[upperLayer], besideDrift);
                     else
                         sweepOneSegment (xs, n, listed, enabledLayers, edges, sweptGains, range.last,
                                          crossfadeGains[lowerLayer], crossfadeGains[upperLayer]);

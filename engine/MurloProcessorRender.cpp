@@ -1,6 +1,6 @@
 #include "processor/MurloProcessor.h"
 
-#include "engine/DriftGainFollower.h"
+#include "engine/DriftGains.h"
 #include "engine/DriftRandom.h"
 #include "engine/EngineParameters.h"
 #include "engine/NoDenormals.h"
@@ -132,6 +132,10 @@ void MurloProcessor::renderSilence (juce::AudioBuffer<float>& buffer, int numSam
     // The drift, the delay's sweep and the filters' and crusher's control ramps wait where
     // they are; they only shape sound, and there is none. The envelope and the output ramps
     // keep time, so a note or a fade lands as it would have.
+    // (A block that can go silent never has its drift worked out ahead: see sumLayers.)
+    jassert (driftGainsAheadCount == 0);
+    driftGainsAheadCount = 0;
+
     for (auto& stage : filterStages)
         stage.reset();
 
@@ -147,39 +151,14 @@ void MurloProcessor::renderSilence (juce::AudioBuffer<float>& buffer, int numSam
 
 namespace
 {
-// A chunk of the drift gains: each sample's targets from two draws of the shared generator,
-// the oscillators' wobble (wobble (k): left and right in lanes 0 and 1) and the amount, then
-// the gains applied. The draws, the wobble and the targets are made inside the followers'
-// loop: their chains then run side by side with the gains' chain instead of one after another.
+// A chunk of the drift gains applied to the sum.
 template <typename Wobble, typename Amount>
 void applyDriftChunk (murlo::InlineRandomPairs& random, murlo::StereoTargetFollower& gains, Amount&& amount,
                       Wobble&& wobble, float* l, float* r, int n) noexcept
 {
     alignas (16) float interleaved[2 * murlo::renderChunkSize];   // left and right
-    const murlo::InlineRandomPairs::Scale scale (_mm_setr_ps (0.0096f, 0.0088f, 0.0f, 0.0f));   // each side's depth
-
-    auto nextTarget = [&] (int k)
-    {
-        const auto draws = random.nextScaledFloatPair (scale);
-        return _mm_sub_ps (_mm_set1_ps (1.0f), _mm_mul_ps (_mm_add_ps (draws, wobble (k)), amount (k)));
-    };
-
-    gains.followFrom (nextTarget, interleaved, n);
-
-    int i = 0;
-
-    for (; i + 4 <= n; i += 4)
-    {
-        const auto first = _mm_load_ps (interleaved + 2 * i), second = _mm_load_ps (interleaved + 2 * i + 4);
-        _mm_storeu_ps (l + i, _mm_mul_ps (_mm_loadu_ps (l + i), _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0))));
-        _mm_storeu_ps (r + i, _mm_mul_ps (_mm_loadu_ps (r + i), _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1))));
-    }
-
-    for (; i < n; ++i)
-    {
-        l[i] *= interleaved[2 * i];
-        r[i] *= interleaved[2 * i + 1];
-    }
+    murlo::followDriftChunk (random, gains, amount, wobble, interleaved, n, [] (int) {});
+    murlo::applyDriftGains (interleaved, l, r, n);
 }
 } // namespace
 
@@ -187,6 +166,23 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
 {
     // The drift gains, the delay, then "Level". The shared generator's draws keep their
     // left-right order; the two oscillators draw from generators of their own.
+    if (driftGainsAheadCount > 0)
+    {
+        // Worked out beside the selector's sweep, for exactly this block.
+        jassert (driftGainsAheadCount == numSamples);
+        murlo::applyDriftGains (driftGainsAhead, left, right, numSamples);
+        driftGainsAheadCount = 0;
+    }
+    else
+    {
+        applyDrift (left, right, numSamples);
+    }
+
+    applyDelayAndLevel (left, right, numSamples);
+}
+
+void MurloProcessor::applyDrift (float* left, float* right, int numSamples)
+{
     murlo::InlineRandomPairs random (driftRandom);
     murlo::TargetFollower gainLeft (driftGainLeft), gainRight (driftGainRight);
     murlo::StereoTargetFollower gains (gainLeft, gainRight);
@@ -238,7 +234,10 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
     gainLeft.writeBack (driftGainLeft);
     gainRight.writeBack (driftGainRight);
     random.writeBack (driftRandom);
+}
 
+void MurloProcessor::applyDelayAndLevel (float* left, float* right, int numSamples)
+{
     // "Level" settled (nearly always): the delay applies it as it writes its output.
     auto& levelRamp = *parameterRamps[(size_t) murlo::param::level];
 
@@ -249,6 +248,7 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
     }
 
     modulatedDelay.processBlock (left, right, numSamples);
+    constexpr int chunk = murlo::renderChunkSize;
     float levels[chunk];
 
     for (int start = 0; start < numSamples; start += chunk)

@@ -16,6 +16,7 @@
 #include "engine/LayerSumPlan.h"
 #include "engine/PlaybackLayers.h"
 #include "engine/SelectorLaw.h"
+#include "engine/RampChunk.h"
 
 #include "toolkit/OrrinLookAndFeel.h"
 #include "toolkit/PluginNotifications.h"
@@ -269,6 +270,11 @@ public:
     double pitchBend = 0.0, lastNote = 0.0;
     std::array<int, murlo::numLayers> selectorKeys { 0, 2, 4, 5, 7, 9, 11, 12 };
     int silentSamples = 0;                        // samples the whole chain has been silent for
+    // A block of one chunk has its drift gains (left and right interleaved) worked out
+    // beside the selector's sweep, whose loop they share; the drift then applies them.
+    alignas (16) float driftGainsAhead[2 * murlo::renderChunkSize] {};
+    int driftGainsAheadCount = 0;
+    bool driftBesideSweep = true;                 // a test turns it off to hear it changes nothing
     murlo::LayerSumPlan layerSumPlan;             // audio thread; see LayerSumPlan
 
     /** "PitchUnit" setting: 0 factor, else semitones. It lives in the parameters' text
@@ -384,6 +390,10 @@ private:
     bool planSettledLayers() noexcept;
     bool sumSettledLayers (float* left, float* right, int numSamples);
     void applyDriftDelayAndLevel (float* left, float* right, int numSamples);
+    void applyDrift (float* left, float* right, int numSamples);
+    void applyDelayAndLevel (float* left, float* right, int numSamples);
+    template <typename Beside>
+    bool followDriftGains (float* interleaved, int numSamples, Beside&& beside);   // engine/DriftGains.h
     void applyOutputStage (float* left, float* right, int numSamples);
     static bool sumIsSilent (const float* left, const float* right, int numSamples) noexcept;
     bool stagesAreSilent() const noexcept;
