@@ -3,6 +3,7 @@
 #include "engine/FilterMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <emmintrin.h>
@@ -665,32 +666,44 @@ void MultiModeFilter::finishTangents (const double* arguments, const bool* moved
     g = gains[n - 1];
 }
 
+template <typename Coefficients>
+bool MultiModeFilter::filterFrameByFrameIfNeeded (MultiModeFilter& first, MultiModeFilter* second, Coefficients&& coefficients,
+                                                  float* left, float* right, int numSamples) noexcept
+{
+    auto glides = [] (const MultiModeFilter& stage) { return stage.type == bandBoost && stage.bandGainRamp.isRamping(); };
+
+    if (! (glides (first) || (second != nullptr && (glides (*second) || second->type != first.type))))
+        return false;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto c = coefficients (i);
+        auto x = first.filterSample (left[i], 0, c[0], c[1]);
+        auto y = first.filterSample (right[i], 1, c[0], c[1]);
+
+        if (second != nullptr)
+        {
+            x = second->filterSample (x, 0, c[2], c[3]);
+            y = second->filterSample (y, 1, c[2], c[3]);
+        }
+
+        left[i] = x;
+        right[i] = y;
+    }
+
+    return true;
+}
+
 void MultiModeFilter::filterRunInSeries (MultiModeFilter& first, const float* gains1, const float* dampings1,
                                          MultiModeFilter* second, const float* gains2, const float* dampings2,
                                          float* left, float* right, int numSamples) noexcept
 {
-    auto glides = [] (const MultiModeFilter& stage) { return stage.type == bandBoost && stage.bandGainRamp.isRamping(); };
+    auto perFrame = [=] (int i) { return std::array<float, 4> { gains1[i], dampings1[i],
+                                                                second != nullptr ? gains2[i] : 0.0f,
+                                                                second != nullptr ? dampings2[i] : 0.0f }; };
 
-    if (glides (first) || (second != nullptr && (glides (*second) || second->type != first.type)))
-    {
-        // The band gain moves per frame with channel 0: frame by frame, as filterSample does.
-        for (int i = 0; i < numSamples; ++i)
-        {
-            auto x = first.filterSample (left[i], 0, gains1[i], dampings1[i]);
-            auto y = first.filterSample (right[i], 1, gains1[i], dampings1[i]);
-
-            if (second != nullptr)
-            {
-                x = second->filterSample (x, 0, gains2[i], dampings2[i]);
-                y = second->filterSample (y, 1, gains2[i], dampings2[i]);
-            }
-
-            left[i] = x;
-            right[i] = y;
-        }
-
+    if (filterFrameByFrameIfNeeded (first, second, perFrame, left, right, numSamples))
         return;
-    }
 
     using K = MultiModeFilterKernels;
 
@@ -711,28 +724,10 @@ void MultiModeFilter::filterFixedInSeries (MultiModeFilter& first, float gain1, 
                                            MultiModeFilter* second, float gain2, float damping2,
                                            float* left, float* right, int numSamples) noexcept
 {
-    auto glides = [] (const MultiModeFilter& stage) { return stage.type == bandBoost && stage.bandGainRamp.isRamping(); };
+    const std::array<float, 4> fixed { gain1, damping1, gain2, damping2 };
 
-    if (glides (first) || (second != nullptr && (glides (*second) || second->type != first.type)))
-    {
-        // The band gain moves per frame with channel 0: frame by frame, as filterSample does.
-        for (int i = 0; i < numSamples; ++i)
-        {
-            auto x = first.filterSample (left[i], 0, gain1, damping1);
-            auto y = first.filterSample (right[i], 1, gain1, damping1);
-
-            if (second != nullptr)
-            {
-                x = second->filterSample (x, 0, gain2, damping2);
-                y = second->filterSample (y, 1, gain2, damping2);
-            }
-
-            left[i] = x;
-            right[i] = y;
-        }
-
+    if (filterFrameByFrameIfNeeded (first, second, [&fixed] (int) { return fixed; }, left, right, numSamples))
         return;
-    }
 
     using K = MultiModeFilterKernels;
 

@@ -175,6 +175,14 @@ public:
     void copyControlsFrom (const MultiModeFilter& other) noexcept;
 
 private:
+    /** Both channels frame by frame through filterSample(), first and then second, when a
+        band gain glides (it moves per frame with channel 0) or the stages differ in type;
+        coefficients (i) gives frame i's { gain1, damping1, gain2, damping2 }. Returns false,
+        having touched nothing, when the kernels can take the run. */
+    template <typename Coefficients>
+    static bool filterFrameByFrameIfNeeded (MultiModeFilter& first, MultiModeFilter* second, Coefficients&& coefficients,
+                                            float* left, float* right, int numSamples) noexcept;
+
     // Advances both ramps one sample and derives q, r and g from them.
     void updateCoefficients() noexcept
     {

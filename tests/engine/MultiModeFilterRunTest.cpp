@@ -174,6 +174,45 @@ TEST_P (FilterKernelOutputs, FixedCoefficientRunsMatchFilterSample)
     }
 }
 
+TEST (MultiModeFilterRun, StagesOfDifferentTypesRunFrameByFrameWithTheirOwnCoefficients)
+{
+    // The kernels need two stages of one type; any other pair goes frame by frame, each
+    // stage and channel with its own gain and damping, per frame or fixed.
+    for (const bool fixed : { false, true })
+    {
+        auto firstRun = stage (MultiModeFilter::lowPass, 900.0f, 0.7f), secondRun = stage (MultiModeFilter::highPass, 300.0f, 0.2f);
+        auto firstFrame = firstRun, secondFrame = secondRun;
+        constexpr int block = 33;
+        std::vector<float> left (block), right (block), g1 (block), r1 (block), g2 (block), r2 (block);
+
+        for (int i = 0; i < block; ++i)
+        {
+            const auto k = (size_t) i;
+            left[k] = input (i, 0);
+            right[k] = input (i, 1);
+            g1[k] = fixed ? 0.2f : 0.05f + 0.01f * (float) i;
+            r1[k] = fixed ? 0.5f : 0.3f + 0.004f * (float) i;
+            g2[k] = fixed ? 0.07f : 1.5f * g1[k];
+            r2[k] = fixed ? 1.1f : 0.9f - r1[k];
+        }
+
+        if (fixed)
+            MultiModeFilter::filterFixedInSeries (firstRun, g1[0], r1[0], &secondRun, g2[0], r2[0], left.data(), right.data(), block);
+        else
+            MultiModeFilter::filterRunInSeries (firstRun, g1.data(), r1.data(), &secondRun, g2.data(), r2.data(),
+                                                left.data(), right.data(), block);
+
+        for (int i = 0; i < block; ++i)
+        {
+            const auto k = (size_t) i;
+            const auto l = secondFrame.filterSample (firstFrame.filterSample (input (i, 0), 0, g1[k], r1[k]), 0, g2[k], r2[k]);
+            const auto r = secondFrame.filterSample (firstFrame.filterSample (input (i, 1), 1, g1[k], r1[k]), 1, g2[k], r2[k]);
+            ASSERT_EQ (left[k], l) << "frame " << i << (fixed ? " (fixed)" : "");
+            ASSERT_EQ (right[k], r) << "frame " << i << (fixed ? " (fixed)" : "");
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Outputs, FilterKernelOutputs, ::testing::Values (
     OutputCase { MultiModeFilter::lowPass, "LowPass" },
     OutputCase { MultiModeFilter::bandPass, "BandPass" },
