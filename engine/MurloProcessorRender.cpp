@@ -181,7 +181,7 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
     applyDelayAndLevel (left, right, numSamples);
 }
 
-void MurloProcessor::applyDrift (float* left, float* right, int numSamples)
+inline void MurloProcessor::applyDrift (float* left, float* right, int numSamples)
 {
     murlo::InlineRandomPairs random (driftRandom);
     murlo::TargetFollower gainLeft (driftGainLeft), gainRight (driftGainRight);
@@ -236,7 +236,7 @@ void MurloProcessor::applyDrift (float* left, float* right, int numSamples)
     random.writeBack (driftRandom);
 }
 
-void MurloProcessor::applyDelayAndLevel (float* left, float* right, int numSamples)
+inline void MurloProcessor::applyDelayAndLevel (float* left, float* right, int numSamples)
 {
     // "Level" settled (nearly always): the delay applies it as it writes its output.
     auto& levelRamp = *parameterRamps[(size_t) murlo::param::level];
