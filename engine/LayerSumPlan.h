@@ -58,6 +58,7 @@ struct LayerSumPlan
     /** Layers found able to skip silently since the plan was built: they stay so (see
         Playback::canSkipSilently); the others are asked again every call. */
     std::array<bool, numLayers> mayGather {};
+    std::uint32_t mayGatherBits = 0;   // the same, bit k for layer k
     int numMayGather = 0;
 
     /** Room for the block's plain copies of the crossfade ramps (every field is copied in

@@ -348,6 +348,7 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
         plan.listed = lawCount >= 2 ? listEnabledLayers (lawCount, plan.switches, enabledLayers) : -1;
         plan.edges = murlo::SweepEdges (std::max (plan.listed, 1));
         plan.mayGather = {};
+        plan.mayGatherBits = 0;
         plan.numMayGather = 0;
 
         if (plan.listed >= 0)
@@ -445,6 +446,7 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                 if (! plan.mayGather[k] && layers[k].canSkipSilently())
                 {
                     plan.mayGather[k] = true;
+                    plan.mayGatherBits |= 1u << k;
                     ++plan.numMayGather;
                 }
             }
@@ -460,6 +462,7 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
         const auto n = std::min (chunkSize, numSamples - start);
         auto* sumLeft = left + start;
         auto* sumRight = right + start;
+        std::uint32_t gathered = 0;   // layers that gathered the chunk before the loop below
 
         if (tripOn)
         {
@@ -505,12 +508,6 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                 const auto movingBits = swept | plan.rampingLayers;
                 touched |= movingBits;
                 settled = ~movingBits & 0xffu;
-
-                for (auto held = settled; held != 0; held &= held - 1)
-                {
-                    const auto k = (size_t) __builtin_ctz (held);
-                    crossfadeGains[k][0] = sweptGains[k].getTarget();
-                }
 
                 size_t moving[numLayers];
                 int numMoving = 0;
@@ -620,6 +617,35 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                     if (const auto j = plan.entryOf[k]; j >= 0)
                         plan.heldEntries = (plan.heldEntries & ~(1u << j)) | (sweptGains[k].getTarget() != 0.0f ? 1u << j : 0u);
                 }
+
+                // The layers the sweep left alone hold their gain, mostly 0: those whose level
+                // and switch stand still too and that are weighted by zero only gather the
+                // chunk, as the loop below would have them do, without a pass of their own.
+                for (auto bits = ~movingBits & 0xffu; bits != 0; bits &= bits - 1)
+                {
+                    const auto k = (size_t) __builtin_ctz (bits);
+                    const auto gain = sweptGains[k].getTarget();
+                    crossfadeGains[k][0] = gain;
+
+                    if ((plan.mayGatherBits >> k & 1u) != 0)
+                    {
+                        const auto& levelRamp = *parameterRamps[(size_t) param::layerLevelOf ((int) k)];
+                        const auto& switchRamp = *parameterRamps[(size_t) param::layerEnableOf ((int) k)];
+
+                        if (! levelRamp.isRamping() && ! switchRamp.isRamping())
+                        {
+                            const auto level = levelRamp.getTarget();
+
+                            if (gain * level * level * switchRamp.getTarget() == 0.0f)
+                            {
+                                pendingSkip[k] += n;
+                                gathered |= 1u << k;
+                            }
+                        }
+                    }
+                }
+
+                pending |= gathered;
             }
         }
         else
@@ -644,11 +670,9 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
         fillWithZeros (sumLeft, n);
         fillWithZeros (sumRight, n);
 
-        for (size_t k = 0; k < (size_t) numLayers; ++k)
+        for (auto bits = ~(movedOn | gathered) & 0xffu; bits != 0; bits &= bits - 1)
         {
-            if ((movedOn >> k & 1u) != 0)
-                continue;
-
+            const auto k = (size_t) __builtin_ctz (bits);
             auto& levelRamp = *parameterRamps[(size_t) param::layerLevelOf ((int) k)];
             auto& switchRamp = *parameterRamps[(size_t) param::layerEnableOf ((int) k)];
             const auto crossfadeSettled = (settled >> k & 1u) != 0;
