@@ -62,20 +62,22 @@ constexpr juce::uint64 inverseModulo2To64 (juce::uint64 a) noexcept
 struct InlineRandomPairs
 {
     explicit InlineRandomPairs (const juce::Random& source) noexcept
-        : second ((juce::uint64) source.getSeed()),
-          first (((second - increment) * inverseMultiplier) & mask)   // the seed one draw back
+        : second ((juce::uint64) source.getSeed() << 16),
+          first ((second - shiftedIncrement) * inverseMultiplier)   // the seed one draw back
     {
     }
 
-    void writeBack (juce::Random& target) const noexcept { target.setSeed ((juce::int64) second); }
+    /** Hands the seed on. (By assignment: setSeed() first asks, out of line, whether the
+        target is JUCE's shared generator, which costs more than the rest of the hand-over.) */
+    void writeBack (juce::Random& target) const noexcept { target = juce::Random ((juce::int64) (second >> 16)); }
 
     /** The integers of the next two draws, in order. */
     void nextInts (juce::uint32& a, juce::uint32& b) noexcept
     {
-        first = (first * pairMultiplier + pairIncrement) & mask;
-        second = (second * pairMultiplier + pairIncrement) & mask;
-        a = (juce::uint32) (first >> 16);
-        b = (juce::uint32) (second >> 16);
+        first = first * pairMultiplier + shiftedPairIncrement;
+        second = second * pairMultiplier + shiftedPairIncrement;
+        a = (juce::uint32) (first >> 32);
+        b = (juce::uint32) (second >> 32);
     }
 
     /** The next two draws as juce::Random::nextFloat() gives them, in lanes 0 and 1 (2 and 3
@@ -163,6 +165,11 @@ private:
     static constexpr juce::uint64 pairIncrement = (multiplier * increment + increment) & mask;
     static constexpr juce::uint64 inverseMultiplier = inverseModulo2To64 (multiplier);
     static_assert (((multiplier * inverseMultiplier) & mask) == 1);
+
+    // The 48-bit seeds are kept 16 bits up, in the top of 64: arithmetic modulo 2^64 then is
+    // the generator's modulo 2^48, with no mask to apply after each step, and a draw's 32
+    // bits are the top 32.
+    static constexpr juce::uint64 shiftedIncrement = increment << 16, shiftedPairIncrement = pairIncrement << 16;
 
     juce::uint64 second, first;
 };

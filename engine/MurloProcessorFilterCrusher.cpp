@@ -301,17 +301,15 @@ void MurloProcessor::processFilter (float* left, float* right, int numSamples)
     }
 }
 
-void MurloProcessor::processCrusher (float* left, float* right, int numSamples)
+namespace
 {
-    auto& enableRamp = *parameterRamps[(size_t) murlo::param::crusherEnable];
-
-    // Switched off and settled: the crusher's hold counter and control ramps stand still.
-    // Settled at 24 bits and no downsampling (the default) the crusher is inaudible: the dry
-    // and crushed mix is the dry signal to within a 24-bit step.
-    if (crusherStageIsIdle())
-        return;
-
-    auto& mixRamp = *parameterRamps[(size_t) murlo::param::crusherMix];
+// The crusher stage while its switch or its mix glides: each frame's amount from the two
+// ramps. Out of line, so that the settled stage (nearly always) needs neither these arrays
+// nor the registers they take.
+template <typename Ramp>
+[[gnu::noinline]] void crushGliding (orrin::SimpleCrusher& crusher, Ramp& enableRamp, Ramp& mixRamp,
+                                 float* left, float* right, int numSamples) noexcept
+{
     constexpr int chunkSize = murlo::renderChunkSize;
     static_assert (chunkSize <= orrin::SimpleCrusher::maxRunLength, "a chunk is one crusher run");
     float enables[chunkSize], mixes[chunkSize], crushedLeft[chunkSize], crushedRight[chunkSize];
@@ -341,4 +339,31 @@ void MurloProcessor::processCrusher (float* left, float* right, int numSamples)
             r[i] = r[i] * (1.0f - amount) + crushedRight[i] * amount;
         }
     }
+}
+} // namespace
+
+void MurloProcessor::processCrusher (float* left, float* right, int numSamples)
+{
+    auto& enableRamp = *parameterRamps[(size_t) murlo::param::crusherEnable];
+
+    // Switched off and settled: the crusher's hold counter and control ramps stand still.
+    // Settled at 24 bits and no downsampling (the default) the crusher is inaudible: the dry
+    // and crushed mix is the dry signal to within a 24-bit step.
+    if (crusherStageIsIdle())
+        return;
+
+    auto& mixRamp = *parameterRamps[(size_t) murlo::param::crusherMix];
+
+    if (enableRamp.isRamping() || mixRamp.isRamping())
+    {
+        crushGliding (crusher, enableRamp, mixRamp, left, right, numSamples);
+        return;
+    }
+
+    // Both settled: one amount for every chunk.
+    constexpr int chunkSize = murlo::renderChunkSize;
+    const auto amount = enableRamp.getTarget() * mixRamp.getTarget();
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+        crusher.processRunMixed (left + start, right + start, std::min (chunkSize, numSamples - start), 1.0f - amount, amount);
 }

@@ -236,18 +236,13 @@ inline void MurloProcessor::applyDrift (float* left, float* right, int numSample
     random.writeBack (driftRandom);
 }
 
-inline void MurloProcessor::applyDelayAndLevel (float* left, float* right, int numSamples)
+namespace
 {
-    // "Level" settled (nearly always): the delay applies it as it writes its output.
-    auto& levelRamp = *parameterRamps[(size_t) murlo::param::level];
-
-    if (! levelRamp.isRamping())
-    {
-        modulatedDelay.processBlock (left, right, numSamples, levelRamp.getTarget());
-        return;
-    }
-
-    modulatedDelay.processBlock (left, right, numSamples);
+// "Level" while it glides, applied after the delay: each frame's own factor. Out of line,
+// so that the settled case needs neither the array nor the registers it takes.
+template <typename Ramp>
+[[gnu::noinline]] void applyGlidingLevel (Ramp& levelRamp, float* left, float* right, int numSamples) noexcept
+{
     constexpr int chunk = murlo::renderChunkSize;
     float levels[chunk];
 
@@ -262,6 +257,22 @@ inline void MurloProcessor::applyDelayAndLevel (float* left, float* right, int n
             right[start + i] = right[start + i] * levels[i] * levels[i];
         }
     }
+}
+} // namespace
+
+inline void MurloProcessor::applyDelayAndLevel (float* left, float* right, int numSamples)
+{
+    // "Level" settled (nearly always): the delay applies it as it writes its output.
+    auto& levelRamp = *parameterRamps[(size_t) murlo::param::level];
+
+    if (! levelRamp.isRamping())
+    {
+        modulatedDelay.processBlock (left, right, numSamples, levelRamp.getTarget());
+        return;
+    }
+
+    modulatedDelay.processBlock (left, right, numSamples);
+    applyGlidingLevel (levelRamp, left, right, numSamples);
 }
 
 namespace
@@ -306,24 +317,15 @@ void applySettledOutput (float* left, float* right, int numSamples, bool clip, f
 }
 } // namespace
 
-void MurloProcessor::applyOutputStage (float* left, float* right, int numSamples)
+namespace
 {
-    auto& gainRamp = *parameterRamps[(size_t) murlo::param::outGain];
-    const auto clip = parameterIsOn (murlo::param::softClip);
-
-    // Both settled (nearly always): no per-sample factors to read.
-    if (! gainRamp.isRamping() && ! outputFade.isRamping())
-    {
-        const auto fade = outputFade.getTarget();
-
-        if (fade == 1.0f)
-            applySettledOutput<false> (left, right, numSamples, clip, gainRamp.getTarget(), fade);
-        else
-            applySettledOutput<true> (left, right, numSamples, clip, gainRamp.getTarget(), fade);
-
-        return;
-    }
-
+// The output stage while its gain or the fade glides: each frame's two factors from the
+// ramps. Out of line, so that the settled stage (nearly always) needs neither these arrays
+// nor the registers they take.
+template <typename GainRamp, typename FadeRamp>
+[[gnu::noinline]] void applyGlidingOutput (float* left, float* right, int numSamples, bool clip,
+                                           GainRamp& gainRamp, FadeRamp& outputFade) noexcept
+{
     float gains[murlo::renderChunkSize], fades[murlo::renderChunkSize];
 
     for (int start = 0; start < numSamples; start += murlo::renderChunkSize)
@@ -362,4 +364,25 @@ void MurloProcessor::applyOutputStage (float* left, float* right, int numSamples
             }
         }
     }
+}
+} // namespace
+
+void MurloProcessor::applyOutputStage (float* left, float* right, int numSamples)
+{
+    auto& gainRamp = *parameterRamps[(size_t) murlo::param::outGain];
+    const auto clip = parameterIsOn (murlo::param::softClip);
+
+    if (gainRamp.isRamping() || outputFade.isRamping())
+    {
+        applyGlidingOutput (left, right, numSamples, clip, gainRamp, outputFade);
+        return;
+    }
+
+    // Both settled (nearly always): no per-sample factors to read.
+    const auto fade = outputFade.getTarget();
+
+    if (fade == 1.0f)
+        applySettledOutput<false> (left, right, numSamples, clip, gainRamp.getTarget(), fade);
+    else
+        applySettledOutput<true> (left, right, numSamples, clip, gainRamp.getTarget(), fade);
 }
