@@ -4,6 +4,7 @@
 #include "processor/LinearRamp.h"
 
 #include <array>
+#include <cstdint>
 
 namespace murlo
 {
@@ -44,9 +45,20 @@ struct LayerSumPlan
     int listed = -1;   // entries of the enabled list the sweep uses; -1: the general law
     SweepEdges edges { 0 };
 
+    /** What the sweep reads of its ramps, as bits kept from chunk to chunk: the layers whose
+        ramp still moves (bit k for layer k) and the list entries whose target is not 0 (bit
+        j for entry j). A chunk changes only the ramps it moves (the swept entries and the
+        ramping layers), so only those bits are brought up to date after it. layersBelow[j]:
+        the layers of entries 0..j-1; entryOf[k]: layer k's entry, or -1. */
+    std::uint32_t rampingLayers = 0;
+    std::uint32_t heldEntries = 0;
+    std::array<std::uint32_t, numLayers + 1> layersBelow {};
+    std::array<int, numLayers> entryOf {};
+
     /** Layers found able to skip silently since the plan was built: they stay so (see
         Playback::canSkipSilently); the others are asked again every call. */
     std::array<bool, numLayers> mayGather {};
+    std::uint32_t mayGatherBits = 0;   // the same, bit k for layer k
     int numMayGather = 0;
 
     /** Room for the block's plain copies of the crossfade ramps (every field is copied in

@@ -238,6 +238,18 @@ bool MurloProcessor::planSettledLayers() noexcept
     return true;
 }
 
+void MurloProcessor::readSweepBits() noexcept
+{
+    // From the ramps themselves; the sweep then keeps the bits up to date chunk by chunk.
+    auto& plan = layerSumPlan;
+    plan.rampingLayers = 0;
+
+    for (int k = 0; k < murlo::numLayers; ++k)
+        plan.rampingLayers |= (plan.sweptGains[(size_t) k].isRamping() ? 1u : 0u) << k;
+
+    plan.heldEntries = murlo::entriesHoldingShares (std::max (plan.listed, 0), enabledLayers, plan.sweptGains);
+}
+
 bool MurloProcessor::sumSettledLayers (float* left, float* right, int numSamples)
 {
     // The general sum's settled path, with what it would work out per call taken from the
@@ -336,11 +348,25 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
         plan.listed = lawCount >= 2 ? listEnabledLayers (lawCount, plan.switches, enabledLayers) : -1;
         plan.edges = murlo::SweepEdges (std::max (plan.listed, 1));
         plan.mayGather = {};
+        plan.mayGatherBits = 0;
         plan.numMayGather = 0;
 
         if (plan.listed >= 0)
+        {
             for (size_t k = 0; k < (size_t) numLayers; ++k)
                 plan.sweptGains[k].copyFrom (layerGains[k]);
+
+            plan.entryOf.fill (-1);
+
+            for (int j = 0; j < plan.listed; ++j)
+            {
+                const auto k = enabledLayers[(size_t) j];
+                plan.layersBelow[(size_t) j + 1] = plan.layersBelow[(size_t) j] | 1u << k;
+                plan.entryOf[(size_t) k] = j;
+            }
+
+            readSweepBits();
+        }
 
         plan.sweep = true;
     }
@@ -356,34 +382,43 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     const auto sweepLocally = tripOn && listed >= 0;
     const auto& edges = plan.edges;
     auto& sweptGains = plan.sweptGains;
-    bool touched[numLayers] = {};   // swept or ramping in some chunk of this block
+    std::uint32_t touched = 0;   // layers swept or ramping in some chunk of this block
 
     constexpr int chunkSize = renderChunkSize;
     float crossfadeGains[numLayers][chunkSize];
     float layerLeft[chunkSize], layerRight[chunkSize], levels[chunkSize], switches[chunkSize], weights[chunkSize];
 
-    // Whether a layer's crossfade gain stands still for the chunk ("Trip" moves it every sample).
-    bool crossfadeSettled[numLayers] = {};
+    // The layers whose crossfade gain stands still for the chunk ("Trip" moves it every
+    // sample): each holds it in its first value alone.
+    std::uint32_t settled = 0;
 
-    // A layer weighted by zero for the whole block moves on over all of it at once.
-    bool movedOn[numLayers] = {};
+    // The layers weighted by zero for the whole block: they moved on over all of it at once.
+    std::uint32_t movedOn = 0;
 
     // A layer that can skip silently (see Playback::canSkipSilently) and is weighted by zero
-    // for a chunk gathers the chunk in pendingSkip; the layer moves on over all it gathered
-    // at once before it next renders, or at the end of the block.
+    // for a chunk gathers the chunk in pendingSkip (and its bit in pending); the layer moves
+    // on over all it gathered at once before it next renders, or at the end of the block.
     // Without "Trip" no layer gathers (a silent one moves on over the whole block above).
     static constexpr bool neverGather[numLayers] {};
     const bool* mayGather = tripOn ? plan.mayGather.data() : neverGather;
     int pendingSkip[numLayers] = {};
+    std::uint32_t pending = 0;
 
     auto catchUp = [&] (size_t k)
     {
-        if (pendingSkip[k] > 0)
+        if ((pending >> k & 1u) != 0)
         {
             // Asked at the start of the block; a render of the layer since leaves it so.
             layers[k].skipKnownSilently (pendingSkip[k]);
             pendingSkip[k] = 0;
+            pending &= ~(1u << k);
         }
+    };
+
+    auto gather = [&] (size_t k, int n)
+    {
+        pendingSkip[k] += n;
+        pending |= 1u << k;
     };
 
     if (! tripOn)
@@ -399,7 +434,7 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
             const auto level = levelRamp.getTarget();
 
             if (layerGains[k].getTarget() * level * level * switchRamp.getTarget() == 0.0f)
-                movedOn[k] = layers[k].skipSilently (numSamples);
+                movedOn |= (layers[k].skipSilently (numSamples) ? 1u : 0u) << k;
         }
     }
     else
@@ -411,6 +446,7 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                 if (! plan.mayGather[k] && layers[k].canSkipSilently())
                 {
                     plan.mayGather[k] = true;
+                    plan.mayGatherBits |= 1u << k;
                     ++plan.numMayGather;
                 }
             }
@@ -426,6 +462,7 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
         const auto n = std::min (chunkSize, numSamples - start);
         auto* sumLeft = left + start;
         auto* sumRight = right + start;
+        std::uint32_t gathered = 0;   // layers that gathered the chunk before the loop below
 
         if (tripOn)
         {
@@ -446,41 +483,41 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                         crossfadeGains[k][i] = layerGains[k].next();
                 }
 
+                settled = 0;
+
                 for (size_t k = 0; k < (size_t) numLayers; ++k)
-                    crossfadeSettled[k] = holdsOneValue (crossfadeGains[k], n);
+                    settled |= (holdsOneValue (crossfadeGains[k], n) ? 1u : 0u) << k;
             }
             else
             {
                 double xs[chunkSize];
                 const auto span = limitPositions (positions, xs, n);
 
+                // Working everything out anew reads the bits from the ramps every chunk,
+                // where the plan only brings up to date those of the ramps a chunk moved.
+                if (! plan.enabled)
+                    readSweepBits();
+
                 // The sweep gives shares to the two neighbours around each position, so over a
                 // chunk only the few layers around the positions it spans (and any still
                 // ramping) move; every other one holds its gain and is weighted once.
-                const auto range = listed > 0 ? sweepRangeBetween (span.low, span.high, span.unordered, listed,
-                                                                   enabledLayers, edges, sweptGains)
+                const auto range = listed > 0 ? sweepRangeHeld (span.low, span.high, span.unordered, listed,
+                                                                edges, plan.heldEntries)
                                               : SweepRange {};
-                bool swept[numLayers] = {};
-
-                for (int j = range.first; j <= range.last; ++j)
-                    swept[(size_t) enabledLayers[(size_t) j]] = true;
+                const auto swept = plan.layersBelow[(size_t) (range.last + 1)] & ~plan.layersBelow[(size_t) range.first];
+                const auto movingBits = swept | plan.rampingLayers;
+                touched |= movingBits;
+                settled = ~movingBits & 0xffu;
 
                 size_t moving[numLayers];
                 int numMoving = 0;
 
-                for (size_t k = 0; k < (size_t) numLayers; ++k)
-                {
-                    if (swept[k] || sweptGains[k].isRamping())
-                    {
-                        moving[numMoving++] = k;
-                        touched[k] = true;
-                    }
-                    else
-                    {
-                        crossfadeSettled[k] = true;
-                        crossfadeGains[k][0] = sweptGains[k].getTarget();
-                    }
-                }
+                for (auto bits = movingBits; bits != 0; bits &= bits - 1)
+                    moving[numMoving++] = (size_t) __builtin_ctz (bits);
+
+                // Both of the segment's layers restarted at every sample: a position that
+                // moves every sample leaves neither holding one value.
+                std::uint32_t movedEverySample = 0;
 
                 if (range.oneSegment)
                 {
@@ -519,15 +556,20 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                             step (j);
                     };
 
+                    bool restarted;
+
                     if (nextCount > 0)
-                        sweepOneSegment (xs, n, listed, enabledLayers, edges, sweptGains, range.last,
-                                         crossfadeGains[lowerLayer], crossfadeGains[upperLayer], besideNextPositions);
+                        restarted = sweepOneSegment (xs, n, listed, enabledLayers, edges, sweptGains, range.last,
+                                                     crossfadeGains[lowerLayer], crossfadeGains[upperLayer], besideNextPositions);
                     else if (driftBesideSweep && start == 0 && n == numSamples && (double) (silentSamples + numSamples) <= 0.1 * sampleRate)
-                        sweepOneSegment (xs, n, listed, enabledLayers, edges, sweptGains, range.last,
-                                         crossfadeGains[lowerLayer], crossfadeGains[upperLayer], besideDrift);
+                        restarted = sweepOneSegment (xs, n, listed, enabledLayers, edges, sweptGains, range.last,
+                                                     crossfadeGains[lowerLayer], crossfadeGains[upperLayer], besideDrift);
                     else
-                        sweepOneSegment (xs, n, listed, enabledLayers, edges, sweptGains, range.last,
-                                         crossfadeGains[lowerLayer], crossfadeGains[upperLayer]);
+                        restarted = sweepOneSegment (xs, n, listed, enabledLayers, edges, sweptGains, range.last,
+                                                     crossfadeGains[lowerLayer], crossfadeGains[upperLayer]);
+
+                    if (restarted && plan.enabled)
+                        movedEverySample = 1u << lowerLayer | 1u << upperLayer;
 
                     for (int m = 0; m < numMoving; ++m)
                     {
@@ -561,46 +603,90 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                 // The sweep crossfades two neighbours at a time; the others hold one gain
                 // (mostly zero) all chunk. With every value the same bits, the per-sample
                 // weights are the settled weight over and over, so such a layer takes the
-                // settled path below.
+                // settled path below. Only the ramps moved here can have changed their bits.
                 for (int m = 0; m < numMoving; ++m)
-                    crossfadeSettled[moving[m]] = holdsOneValue (crossfadeGains[moving[m]], n);
+                {
+                    const auto k = moving[m];
+                    const auto bit = 1u << k;
+
+                    if ((movedEverySample & bit) == 0 && holdsOneValue (crossfadeGains[k], n))
+                        settled |= bit;
+
+                    plan.rampingLayers = (plan.rampingLayers & ~bit) | (sweptGains[k].isRamping() ? bit : 0u);
+
+                    if (const auto j = plan.entryOf[k]; j >= 0)
+                        plan.heldEntries = (plan.heldEntries & ~(1u << j)) | (sweptGains[k].getTarget() != 0.0f ? 1u << j : 0u);
+                }
+
+                // The layers the sweep left alone hold their gain, mostly 0: those whose level
+                // and switch stand still too and that are weighted by zero only gather the
+                // chunk, as the loop below would have them do, without a pass of their own.
+                for (auto bits = ~movingBits & 0xffu; bits != 0; bits &= bits - 1)
+                {
+                    const auto k = (size_t) __builtin_ctz (bits);
+                    const auto gain = sweptGains[k].getTarget();
+                    crossfadeGains[k][0] = gain;
+
+                    if ((plan.mayGatherBits >> k & 1u) != 0)
+                    {
+                        const auto& levelRamp = *parameterRamps[(size_t) param::layerLevelOf ((int) k)];
+                        const auto& switchRamp = *parameterRamps[(size_t) param::layerEnableOf ((int) k)];
+
+                        if (! levelRamp.isRamping() && ! switchRamp.isRamping())
+                        {
+                            const auto level = levelRamp.getTarget();
+
+                            if (gain * level * level * switchRamp.getTarget() == 0.0f)
+                            {
+                                pendingSkip[k] += n;
+                                gathered |= 1u << k;
+                            }
+                        }
+                    }
+                }
+
+                pending |= gathered;
             }
         }
         else
         {
             // A settled layer is weighted by its first value alone.
+            settled = 0;
+
             for (size_t k = 0; k < (size_t) numLayers; ++k)
             {
-                crossfadeSettled[k] = ! layerGains[k].isRamping();
-
-                if (crossfadeSettled[k])
+                if (! layerGains[k].isRamping())
+                {
+                    settled |= 1u << k;
                     crossfadeGains[k][0] = layerGains[k].getTarget();
+                }
                 else
+                {
                     readRamp (layerGains[k], crossfadeGains[k], n);
+                }
             }
         }
 
         fillWithZeros (sumLeft, n);
         fillWithZeros (sumRight, n);
 
-        for (size_t k = 0; k < (size_t) numLayers; ++k)
+        for (auto bits = ~(movedOn | gathered) & 0xffu; bits != 0; bits &= bits - 1)
         {
-            if (movedOn[k])
-                continue;
-
+            const auto k = (size_t) __builtin_ctz (bits);
             auto& levelRamp = *parameterRamps[(size_t) param::layerLevelOf ((int) k)];
             auto& switchRamp = *parameterRamps[(size_t) param::layerEnableOf ((int) k)];
+            const auto crossfadeSettled = (settled >> k & 1u) != 0;
 
             // Settled ramps weight the whole chunk alike: one product, and a layer that it
             // puts at zero moves on without reading samples.
-            if (crossfadeSettled[k] && ! levelRamp.isRamping() && ! switchRamp.isRamping())
+            if (crossfadeSettled && ! levelRamp.isRamping() && ! switchRamp.isRamping())
             {
                 const auto level = levelRamp.getTarget();
                 const auto weight = crossfadeGains[k][0] * level * level * switchRamp.getTarget();
 
                 if (weight == 0.0f && mayGather[k])
                 {
-                    pendingSkip[k] += n;
+                    gather (k, n);
                     continue;
                 }
 
@@ -627,7 +713,7 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
 
             // A settled crossfade gain holds only its first value; the level or the switch
             // ramps, so the weights go sample by sample and need all of them.
-            if (crossfadeSettled[k])
+            if (crossfadeSettled)
                 std::fill (crossfadeGains[k] + 1, crossfadeGains[k] + n, crossfadeGains[k][0]);
 
             bool anyWeight;
@@ -648,7 +734,7 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
             // can never become -0), so such a layer only has to move on.
             if (! anyWeight && mayGather[k])
             {
-                pendingSkip[k] += n;
+                gather (k, n);
                 continue;
             }
 
@@ -674,12 +760,13 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     }
 
     // A ramp that never moved this block still holds what the shared one holds (touched
-    // stays all false unless the sweep ran locally).
-    for (size_t k = 0; k < (size_t) numLayers; ++k)
+    // stays empty unless the sweep ran locally).
+    for (auto bits = pending | touched; bits != 0; bits &= bits - 1)
     {
+        const auto k = (size_t) __builtin_ctz (bits);
         catchUp (k);
 
-        if (touched[k])
+        if ((touched >> k & 1u) != 0)
             layerGains[k].copyFrom (sweptGains[k]);
     }
 

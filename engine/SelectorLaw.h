@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <emmintrin.h>
 #include <type_traits>
 
@@ -229,6 +230,67 @@ SweepRange sweepRangeBetween (double low, double high, bool unordered, int count
     return range;
 }
 
+/** The list entries (bit j for entry j, up to count) whose layer's target is not 0: what
+    sweepRangeHeld takes in place of the ramps. */
+template <typename Ramp>
+std::uint32_t entriesHoldingShares (int count, const std::array<int, numLayers>& enabledLayers,
+                                    const std::array<Ramp, numLayers>& layerGains) noexcept
+{
+    std::uint32_t held = 0;
+
+    for (int j = 0; j < count; ++j)
+        held |= (layerGains[(size_t) enabledLayers[(size_t) j]].getTarget() != 0.0f ? 1u : 0u) << j;
+
+    return held;
+}
+
+/** sweepRangeBetween for a caller that keeps the entries holding a share as bits (see
+    entriesHoldingShares), so a chunk need not read every ramp: the same range. The layers
+    outside the positions' segments that hold a share widen it to the lowest and highest of
+    them, and keep it from being one segment. */
+inline SweepRange sweepRangeHeld (double low, double high, bool unordered, int count,
+                                  const SweepEdges& edges, std::uint32_t heldEntries) noexcept
+{
+    SweepRange range;
+
+    if (count < 1)
+        return range;
+
+    if (unordered || count == 1)
+        return { 0, count - 1, false };
+
+    auto segmentOf = [&] (double x)
+    {
+        auto k = (int) (x * (double) (count - 1)) + 1;
+        k = k < 1 ? 1 : (k > count - 1 ? count - 1 : k);
+
+        if (k > 1 && x < edges.at[(size_t) (k - 1)])
+            --k;
+        else if (k < count - 1 && ! (x < edges.at[(size_t) k]))
+            ++k;
+
+        return edges.at[(size_t) (k - 1)] <= x && x < edges.at[(size_t) k] ? k : 0;
+    };
+
+    const auto lowSegment = segmentOf (low);
+    const auto highSegment = segmentOf (high);
+    range.first = lowSegment > 0 ? lowSegment - 1 : count - 1;
+    range.last = highSegment > 0 ? highSegment : count - 1;
+
+    auto othersHoldShares = false;
+
+    if (heldEntries != 0)
+    {
+        const auto inside = (2u << range.last) - (1u << range.first);
+        othersHoldShares = (heldEntries & ~inside) != 0;
+        range.first = std::min (range.first, __builtin_ctz (heldEntries));
+        range.last = std::max (range.last, 31 - __builtin_clz (heldEntries));
+    }
+
+    range.oneSegment = lowSegment > 0 && lowSegment == highSegment && low > 0.0 && ! othersHoldShares;
+    return range;
+}
+
 /** sweepEnabledLayers for the entries of a range from sweepRangeFor: the same targets set
     in the same order, leaving out only the calls that set a layer outside the range to the
     0 it holds (which change nothing). */
@@ -409,9 +471,10 @@ inline bool sweepRestartingEverySample (const double* xs, int n, double edge, do
     then to its share, restarting its ramp, when the segment is not the first), each ramp
     advanced after each sweep, its values written to lower and upper.
     When every sample restarts both ramps (see sweepRestartingEverySample) the sweeps run in
-    host, which may run other work in the same loop; otherwise in the function's own loop. */
+    host, which may run other work in the same loop; otherwise in the function's own loop.
+    Returns whether it took that way: a position then moved at every sample. */
 template <typename Ramp, typename Host = OwnLoop>
-void sweepOneSegment (const double* xs, int n, int count,
+bool sweepOneSegment (const double* xs, int n, int count,
                       const std::array<int, numLayers>& enabledLayers,
                       const SweepEdges& edges,
                       std::array<Ramp, numLayers>& layerGains,
@@ -446,7 +509,7 @@ void sweepOneSegment (const double* xs, int n, int count,
             b.current = currentB; b.target = targetB; b.step = stepB; b.countdown = lengthB - 1;
             below = a;
             above = b;
-            return;
+            return true;
         }
 
         auto sweep = [&] (auto zeroFirst)
@@ -505,7 +568,7 @@ void sweepOneSegment (const double* xs, int n, int count,
         b.current = currentB; b.target = targetB; b.step = stepB; b.countdown = countdownB;
         below = a;
         above = b;
-        return;
+        return false;
     }
 
     for (int i = 0; i < n; ++i)
@@ -523,6 +586,7 @@ void sweepOneSegment (const double* xs, int n, int count,
 
     below = a;
     above = b;
+    return false;
 }
 
 } // namespace murlo

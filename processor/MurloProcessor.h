@@ -389,6 +389,7 @@ private:
     bool sumLayers (float* left, float* right, float* modulation, int numSamples);
     bool planSettledLayers() noexcept;
     bool sumSettledLayers (float* left, float* right, int numSamples);
+    void readSweepBits() noexcept;
     void applyDriftDelayAndLevel (float* left, float* right, int numSamples);
     void applyDrift (float* left, float* right, int numSamples);
     void applyDelayAndLevel (float* left, float* right, int numSamples);

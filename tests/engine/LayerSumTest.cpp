@@ -83,6 +83,22 @@ std::vector<PlanCase> planCases()
               if (e == 2) setLayers (rig, { 1, 2, 5 });
               if (e == 3) rig.set (P::layerLevelOf (2), 0.2f);
           } },
+        // Every layer on under "Trip" (the sweep mostly inside one segment) while levels and
+        // switches ramp, a layer's level reaches 0, and the crossfade time changes.
+        { "TripLevelsAndSwitchesRamp", 6000,
+          [] (EngineRig& rig) { rig.set (P::tripEnable, 1.0f); rig.set (P::tripFuzzy, 1.0f); rig.set (P::tripSpeed, 0.75f); },
+          [] (EngineRig& rig, int e)
+          {
+              rig.set (P::layerLevelOf (e), e % 2 == 0 ? 0.0f : 0.4f);
+              rig.set (P::layerLevelOf (7 - e), 0.9f);
+              if (e == 1) rig.set (P::layerEnableOf (3), 0.0f);
+              if (e == 2) rig.set (P::layerEnableOf (3), 1.0f);
+              if (e == 3)
+              {
+                  rig.processor->crossFadeMs = 3000;
+                  rig.processor->applyCrossFadeTimeToLayers();
+              }
+          } },
         { "CrossfadeChanges", 6000, [] (EngineRig&) {},
           [] (EngineRig& rig, int e)
           {
@@ -180,7 +196,7 @@ std::vector<PlanParam> planParams()
     std::vector<PlanParam> params;
 
     for (const auto& c : planCases())
-        for (const auto block : { 1, 7, 32, 33, 256 })
+        for (const auto block : { 1, 7, 32, 33, 64, 256 })
             if (c.totalSamples / block <= 20000)
                 params.push_back ({ c, block });
 

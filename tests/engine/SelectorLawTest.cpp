@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -200,6 +201,16 @@ TEST_P (SelectorSweepRange, MatchesTheFullSweepSampleBySample)
         }
 
         const auto range = murlo::sweepRangeFor (xs.data(), n, count, enabled, edges, ranged);
+
+        // The range from the entries holding a share, kept as bits, is the same range.
+        {
+            const auto [low, high] = std::minmax_element (xs.begin(), xs.end());
+            const auto held = murlo::entriesHoldingShares (count, enabled, ranged);
+            const auto fromBits = murlo::sweepRangeHeld (*low, *high, false, count, edges, held);
+            ASSERT_EQ (fromBits.first, range.first) << "chunk " << chunk;
+            ASSERT_EQ (fromBits.last, range.last) << "chunk " << chunk;
+            ASSERT_EQ (fromBits.oneSegment, range.oneSegment) << "chunk " << chunk;
+        }
         std::vector<std::array<float, numLayers>> expected ((size_t) n);
 
         for (int i = 0; i < n; ++i)
@@ -370,4 +381,62 @@ INSTANTIATE_TEST_SUITE_P (Chunks, SelectorRestartingSweep, ::testing::Values (
     RestartCase { "FirstSegmentShareAtZeroStillRestarts", 1, 33, -1, true },
     RestartCase { "LongerThanAChunk", 4, 65, -1, false }),
     [] (const ::testing::TestParamInfo<RestartCase>& info) { return std::string (info.param.name); });
+} // namespace
+
+namespace
+{
+// The range from held-share bits against the range read from the ramps, at the cases a
+// wandering position rarely meets: a NaN position, a list of one, a share held by a layer
+// far from the positions, targets of -0 (no share) and NaN (a share), both ends.
+struct HeldRangeCase
+{
+    const char* name;
+    int count;
+    std::vector<float> targets;   // per list entry
+    double low, high;
+    bool unordered;
+};
+
+void PrintTo (const HeldRangeCase& c, std::ostream* os) { *os << c.name; }
+
+class SelectorHeldRange : public ::testing::TestWithParam<HeldRangeCase> {};
+
+TEST_P (SelectorHeldRange, IsTheRangeReadFromTheRamps)
+{
+    const auto& c = GetParam();
+    const murlo::SweepEdges edges (c.count);
+    std::array<int, numLayers> enabled {};
+    std::array<orrin::PlainLinearRamp, numLayers> gains;
+
+    // The list skips layer 0 and runs backwards, so entries and layers differ.
+    for (int j = 0; j < c.count; ++j)
+    {
+        enabled[(size_t) j] = numLayers - 1 - j;
+        gains[(size_t) enabled[(size_t) j]].setCurrentAndTarget (c.targets[(size_t) j]);
+    }
+
+    const auto expected = murlo::sweepRangeBetween (c.low, c.high, c.unordered, c.count, enabled, edges, gains);
+    const auto got = murlo::sweepRangeHeld (c.low, c.high, c.unordered, c.count, edges,
+                                            murlo::entriesHoldingShares (c.count, enabled, gains));
+    EXPECT_EQ (got.first, expected.first);
+    EXPECT_EQ (got.last, expected.last);
+    EXPECT_EQ (got.oneSegment, expected.oneSegment);
+}
+
+const float nan = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P (Cases, SelectorHeldRange, ::testing::Values (
+    HeldRangeCase { "InsideOneSegment", 7, { 0, 0, 0.4f, 0.6f, 0, 0, 0 }, 0.40, 0.45, false },
+    HeldRangeCase { "FarShareBelow", 7, { 0.2f, 0, 0.4f, 0.4f, 0, 0, 0 }, 0.40, 0.45, false },
+    HeldRangeCase { "FarShareAbove", 7, { 0, 0, 0.5f, 0.5f, 0, 0, 1 }, 0.40, 0.45, false },
+    HeldRangeCase { "NegativeZeroHoldsNoShare", 7, { -0.0f, 0, 0.5f, 0.5f, 0, 0, -0.0f }, 0.40, 0.45, false },
+    HeldRangeCase { "NaNTargetHoldsAShare", 7, { 0, 0, 0.5f, 0.5f, 0, nan, 0 }, 0.40, 0.45, false },
+    HeldRangeCase { "AcrossTwoSegments", 7, { 0, 0, 0.5f, 0.5f, 0, 0, 0 }, 0.30, 0.55, false },
+    HeldRangeCase { "AtZero", 5, { 1, 0, 0, 0, 0 }, 0.0, 0.1, false },
+    HeldRangeCase { "AtTheTop", 5, { 0, 0, 0, 0.3f, 0.7f }, 0.9, 1.0, false },
+    HeldRangeCase { "NaNPosition", 6, { 0, 0, 1, 0, 0, 0 }, 0.5, 0.5, true },
+    HeldRangeCase { "OneEntry", 1, { 1 }, 0.5, 0.6, false },
+    HeldRangeCase { "TwoEntriesNothingHeld", 2, { 0, 0 }, 0.2, 0.7, false },
+    HeldRangeCase { "AllEightHeld", 8, { 1, 1, 1, 1, 1, 1, 1, 1 }, 0.5, 0.52, false }),
+    [] (const ::testing::TestParamInfo<HeldRangeCase>& info) { return std::string (info.param.name); });
 } // namespace
