@@ -195,21 +195,34 @@ inline void MurloProcessor::applyDrift (float* left, float* right, int numSample
         // Nearly always (the oscillators' amounts are set once): their recurrences, too,
         // run inside the followers' loop.
         orrin::WavetableLfo::UnipolarRandomPair wobbles (driftLfoLeft, driftLfoRight);
+        auto wobble = [&wobbles] (int) { return wobbles.next(); };
 
-        for (int start = 0; start < numSamples; start += chunk)
+        if (! driftAmount.isRamping())
         {
-            const auto n = std::min (chunk, numSamples - start);
-            auto wobble = [&wobbles] (int) { return wobbles.next(); };
+            // Settled now, settled all block (only this thread moves it): one amount, and a
+            // chunk loop with a single body, which keeps its state in registers.
+            const auto amount = _mm_set1_ps (driftAmount.getTarget());
 
-            if (driftAmount.isRamping())
+            for (int start = 0; start < numSamples; start += chunk)
+                applyDriftChunk (random, gains, [amount] (int) { return amount; }, wobble,
+                                 left + start, right + start, std::min (chunk, numSamples - start));
+        }
+        else
+        {
+            for (int start = 0; start < numSamples; start += chunk)
             {
-                murlo::readRamp (driftAmount, amounts, n);
-                applyDriftChunk (random, gains, [&amounts] (int k) { return _mm_set1_ps (amounts[k]); }, wobble, left + start, right + start, n);
-            }
-            else
-            {
-                const auto amount = _mm_set1_ps (driftAmount.getTarget());
-                applyDriftChunk (random, gains, [amount] (int) { return amount; }, wobble, left + start, right + start, n);
+                const auto n = std::min (chunk, numSamples - start);
+
+                if (driftAmount.isRamping())
+                {
+                    murlo::readRamp (driftAmount, amounts, n);
+                    applyDriftChunk (random, gains, [&amounts] (int k) { return _mm_set1_ps (amounts[k]); }, wobble, left + start, right + start, n);
+                }
+                else
+                {
+                    const auto amount = _mm_set1_ps (driftAmount.getTarget());
+                    applyDriftChunk (random, gains, [amount] (int) { return amount; }, wobble, left + start, right + start, n);
+                }
             }
         }
 
