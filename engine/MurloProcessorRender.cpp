@@ -166,12 +166,30 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
 {
     // The drift gains, the delay, then "Level". The shared generator's draws keep their
     // left-right order; the two oscillators draw from generators of their own.
+    // A block of one chunk has its drift gains in driftGainsAhead (worked out beside the
+    // selector's sweep, or here); with "Level" settled (nearly always) the delay applies
+    // them as it writes its ring, instead of in a pass of their own. (Named for what it
+    // decides: levelSettled is also off while a test turns the delay's part off.)
+    auto& levelRamp = *parameterRamps[(size_t) murlo::param::level];
+    const auto levelSettled = ! levelRamp.isRamping() && driftGainsIntoDelay;
+
     if (driftGainsAheadCount > 0)
     {
-        // Worked out beside the selector's sweep, for exactly this block.
         jassert (driftGainsAheadCount == numSamples);
-        murlo::applyDriftGains (driftGainsAhead, left, right, numSamples);
         driftGainsAheadCount = 0;
+
+        if (levelSettled)
+        {
+            modulatedDelay.processBlock (left, right, numSamples, levelRamp.getTarget(), driftGainsAhead);
+            return;
+        }
+
+        murlo::applyDriftGains (driftGainsAhead, left, right, numSamples);
+    }
+    else if (levelSettled && numSamples <= murlo::renderChunkSize && followDriftGains (driftGainsAhead, numSamples, [] (int) {}))
+    {
+        modulatedDelay.processBlock (left, right, numSamples, levelRamp.getTarget(), driftGainsAhead);
+        return;
     }
     else
     {
