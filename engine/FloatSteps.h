@@ -142,6 +142,9 @@ public:
         return (double) x <= last && (double) x + (limit - 1) * rememberedJump <= last;
     }
 
+    /** The highest start whole() takes in a run (with the binade and step last asked about). */
+    double lastStart() const noexcept { return last; }
+
 private:
     void remember (int e, float step) noexcept
     {

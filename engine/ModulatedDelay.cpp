@@ -5,6 +5,7 @@ namespace orrin
 
 void ModulatedDelay::prepare (double newSampleRate) noexcept
 {
+    wanderHold.valid = false;
     sine.setSampleRate ((float) newSampleRate);
     sine.setFrequency (2.0f);
     sampleRate = newSampleRate;
@@ -212,7 +213,7 @@ void ModulatedDelay::sweepChunk (float* delays, int n) noexcept
 {
     float rates[chunkSize], phases[chunkSize], depths[chunkSize];
     float steadyWander = 0.0f;
-    const bool wanderIsSteady = wander.nextSteadyUnipolarRandomValue (steadyWander, n, wanderRuns);
+    const bool wanderIsSteady = wander.nextSteadyUnipolarRandomValue (steadyWander, n, wanderRuns, wanderHold);
 
     if (! wanderIsSteady)
         wander.nextUnipolarRandomValues (rates, n);

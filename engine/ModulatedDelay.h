@@ -45,7 +45,7 @@ public:
 
     /** The mix ramp and the rate wanderer, which the owner prepares with the delay. */
     PlainLinearRamp& getMixRamp() noexcept     { return mixRamp; }
-    WavetableLfo& getWander() noexcept    { return wander; }
+    WavetableLfo& getWander() noexcept    { wanderHold.valid = false; return wander; }
 
     /** The sine's last value (0..1), the delay of the last sample, and 2 ms in samples. */
     float getLastLfo() const noexcept     { return lastLfo; }
@@ -148,6 +148,7 @@ private:
         {
             setDepth (0.05f * m);
             setRate (wander.nextUnipolarValue (WavetableLfo::random) + 0.2f);
+            wanderHold.valid = false;
         }
 
         if (rateRamp.isRamping())
@@ -248,6 +249,7 @@ private:
     float longestDelay = 3.0f;     // of the last chunk's sweep
     WavetableLfo wander;
     ExactRuns wanderRuns;          // the wander's position steps, kept from chunk to chunk
+    WavetableLfo::SteadyHold wanderHold;   // the wander's last steady answer, while only the sweep moves it
     PlainLinearRamp mixRamp { 44100.0, 0.01f, 0.01f, 441 };
 };
 

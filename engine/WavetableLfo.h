@@ -272,11 +272,40 @@ public:
         value; otherwise changes nothing and returns false. */
     bool nextSteadyUnipolarRandomValue (float& value, int n) noexcept;
 
-    /** The same, asked chunk after chunk: runs keeps what the position's steps need between
-        the questions. (Inline: the delay asks once per chunk, and the call cost more than
-        the usual answer.) */
-    bool nextSteadyUnipolarRandomValue (float& value, int n, ExactRuns& runs) noexcept
+    /** What a steady answer found out, for the questions after it: while nothing else
+        touches the oscillator, every position up to the last start of the exact run and
+        below the end of the half gives the same value again. Its keeper forgets it (valid
+        = false) whenever the oscillator may be changed another way. */
+    struct SteadyHold
     {
+        double jump = 0.0, lastStart = 0.0, end = 0.0;
+        float value = 0.0f;
+        bool valid = false;
+    };
+
+    /** The same, asked chunk after chunk: runs keeps what the position's steps need between
+        the questions, and hold what the last steady answer found, so that the next, nearly
+        always, costs a comparison. (Inline: the delay asks once per chunk, and the call
+        cost more than the usual answer.) */
+    bool nextSteadyUnipolarRandomValue (float& value, int n, ExactRuns& runs, SteadyHold& hold) noexcept
+    {
+        // Held: the amount, the smoother, the table, the step and the exact run are as they
+        // were when the hold was taken, and so is every answer below, except the position.
+        if (hold.valid && n > 0)
+        {
+            const double position = phase;
+            const double lastStart = position + (n - 1) * hold.jump;
+
+            if (lastStart <= hold.lastStart && lastStart < hold.end)
+            {
+                phase = (float) (position + n * hold.jump);
+                value = hold.value;
+                return true;
+            }
+        }
+
+        hold.valid = false;
+
         // RandomRun's look at the held smoother, from the fields themselves: the half the
         // position is in gives the level the smoother must sit at.
         const float position = phase;
@@ -299,6 +328,7 @@ public:
         {
             phase = (float) ((double) position + n * jump);
             value = ((float) smoothed + 1.0f) * 0.5f * amount.getTarget();
+            hold = { jump, runs.lastStart(), (double) end, value, true };
             return true;
         }
 

@@ -322,6 +322,58 @@ TEST (ModulatedDelay, LevelAppliedOnOutputMatchesALevelPassAfterwards)
     }
 }
 
+// The sweep keeps what the wander's last steady answer found between chunks; a change made to
+// the wander from outside (through getWander()) must be heard from the next sample on, as
+// sample-by-sample processing hears it.
+TEST (ModulatedDelay, ChangesToTheWanderAreHeardAtOnceInBlocks)
+{
+    struct Change { const char* name; void (*apply) (orrin::WavetableLfo&); };
+    const Change changes[] = {
+        { "amount", [] (orrin::WavetableLfo& w) { w.setAmount (0.3f); } },
+        { "seed", [] (orrin::WavetableLfo& w) { w.setSeed (5); } },
+        { "rate", [] (orrin::WavetableLfo& w) { w.setRate (9.0f); } },
+    };
+
+    for (const auto& change : changes)
+    {
+        ModulatedDelay perSample, inBlocks;
+        for (auto* d : { &perSample, &inBlocks })
+        {
+            setUpAsInstrument (*d, 48000.0);
+            d->getWander().setSeed (99);
+        }
+
+        orrin::test::Noise noise;
+
+        for (int block = 0; block < 3000; ++block)
+        {
+            // Mid-way through a half of the wander's cycle, where its level has long settled.
+            if (block == 1200)
+                for (auto* d : { &perSample, &inBlocks })
+                    change.apply (d->getWander());
+
+            float left[32], right[32], expectedLeft[32], expectedRight[32];
+
+            for (int i = 0; i < 32; ++i)
+            {
+                left[i] = expectedLeft[i] = noise.next();
+                right[i] = expectedRight[i] = noise.next();
+                perSample.processSample (expectedLeft[i], expectedRight[i]);
+            }
+
+            inBlocks.processBlock (left, right, 32);
+
+            for (int i = 0; i < 32; ++i)
+            {
+                ASSERT_EQ (left[i], expectedLeft[i]) << change.name << ", block " << block << ", sample " << i;
+                ASSERT_EQ (right[i], expectedRight[i]) << change.name << ", block " << block << ", sample " << i;
+            }
+        }
+
+        EXPECT_EQ (inBlocks.getRate(), perSample.getRate()) << change.name;
+    }
+}
+
 // Input gains applied as the delay writes its ring are the same as a pass of the gains over
 // the block first, bit for bit: on reads after pushing (every block size, the ring's wrap
 // inside a chunk), on reads in turn (a sweep across most of the ring), on the per-sample

@@ -365,6 +365,92 @@ TEST (WavetableLfo, SteadyStretchesMatchOneAtATime)
     EXPECT_GT (refused, 100);
 }
 
+// The steady answer asked chunk after chunk, with what the last one found kept in a hold,
+// against the full look each time: the same answers, values and positions, through holds
+// that run out at the end of a half or of an exact run, refusals (settling, redraws) and an
+// amount that glides (its keeper forgets the hold when it changes the oscillator).
+struct HeldSteadyCase
+{
+    const char* name;
+    float rateHz;
+    std::vector<int> chunks;
+};
+
+std::ostream& operator<< (std::ostream& os, const HeldSteadyCase& c) { return os << c.name; }
+
+class WavetableHeldSteady : public ::testing::TestWithParam<HeldSteadyCase> {};
+
+TEST_P (WavetableHeldSteady, MatchesTheFullLookEveryTime)
+{
+    const auto& c = GetParam();
+    WavetableLfo held, looked;
+
+    for (auto* lfo : { &held, &looked })
+    {
+        lfo->setSeed (31);
+        lfo->prepare (rate);
+        lfo->setRate (c.rateHz);
+    }
+
+    orrin::ExactRuns runs;
+    WavetableLfo::SteadyHold hold;
+    int taken = 0, fromHold = 0;
+
+    // Some forty halves, so that holds run out at many ends of halves and of exact runs.
+    const int total = (int) (20.0 * rate / c.rateHz);
+    bool amountChanged = false;
+
+    for (int round = 0, done = 0; done < total; ++round)
+    {
+        if (! amountChanged && done >= total / 2)
+        {
+            for (auto* lfo : { &held, &looked })
+                lfo->setAmount (0.4f);
+
+            hold.valid = false;
+            amountChanged = true;
+        }
+
+        const int size = c.chunks[(size_t) round % c.chunks.size()];
+        done += size;
+        const auto wasHeld = hold.valid;
+        float heldValue = -1.0f, lookedValue = -2.0f;
+        const auto heldAnswer = held.nextSteadyUnipolarRandomValue (heldValue, size, runs, hold);
+        const auto lookedAnswer = looked.nextSteadyUnipolarRandomValue (lookedValue, size);
+
+        ASSERT_EQ (heldAnswer, lookedAnswer) << round;
+        ASSERT_EQ (held.getPhase(), looked.getPhase()) << round;
+
+        if (heldAnswer)
+        {
+            ASSERT_EQ (heldValue, lookedValue) << round;
+            ++taken;
+            fromHold += wasHeld && hold.valid ? 1 : 0;
+            continue;
+        }
+
+        std::vector<float> a ((size_t) size), b ((size_t) size);
+        held.nextUnipolarRandomValues (a.data(), size);
+        looked.nextUnipolarRandomValues (b.data(), size);
+        ASSERT_EQ (a, b) << round;
+    }
+
+    // The comparison means something only if both the hold and the full look answered.
+    EXPECT_GT (fromHold, 0);
+    EXPECT_GT (taken, fromHold);
+}
+
+INSTANTIATE_TEST_SUITE_P (Chunks, WavetableHeldSteady, ::testing::Values (
+    HeldSteadyCase { "Chunks1", 5.0f, { 1 } },
+    HeldSteadyCase { "Chunks7", 5.0f, { 7 } },
+    HeldSteadyCase { "Chunks32", 5.0f, { 32 } },
+    HeldSteadyCase { "Chunks33", 5.0f, { 33 } },
+    HeldSteadyCase { "Chunks64", 5.0f, { 64 } },
+    HeldSteadyCase { "Chunks256", 5.0f, { 256 } },
+    HeldSteadyCase { "SlowMixed", 0.7f, { 1, 7, 32, 33, 64, 256 } },
+    HeldSteadyCase { "FastMixed", 9.0f, { 1, 7, 32, 33, 64, 256 } }),
+    [] (const ::testing::TestParamInfo<HeldSteadyCase>& info) { return murlo::test::caseName (info.param.name); });
+
 // The two-oscillator block against each oscillator one sample at a time. Rates slow enough
 // that the smoothers settle for long stretches (where the blocks only move the positions) and
 // a fast one that crosses halves within a block; the pair's halves change at different
