@@ -99,11 +99,12 @@ private:
     // phases and depths.
     void delaysFrom (const float* phases, const float* depths, float* delays, int n) noexcept;
 
-    // The same for a depth that holds for all n samples.
-    void delaysFrom (const float* phases, float depth, float* delays, int n) noexcept;
+    // The same for a depth that holds for all n samples. (Nearly every chunk's: inlined
+    // into it, with the step below, so that the chunk pays for no calls.)
+    forcedinline void delaysFrom (const float* phases, float depth, float* delays, int n) noexcept;
 
     template <typename FourDepthsAt, typename DepthAt>
-    void delaysFromDepths (const float* phases, FourDepthsAt&& fourDepthsAt, DepthAt&& depthAt, float* delays, int n) noexcept;
+    forcedinline void delaysFromDepths (const float* phases, FourDepthsAt&& fourDepthsAt, DepthAt&& depthAt, float* delays, int n) noexcept;
 
     // A chunk's audio at its delays: read and push frame by frame, or (when no read can reach
     // the chunk's own frames in the ring) push all first and read two frames at a time.

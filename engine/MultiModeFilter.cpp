@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
 #include <type_traits>
@@ -446,13 +447,14 @@ bool MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
     const float inverseLength = 1.0f / (float) length;
     float current = cutoff.current, target = cutoff.target, step = cutoff.step;
     int countdown = cutoff.countdown;
-    int stillFrames = 0;
     float lastMoved = cutoffHz;
 
     const auto lowest = _mm_set_ss (1.0f), highest = _mm_set_ss (maxCutoffHz);
 
-    // Nearly every frame moves: only the others are marked.
-    std::fill (moved, moved + n, true);
+    // Nearly every frame moves: only the others are marked, one bit each (a run is at most
+    // 64 frames), and spelt out in moved only when someone will read it.
+    static_assert (maxRunLength <= 64, "one bit per frame");
+    std::uint64_t still = 0;
 
     auto glide = [&] (int i)
     {
@@ -477,8 +479,7 @@ bool MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
         }
         else
         {
-            moved[i] = false;
-            ++stillFrames;
+            still |= std::uint64_t (1) << i;
         }
 
         return current;
@@ -519,10 +520,8 @@ bool MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
     cutoff.countdown = countdown;
     cutoffHz = lastMoved;
 
-    int firstMoved = 0;
-
-    while (firstMoved < n && ! moved[firstMoved])
-        ++firstMoved;
+    // The frames before the first that moved are the trailing ones of still.
+    const int firstMoved = ~still == 0 ? n : std::min (n, __builtin_ctzll (~still));
 
     // The damping by value: the run's arrays could alias the filter's own fields.
     std::fill (dampings, dampings + firstMoved, float (r));
@@ -533,7 +532,13 @@ bool MultiModeFilter::glideCutoffRun (PlainLinearRamp& cutoff, float resonance, 
         std::fill (dampings + firstMoved, dampings + n, float (r));
     }
 
-    return stillFrames == 0 && lastInside && _mm_movemask_pd (inside) == 3;
+    const auto allServed = still == 0 && lastInside && _mm_movemask_pd (inside) == 3;
+
+    if (! allServed)
+        for (int k = 0; k < n; ++k)
+            moved[k] = ((still >> k) & 1) == 0;
+
+    return allServed;
 }
 
 bool MultiModeFilter::cutoffTargetsRepeat (const float* cutoffTargets, int n) const noexcept

@@ -195,7 +195,7 @@ private:
     // advanceControlsRun() for a run where only the cutoff gets targets (the resonance
     // standing still): the glide with the tangents' arguments and the tangents of every
     // frame's cutoff. Tells whether those served every frame: each moved, and each argument
-    // within the own tangent's range.
+    // within the own tangent's range. Only when they did not does it fill in moved.
     bool glideCutoffRun (PlainLinearRamp& cutoff, float resonance, const float* cutoffTargets,
                          double inverseRate, double* arguments, bool* moved, float* dampings,
                          float* gains, int n) noexcept;

@@ -28,6 +28,7 @@ float Playback::getNextSample (int channel) noexcept
     if (channel != 0 && channel != 1)
         return 0.0f;
 
+    steadyAgain = false;
     settleSkips();
     driveLoadHandOver();
 
@@ -91,6 +92,7 @@ void Playback::driveLoadHandOver() noexcept
 
 void Playback::takeOverLoad() noexcept
 {
+    steadyAgain = false;
     settleSkips();
     const auto* next = loader.getResult();
     sample = next;
@@ -446,9 +448,6 @@ template <int numData>
 void Playback::renderSteadily (Heads& h, SteadyPlan& plan, const float* const* data, const Loop& loop, float g,
                                float* left, float* right, int numSamples) noexcept
 {
-    constexpr int piece = 64;
-    float mainValues[numData][piece], tailValues[numData][piece];
-
     for (int done = 0; done < numSamples;)
     {
         if (! plan.fits (h, loop))
@@ -464,38 +463,59 @@ void Playback::renderSteadily (Heads& h, SteadyPlan& plan, const float* const* d
             continue;
         }
 
-        const auto m = std::min ({ numSamples - done, piece, plan.steps });
-
-        for (int c = 0; c < numData; ++c)
-        {
-            interpolateSteadily (data[c], h.position, plan.dp, mainValues[c], m);
-
-            if (plan.tailReads)
-                interpolateSteadily (data[c], h.tailPosition, plan.dt, tailValues[c], m);
-        }
-
-        // A fade at 1 multiplies by 1, which leaves a sample as it is, like not fading.
-        const auto fadeIn = h.fadeInValue;
-        const auto fadeOut = h.fadeOutValue;
-        const auto dfi = plan.dfi, dfo = plan.dfo;
-
-        // A mono file's samples go to both outputs in the same pass.
-        constexpr bool mono = numData == 1;
-        const SteadyFades fades { fadeIn, dfi, fadeOut, dfo, g };
-
-        for (int c = 0; c < numData; ++c)
-        {
-            auto* out = c == 0 ? left + done : right + done;
-
-            if (plan.tailReads)
-                weightSteadily<true, mono> (fades, mainValues[c], tailValues[c], out, right + done, m);
-            else
-                weightSteadily<false, mono> (fades, mainValues[c], nullptr, out, right + done, m);
-        }
-
-        stepSteadily (h, plan, m);
+        const auto m = std::min ({ numSamples - done, steadyPiece, plan.steps });
+        renderSteadyPiece<numData> (h, plan, data, g, left + done, right + done, m);
         done += m;
     }
+}
+
+template <int numData>
+forcedinline void Playback::renderSteadyPiece (Heads& h, SteadyPlan& plan, const float* const* data, float g,
+                                               float* left, float* right, int m) noexcept
+{
+    float mainValues[numData][steadyPiece], tailValues[numData][steadyPiece];
+
+    for (int c = 0; c < numData; ++c)
+    {
+        interpolateSteadily (data[c], h.position, plan.dp, mainValues[c], m);
+
+        if (plan.tailReads)
+            interpolateSteadily (data[c], h.tailPosition, plan.dt, tailValues[c], m);
+    }
+
+    // A fade at 1 multiplies by 1, which leaves a sample as it is, like not fading.
+    // A mono file's samples go to both outputs in the same pass.
+    constexpr bool mono = numData == 1;
+    const SteadyFades fades { h.fadeInValue, plan.dfi, h.fadeOutValue, plan.dfo, g };
+
+    for (int c = 0; c < numData; ++c)
+    {
+        auto* out = c == 0 ? left : right;
+
+        if (plan.tailReads)
+            weightSteadily<true, mono> (fades, mainValues[c], tailValues[c], out, right, m);
+        else
+            weightSteadily<false, mono> (fades, mainValues[c], nullptr, out, right, m);
+    }
+
+    stepSteadily (h, plan, m);
+}
+
+void Playback::renderSteadilyAgain (float* left, float* right, int numSamples) noexcept
+{
+    // What renderSegments, renderPlaying and renderSteadily come to here: one piece read
+    // from heads[0] on with its plan, the other channel's heads kept equal, the gain as it
+    // was (steadyAgain vouches for all of that).
+    jassert (steadyAgain && owedFrames == 0 && numSamples > 0 && numSamples <= plans[0].steps);
+    const float* const data[] = { sample->channel (0), sample->channel (1) };
+    auto& h = heads[0];
+
+    if (data[0] == data[1])
+        renderSteadyPiece<1> (h, plans[0], data, gainValue, left, right, numSamples);
+    else
+        renderSteadyPiece<2> (h, plans[0], data, gainValue, left, right, numSamples);
+
+    heads[1] = h;
 }
 
 float Playback::readChannel (int channel) noexcept
@@ -507,7 +527,7 @@ float Playback::readChannel (int channel) noexcept
     return s;
 }
 
-void Playback::renderStereo (float* left, float* right, int numSamples) noexcept
+void Playback::renderAnyhow (float* left, float* right, int numSamples) noexcept
 {
     renderSegments<false> (left, right, numSamples);
 }
@@ -537,6 +557,7 @@ void Playback::settleOwedFrames() noexcept
 {
     // Every change of the loop's shape settles first, so the loop is still the one the
     // frames were owed under.
+    steadyAgain = false;
     const auto n = owedFrames;
     owedFrames = 0;
     skipBothHeads (heads, plans, currentLoop(), n);
@@ -558,6 +579,8 @@ bool Playback::renderSegments (float* left, float* right, int numSamples) noexce
 {
     // A block is cut where a switch's fade-out ends, so the new sound comes in right there,
     // as it would sample by sample, instead of leaving the rest of the block silent.
+    // Only the steady path below may vouch for the next block again.
+    steadyAgain = false;
     settleSkips();
     auto written = ! mayLeaveOut;
     int done = 0;
@@ -663,7 +686,13 @@ void Playback::renderPlaying (float* left, float* right, int numSamples) noexcep
             heads[0] = heads[1] = h;
 
             if (numSamples > 0)
+            {
                 gainValue = g;
+
+                // The next block may go straight on from here (see renderStereo). Only
+                // this thread starts loads, and a load on its way must be looked at.
+                steadyAgain = plans[0].fits (h, loop) && loadState.load (relaxed) <= 0;
+            }
 
             return;
         }
@@ -781,6 +810,7 @@ void Playback::renderFading (float* left, float* right, int numSamples, const Lo
 //==============================================================================
 void Playback::requestLoad (const juce::File& fileToLoad) noexcept
 {
+    steadyAgain = false;
     settleSkips();
     requestedPath.assign (fileToLoad);
     randomStart = true;
@@ -793,6 +823,7 @@ void Playback::prepare (double newHostRate) noexcept
     if (! (newHostRate > 0.0) || ! std::isfinite (newHostRate))
         return;
 
+    steadyAgain = false;
     settleSkips();
 
     const auto ratio = (double) (float) pitchRatio.load (relaxed);
@@ -820,6 +851,7 @@ void Playback::setPitchRatio (double ratio, bool force) noexcept
 
     if (ratio != appliedPitchRatio.load (relaxed) || force)
     {
+        steadyAgain = false;
         settleSkips();
         appliedPitchRatio.store (ratio, relaxed);
         speed.store (limitSpeed (rateRatio.load (relaxed) * ratio), relaxed);
@@ -831,6 +863,7 @@ void Playback::setPitchRatio (double ratio, bool force) noexcept
 
 void Playback::setGainTarget (float target) noexcept
 {
+    steadyAgain = false;
     gain.setTarget (target);
 }
 
@@ -845,6 +878,7 @@ void Playback::restart() noexcept
     // At the start of the data no seam is being crossed: a seam fade-in left running would
     // play the restarted sound at part level for up to the whole crossfade time. Frames
     // still owed would only have moved heads that are set anew here.
+    steadyAgain = false;
     owedFrames = 0;
 
     for (auto& h : heads)
@@ -894,6 +928,7 @@ void Playback::computeCrossfade() noexcept
 
 void Playback::retimeCrossfade() noexcept
 {
+    steadyAgain = false;
     settleSkips();
     crossfadeChanged.store (false, relaxed);
 

@@ -69,7 +69,17 @@ public:
         the samples that as many getNextSample (0), getNextSample (1) pairs would give. The
         load hand-over and a pending crossfade change are looked at once, before the first
         sample, so a loader that ends during the block is taken over with the next block. */
-    void renderStereo (float* left, float* right, int numSamples) noexcept;
+    void renderStereo (float* left, float* right, int numSamples) noexcept
+    {
+        // Nearly every block of a sounding layer goes on inside the steady stretch the last
+        // block read in, with nothing changed since: it reads straight on from there. A
+        // crossfade change may come from another thread at any time, so it is asked anew.
+        if (steadyAgain && numSamples > 0 && numSamples <= plans[0].steps && numSamples <= steadyPiece
+            && ! crossfadeChanged.load (std::memory_order_acquire) && loadState.load (std::memory_order_relaxed) <= 0)
+            renderSteadilyAgain (left, right, numSamples);
+        else
+            renderAnyhow (left, right, numSamples);
+    }
 
     /** For a caller that will weight all of the next numSamples samples by zero: moves the
         layer on exactly as renderStereo would (hand-over, heads, seam fades, gain ramp). The
@@ -128,6 +138,7 @@ public:
 
         if (numSamples > 0)
         {
+            steadyAgain = false;
             owedFrames += numSamples;
 
             if (owedFrames >= maximumOwedFrames)
@@ -281,6 +292,9 @@ private:
         }
     };
 
+    /** The most reads renderSteadily works out in one piece (its scratch arrays' size). */
+    static constexpr int steadyPiece = 64;
+
     /** The plan from h on (steps 0 when the next read is not steady). */
     static SteadyPlan planSteadily (const Heads& h, const Loop& loop) noexcept;
 
@@ -336,6 +350,19 @@ private:
     static void renderSteadily (Heads& h, SteadyPlan& plan, const float* const* data, const Loop& loop, float g,
                                 float* left, float* right, int numSamples) noexcept;
 
+    /** One piece of renderSteadily: m reads (at most steadyPiece, at most plan.steps) of a
+        fitting plan, weighted and stored, and h and the plan moved on past them. */
+    template <int numData>
+    static void renderSteadyPiece (Heads& h, SteadyPlan& plan, const float* const* data, float g,
+                                   float* left, float* right, int m) noexcept;
+
+    /** renderStereo while steadyAgain holds and the block fits in what is left of the plan:
+        exactly what the general path would do there, without working any of it out again. */
+    void renderSteadilyAgain (float* left, float* right, int numSamples) noexcept;
+
+    /** renderStereo's general path. */
+    void renderAnyhow (float* left, float* right, int numSamples) noexcept;
+
     /** Moves one set of heads on by numSamples as that many reads would, in a few jumps. */
     static void skipHeads (Heads& h, SteadyPlan& plan, const Loop& loop, int numSamples) noexcept;
 
@@ -357,6 +384,12 @@ private:
     Heads heads[2];
     SteadyPlan plans[2];   // for heads[0] and heads[1]
     int owedFrames = 0;    // skipped but not yet carried out (see skipSilently)
+
+    // The last block was read in one steady stretch with both channels' heads equal, the
+    // gain and switch fade settled, playing, no load on its way, nothing owed: while it
+    // holds, plans[0] fits heads[0] under the current loop and gainValue is the gain's
+    // target. Everything else that reads or changes any of that clears it first.
+    bool steadyAgain = false;
     bool randomStart = false;
     juce::Random random;
     PlainLinearRamp gain { 44100.0, 1.0f, 1.0f, 441 };

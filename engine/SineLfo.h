@@ -157,8 +157,10 @@ public:
         the polynomials run for two phases at a time. A group of four phases whose quarter
         turns all read the sine (or all the cosine) evaluates that polynomial only; one that
         mixes them evaluates both, each phase keeping the one its quarter turn picks. A slow
-        sweep stays in one quarter turn for thousands of samples, so the mixed groups are rare. */
-    static void unipolarValues (const float* phases, float* values, int n) noexcept
+        sweep stays in one quarter turn for thousands of samples, so the mixed groups are rare.
+        Always inlined: the delay asks once per chunk, where a call's set-up costs more than
+        a few of its groups. */
+    [[gnu::always_inline]] static void unipolarValues (const float* phases, float* values, int n) noexcept
     {
         int i = 0;
 

@@ -93,36 +93,6 @@ bool WavetableLfo::nextSteadyUnipolarRandomValue (float& value, int n) noexcept
     return true;
 }
 
-bool WavetableLfo::nextSteadyUnipolarRandomValue (float& value, int n, ExactRuns& runs) noexcept
-{
-    // RandomRun's look at the held smoother, from the fields themselves: the half the
-    // position is in gives the level the smoother must sit at.
-    const float position = phase;
-
-    if (amount.isRamping() || n <= 0 || ! (position >= 0.0f && position < tableLength))
-        return false;
-
-    const bool first = position < tableLength * 0.5f;
-    const double input = (double) randomTable[first ? 0 : tableSize / 2] * smootherInput;
-
-    if (smoothed * smootherPole + input != smoothed)
-        return false;
-
-    // Nearly always one exact run takes all n, its last start still inside the half: the
-    // additions land where advanceWhileBelow() would take them.
-    const float end = first ? tableLength * 0.5f : tableLength;
-    double jump = 0.0;
-
-    if (runs.whole (position, increment, n, jump) && (double) position + (n - 1) * jump < (double) end)
-    {
-        phase = (float) ((double) position + n * jump);
-        value = ((float) smoothed + 1.0f) * 0.5f * amount.getTarget();
-        return true;
-    }
-
-    return nextSteadyUnipolarRandomValue (value, n);
-}
-
 void WavetableLfo::nextUnipolarRandomValues (WavetableLfo& a, WavetableLfo& b, float* outA, float* outB, int n) noexcept
 {
     for (int start = 0; start < n; start += maxBlock)
