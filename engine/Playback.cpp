@@ -405,7 +405,7 @@ struct SteadyFades
     without a tail, stored in out (and twin). Four at a time, with the same products as one
     at a time; the outputs never overlap the reads, so the loop needs no run-time checks. */
 template <bool withTail, bool withTwin>
-void weightSteadily (const SteadyFades& f, const float* reads, const float* tails, float* out, float* twin, int m) noexcept
+forcedinline void weightSteadily (const SteadyFades& f, const float* reads, const float* tails, float* out, float* twin, int m) noexcept
 {
     const auto fadeIn = _mm_set1_ps (f.fadeIn), dfi = _mm_set1_ps (f.dfi);
     const auto fadeOut = _mm_set1_ps (f.fadeOut), dfo = _mm_set1_ps (f.dfo), gain = _mm_set1_ps (f.gain);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <emmintrin.h>
+
 namespace orrin
 {
 
@@ -10,7 +12,63 @@ namespace orrin
     f = (double) (float) (p - i): bit for bit what a play head's single read gives. The
     caller vouches that every p0 + k x dp is exact (the values a head stepping by dp takes)
     and that every i + 1 lies inside the data.
+
+    Inline: a layer calls it for every block it renders, and the call's set-up would
+    otherwise cost about as much as a few of the reads.
 */
-void interpolateSteadily (const float* d, double p0, double dp, float* out, int n) noexcept;
+inline void interpolateSteadily (const float* d, double p0, double dp, float* out, int n) noexcept
+{
+    // A whole-sample start stepping by one sample (a file at the host's rate, unpitched)
+    // reads with fraction 0 throughout: d[i] x 1 + d[i + 1] x 0, which float arithmetic gives
+    // alike (the same NaN for an infinite or NaN neighbour, the same sign of a zero sum), four
+    // neighbouring samples at a time.
+    if (dp == 1.0 && p0 == (double) (int) p0)
+    {
+        const auto* from = d + (int) p0;
+        const auto zero = _mm_setzero_ps();
+        int k = 0;
+
+        for (; k + 4 <= n; k += 4)
+            _mm_storeu_ps (out + k, _mm_add_ps (_mm_loadu_ps (from + k), _mm_mul_ps (_mm_loadu_ps (from + k + 1), zero)));
+
+        for (; k < n; ++k)
+            out[k] = from[k] + from[k + 1] * 0.0f;
+
+        return;
+    }
+
+    // The reads themselves stay scalar (SSE2 has no gather); the position, fraction and
+    // weighting arithmetic runs on pairs, with the same roundings as the scalar read.
+    const auto one = _mm_set1_pd (1.0);
+    const auto two = _mm_set1_pd (2.0);
+    const auto start = _mm_set1_pd (p0);
+    const auto step = _mm_set1_pd (dp);
+    auto k = _mm_set_pd (1.0, 0.0);
+    int done = 0;
+
+    for (; done + 2 <= n; done += 2)
+    {
+        const auto p = _mm_add_pd (start, _mm_mul_pd (k, step));
+        k = _mm_add_pd (k, two);
+
+        const auto index = _mm_cvttpd_epi32 (p);
+        const auto f = _mm_cvtps_pd (_mm_cvtpd_ps (_mm_sub_pd (p, _mm_cvtepi32_pd (index))));
+        const auto i0 = _mm_cvtsi128_si32 (index);
+        const auto i1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1));
+
+        const auto a = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (d + i0), _mm_load_ss (d + i1)));
+        const auto b = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (d + i0 + 1), _mm_load_ss (d + i1 + 1)));
+        const auto r = _mm_add_pd (_mm_mul_pd (a, _mm_sub_pd (one, f)), _mm_mul_pd (b, f));
+        _mm_storel_pi (reinterpret_cast<__m64*> (out + done), _mm_cvtpd_ps (r));
+    }
+
+    if (done < n)
+    {
+        const auto p = p0 + (double) done * dp;
+        const auto i = (int) p;
+        const auto f = (double) (float) (p - i);
+        out[done] = (float) ((double) d[i] * (1.0 - f) + (double) d[i + 1] * f);
+    }
+}
 
 } // namespace orrin
