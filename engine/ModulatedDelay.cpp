@@ -20,6 +20,11 @@ void ModulatedDelay::prepare (double newSampleRate) noexcept
 
 void ModulatedDelay::processBlock (float* left, float* right, int numSamples, float level) noexcept
 {
+    processBlock (left, right, numSamples, level, nullptr);
+}
+
+void ModulatedDelay::processBlock (float* left, float* right, int numSamples, float level, const float* inputGains) noexcept
+{
     // The sweep for a chunk first, then its audio: the sweep never looks at the audio, and
     // apart, neither loop keeps state that the other's stores could alias.
     float delays[chunkSize];
@@ -29,10 +34,14 @@ void ModulatedDelay::processBlock (float* left, float* right, int numSamples, fl
         const auto n = std::min (chunkSize, numSamples - start);
         auto* l = left + start;
         auto* r = right + start;
+        const auto* gains = inputGains != nullptr ? inputGains + 2 * start : nullptr;
 
         if (mixRamp.isRamping() || ! (mixRamp.getTarget() > 0.0f))
         {
             // Fading in or out, or dry: sample by sample.
+            if (gains != nullptr)
+                applyInputGains (l, r, gains, n);
+
             for (int i = 0; i < n; ++i)
                 processSample (l[i], r[i]);
 
@@ -47,13 +56,25 @@ void ModulatedDelay::processBlock (float* left, float* right, int numSamples, fl
 
         if (longestDelay < (float) (ringSize - chunkSize - 8))
         {
-            readChunkAfterPushing (l, r, delays, n, level);
+            readChunkAfterPushing (l, r, delays, n, level, gains);
         }
         else
         {
+            if (gains != nullptr)
+                applyInputGains (l, r, gains, n);
+
             readChunkInTurn (l, r, delays, n);
             scaleChunk (l, r, n, level);
         }
+    }
+}
+
+void ModulatedDelay::applyInputGains (float* l, float* r, const float* gains, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        l[i] *= gains[2 * i];
+        r[i] *= gains[2 * i + 1];
     }
 }
 
@@ -72,13 +93,9 @@ void ModulatedDelay::readChunkInTurn (float* l, float* r, const float* delays, i
     writeIndex = index;
 }
 
-void ModulatedDelay::readChunkAfterPushing (float* l, float* r, const float* delays, int n, float level) noexcept
+template <typename Scaled, typename ScaledOne>
+void ModulatedDelay::pushChunk (const float* l, const float* r, int n, Scaled&& scaled, ScaledOne&& scaledOne) noexcept
 {
-    // The chunk's frames overwrite the ring's oldest: nothing a read asks for while every delay
-    // of the chunk stays well short of the ring's length minus the chunk's. So push them all
-    // first, then read: the reads no longer wait on the pushes, and go two frames at a time.
-    const auto firstIndex = writeIndex;
-
     for (int done = 0; done < n;)
     {
         // Up to the ring's end, interleaving four frames at a time.
@@ -90,14 +107,14 @@ void ModulatedDelay::readChunkAfterPushing (float* l, float* r, const float* del
         {
             const auto ls = _mm_loadu_ps (l + done + i);
             const auto rs = _mm_loadu_ps (r + done + i);
-            _mm_storeu_ps (slot + 2 * i, _mm_unpacklo_ps (ls, rs));
-            _mm_storeu_ps (slot + 2 * i + 4, _mm_unpackhi_ps (ls, rs));
+            _mm_storeu_ps (slot + 2 * i, scaled (done + i, _mm_unpacklo_ps (ls, rs)));
+            _mm_storeu_ps (slot + 2 * i + 4, scaled (done + i + 2, _mm_unpackhi_ps (ls, rs)));
         }
 
         for (; i < run; ++i)
         {
-            slot[2 * i] = l[done + i];
-            slot[2 * i + 1] = r[done + i];
+            slot[2 * i] = scaledOne (2 * (done + i), l[done + i]);
+            slot[2 * i + 1] = scaledOne (2 * (done + i) + 1, r[done + i]);
         }
 
         done += run;
@@ -106,6 +123,21 @@ void ModulatedDelay::readChunkAfterPushing (float* l, float* r, const float* del
         if (writeIndex == ringSize)
             writeIndex = 0;
     }
+}
+
+void ModulatedDelay::readChunkAfterPushing (float* l, float* r, const float* delays, int n, float level,
+                                           const float* gains) noexcept
+{
+    // The chunk's frames overwrite the ring's oldest: nothing a read asks for while every delay
+    // of the chunk stays well short of the ring's length minus the chunk's. So push them all
+    // first, then read: the reads no longer wait on the pushes, and go two frames at a time.
+    const auto firstIndex = writeIndex;
+
+    if (gains != nullptr)
+        pushChunk (l, r, n, [gains] (int i, __m128 frames) { return _mm_mul_ps (frames, _mm_loadu_ps (gains + 2 * i)); },
+                   [gains] (int i, float x) { return x * gains[i]; });
+    else
+        pushChunk (l, r, n, [] (int, __m128 frames) { return frames; }, [] (int, float x) { return x; });
 
     // The copies of the first three slots after the end follow them.
     _mm_storeu_ps (frames.data() + 2 * ringSize, _mm_load_ps (frames.data()));

@@ -87,6 +87,12 @@ public:
         applied as the delay writes its output, instead of in a pass of its own. */
     void processBlock (float* left, float* right, int numSamples, float level) noexcept;
 
+    /** The same, with each input frame first scaled by its own pair of gains (inputGains:
+        left and right interleaved, 2 x numSamples of them), bit for bit as a pass of
+        left[i] *= inputGains[2i], right[i] *= inputGains[2i + 1] before the block would:
+        on the usual path the products go straight into the ring as it is written. */
+    void processBlock (float* left, float* right, int numSamples, float level, const float* inputGains) noexcept;
+
 private:
     static constexpr int chunkSize = 64;
 
@@ -109,7 +115,17 @@ private:
     // A chunk's audio at its delays: read and push frame by frame, or (when no read can reach
     // the chunk's own frames in the ring) push all first and read two frames at a time.
     void readChunkInTurn (float* l, float* r, const float* delays, int n) noexcept;
-    forcedinline void readChunkAfterPushing (float* l, float* r, const float* delays, int n, float level) noexcept;
+    forcedinline void readChunkAfterPushing (float* l, float* r, const float* delays, int n, float level,
+                                             const float* gains) noexcept;
+
+    // Writes a chunk's frames into the ring, each interleaved two frames through scaled (the
+    // first one's index, the two frames), each single value through scaledOne (its
+    // interleaved index, value).
+    template <typename Scaled, typename ScaledOne>
+    forcedinline void pushChunk (const float* l, const float* r, int n, Scaled&& scaled, ScaledOne&& scaledOne) noexcept;
+
+    // left[i] *= gains[2i], right[i] *= gains[2i + 1] over a chunk.
+    static void applyInputGains (float* l, float* r, const float* gains, int n) noexcept;
 
     // x * level * level over a chunk the level was not applied in.
     static void scaleChunk (float* l, float* r, int n, float level) noexcept

@@ -166,12 +166,30 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
 {
     // The drift gains, the delay, then "Level". The shared generator's draws keep their
     // left-right order; the two oscillators draw from generators of their own.
+    // A block of one chunk has its drift gains in driftGainsAhead (worked out beside the
+    // selector's sweep, or here); with "Level" settled (nearly always) the delay applies
+    // them as it writes its ring, instead of in a pass of their own. (Named for what it
+    // decides: levelSettled is also off while a test turns the delay's part off.)
+    auto& levelRamp = *parameterRamps[(size_t) murlo::param::level];
+    const auto levelSettled = ! levelRamp.isRamping() && driftGainsIntoDelay;
+
     if (driftGainsAheadCount > 0)
     {
-        // Worked out beside the selector's sweep, for exactly this block.
         jassert (driftGainsAheadCount == numSamples);
-        murlo::applyDriftGains (driftGainsAhead, left, right, numSamples);
         driftGainsAheadCount = 0;
+
+        if (levelSettled)
+        {
+            modulatedDelay.processBlock (left, right, numSamples, levelRamp.getTarget(), driftGainsAhead);
+            return;
+        }
+
+        murlo::applyDriftGains (driftGainsAhead, left, right, numSamples);
+    }
+    else if (levelSettled && numSamples <= murlo::renderChunkSize && followDriftGains (driftGainsAhead, numSamples, [] (int) {}))
+    {
+        modulatedDelay.processBlock (left, right, numSamples, levelRamp.getTarget(), driftGainsAhead);
+        return;
     }
     else
     {
@@ -195,21 +213,34 @@ inline void MurloProcessor::applyDrift (float* left, float* right, int numSample
         // Nearly always (the oscillators' amounts are set once): their recurrences, too,
         // run inside the followers' loop.
         orrin::WavetableLfo::UnipolarRandomPair wobbles (driftLfoLeft, driftLfoRight);
+        auto wobble = [&wobbles] (int) { return wobbles.next(); };
 
-        for (int start = 0; start < numSamples; start += chunk)
+        if (! driftAmount.isRamping())
         {
-            const auto n = std::min (chunk, numSamples - start);
-            auto wobble = [&wobbles] (int) { return wobbles.next(); };
+            // Settled now, settled all block (only this thread moves it): one amount, and a
+            // chunk loop with a single body, which keeps its state in registers.
+            const auto amount = _mm_set1_ps (driftAmount.getTarget());
 
-            if (driftAmount.isRamping())
+            for (int start = 0; start < numSamples; start += chunk)
+                applyDriftChunk (random, gains, [amount] (int) { return amount; }, wobble,
+                                 left + start, right + start, std::min (chunk, numSamples - start));
+        }
+        else
+        {
+            for (int start = 0; start < numSamples; start += chunk)
             {
-                murlo::readRamp (driftAmount, amounts, n);
-                applyDriftChunk (random, gains, [&amounts] (int k) { return _mm_set1_ps (amounts[k]); }, wobble, left + start, right + start, n);
-            }
-            else
-            {
-                const auto amount = _mm_set1_ps (driftAmount.getTarget());
-                applyDriftChunk (random, gains, [amount] (int) { return amount; }, wobble, left + start, right + start, n);
+                const auto n = std::min (chunk, numSamples - start);
+
+                if (driftAmount.isRamping())
+                {
+                    murlo::readRamp (driftAmount, amounts, n);
+                    applyDriftChunk (random, gains, [&amounts] (int k) { return _mm_set1_ps (amounts[k]); }, wobble, left + start, right + start, n);
+                }
+                else
+                {
+                    const auto amount = _mm_set1_ps (driftAmount.getTarget());
+                    applyDriftChunk (random, gains, [amount] (int) { return amount; }, wobble, left + start, right + start, n);
+                }
             }
         }
 

@@ -275,6 +275,8 @@ public:
     alignas (16) float driftGainsAhead[2 * murlo::renderChunkSize] {};
     int driftGainsAheadCount = 0;
     bool driftBesideSweep = true;                 // a test turns it off to hear it changes nothing
+    bool driftGainsIntoDelay = true;              // the delay applies a one-chunk block's drift gains as it
+                                                  // writes its ring; a test turns it off, as above
     murlo::LayerSumPlan layerSumPlan;             // audio thread; see LayerSumPlan
 
     /** "PitchUnit" setting: 0 factor, else semitones. It lives in the parameters' text

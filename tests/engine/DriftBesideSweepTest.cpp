@@ -1,7 +1,9 @@
 // Small host blocks work the drift gains out inside the selector sweep's loop, ahead of the
-// drift itself. That must sound exactly like working them out in the drift: at every small
-// block length, and across silence (which leaves the drift where it is, so a block that
-// may go silent must not have moved it ahead).
+// drift itself, and the delay applies them as it writes its ring. That must sound exactly
+// like working them out in the drift and applying them in a pass of their own: at every
+// small block length, for the full patch (whose sweep works them out) and the default one
+// (whose drift does), and across silence (which leaves the drift where it is, so a block
+// that may go silent must not have moved it ahead).
 #include <gtest/gtest.h>
 
 #include "EnginePatches.h"
@@ -25,6 +27,7 @@ struct DriftCase
     const char* name;
     int hostBlock;
     bool throughSilence;
+    void (*patch) (EngineRig&) = murlo::test::patches::full;
 };
 
 std::ostream& operator<< (std::ostream& os, const DriftCase& c)
@@ -32,11 +35,12 @@ std::ostream& operator<< (std::ostream& os, const DriftCase& c)
     return os << c.name;
 }
 
-std::vector<float> render (const DriftCase& c, bool besideSweep)
+std::vector<float> render (const DriftCase& c, bool besideSweep, bool intoDelay)
 {
     EngineRig rig (murlo::test::patches::eightTones, rate, 64);
-    murlo::test::patches::full (rig);
+    c.patch (rig);
     rig.processor->driftBesideSweep = besideSweep;
+    rig.processor->driftGainsIntoDelay = intoDelay;
     std::vector<float> out;
 
     auto renderFor = [&] (double seconds)
@@ -77,23 +81,30 @@ class DriftBesideSweep : public ::testing::TestWithParam<DriftCase> {};
 
 TEST_P (DriftBesideSweep, SoundsLikeTheDriftOnItsOwn)
 {
-    const auto ahead = render (GetParam(), true);
-    const auto alone = render (GetParam(), false);
+    const auto alone = render (GetParam(), false, false);
 
-    ASSERT_EQ (ahead.size(), alone.size());
-    size_t firstDifference = ahead.size();
+    struct Mode { const char* name; bool besideSweep, intoDelay; };
 
-    for (size_t i = 0; i < ahead.size() && firstDifference == ahead.size(); ++i)
-        if (std::memcmp (&ahead[i], &alone[i], sizeof (float)) != 0)
-            firstDifference = i;
+    for (const auto mode : { Mode { "ahead, into the delay", true, true }, Mode { "ahead, in a pass", true, false },
+                             Mode { "in the drift, into the delay", false, true } })
+    {
+        const auto ahead = render (GetParam(), mode.besideSweep, mode.intoDelay);
 
-    EXPECT_EQ (firstDifference, ahead.size()) << "first differing sample (interleaved) " << firstDifference;
+        ASSERT_EQ (ahead.size(), alone.size());
+        size_t firstDifference = ahead.size();
 
-    // The comparison means something only if the sweep's loop carried the drift at all.
-    float loudest = 0.0f;
-    for (auto x : ahead)
-        loudest = std::max (loudest, std::abs (x));
-    EXPECT_GT (loudest, 0.01f);
+        for (size_t i = 0; i < ahead.size() && firstDifference == ahead.size(); ++i)
+            if (std::memcmp (&ahead[i], &alone[i], sizeof (float)) != 0)
+                firstDifference = i;
+
+        EXPECT_EQ (firstDifference, ahead.size()) << mode.name << ": first differing sample (interleaved) " << firstDifference;
+
+        // The comparison means something only if the drift was heard at all.
+        float loudest = 0.0f;
+        for (auto x : ahead)
+            loudest = std::max (loudest, std::abs (x));
+        EXPECT_GT (loudest, 0.01f) << mode.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (HostBlocks, DriftBesideSweep,
@@ -102,5 +113,9 @@ INSTANTIATE_TEST_SUITE_P (HostBlocks, DriftBesideSweep,
                                              DriftCase { "Block7", 7, false },
                                              DriftCase { "Block64", 64, false },
                                              DriftCase { "Block32ThroughSilence", 32, true },
-                                             DriftCase { "Block48ThroughSilence", 48, true }),
+                                             DriftCase { "Block48ThroughSilence", 48, true },
+                                             DriftCase { "DefaultPatchBlock32", 32, false, murlo::test::patches::byDefault },
+                                             DriftCase { "DefaultPatchBlock33", 33, false, murlo::test::patches::byDefault },
+                                             DriftCase { "DefaultPatchBlock256", 256, false, murlo::test::patches::byDefault },
+                                             DriftCase { "DefaultPatchBlock7ThroughSilence", 7, true, murlo::test::patches::byDefault }),
                           [] (const auto& info) { return std::string (info.param.name); });

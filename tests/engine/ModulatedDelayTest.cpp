@@ -322,4 +322,107 @@ TEST (ModulatedDelay, LevelAppliedOnOutputMatchesALevelPassAfterwards)
     }
 }
 
+// Input gains applied as the delay writes its ring are the same as a pass of the gains over
+// the block first, bit for bit: on reads after pushing (every block size, the ring's wrap
+// inside a chunk), on reads in turn (a sweep across most of the ring), on the per-sample
+// path (the mix gliding, or dry), with a level on top, and for gains that zero or flip a
+// sample.
+struct InputGainsCase
+{
+    const char* name;
+    double rate;
+    float mix;                  // set before the first block (fading in from the last)
+    std::vector<int> blocks;
+    float level;
+};
+
+std::ostream& operator<< (std::ostream& os, const InputGainsCase& c) { return os << c.name; }
+
+class DelayInputGains : public ::testing::TestWithParam<InputGainsCase> {};
+
+TEST_P (DelayInputGains, MatchAGainPassBeforeTheBlock)
+{
+    const auto& c = GetParam();
+    ModulatedDelay separate, fused;
+
+    for (auto* d : { &separate, &fused })
+    {
+        setUpAsInstrument (*d, c.rate);
+        d->getWander().setSeed (99);
+    }
+
+    // A first second at the instrument's mix, so that most cases start settled and wet.
+    orrin::test::Noise noise;
+
+    for (int warmUp = 0; warmUp < (int) c.rate; warmUp += 64)
+    {
+        float l[64], r[64], l2[64], r2[64], g[128];
+
+        for (int i = 0; i < 64; ++i)
+        {
+            l[i] = l2[i] = noise.next();
+            r[i] = r2[i] = noise.next();
+            g[2 * i] = g[2 * i + 1] = 1.0f;
+        }
+
+        separate.processBlock (l, r, 64, 1.0f);
+        fused.processBlock (l2, r2, 64, 1.0f, g);
+    }
+
+    separate.setMix (c.mix);
+    fused.setMix (c.mix);
+    int n = 0;
+
+    for (int round = 0; round < 40; ++round)
+    {
+        for (const auto blockSize : c.blocks)
+        {
+            std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize), gains (2 * (size_t) blockSize);
+
+            for (size_t i = 0; i < left.size(); ++i)
+            {
+                left[i] = noise.next();
+                right[i] = 0.5f * noise.next();
+                gains[2 * i] = 1.0f + 0.01f * noise.next();
+                gains[2 * i + 1] = (n + (int) i) % 97 == 0 ? 0.0f : ((n + (int) i) % 89 == 0 ? -1.0f : 0.99f + 0.01f * noise.next());
+            }
+
+            auto expectedLeft = left, expectedRight = right;
+
+            for (size_t i = 0; i < left.size(); ++i)
+            {
+                expectedLeft[i] *= gains[2 * i];
+                expectedRight[i] *= gains[2 * i + 1];
+            }
+
+            separate.processBlock (expectedLeft.data(), expectedRight.data(), blockSize, c.level);
+            fused.processBlock (left.data(), right.data(), blockSize, c.level, gains.data());
+
+            for (size_t i = 0; i < left.size(); ++i)
+            {
+                ASSERT_EQ (left[i], expectedLeft[i]) << "sample " << n + (int) i;
+                ASSERT_EQ (right[i], expectedRight[i]) << "sample " << n + (int) i;
+            }
+
+            n += blockSize;
+        }
+    }
+
+    EXPECT_EQ (fused.getDelaySamples(), separate.getDelaySamples());
+    EXPECT_EQ (fused.getLastLfo(), separate.getLastLfo());
+}
+
+INSTANTIATE_TEST_SUITE_P (Paths, DelayInputGains, ::testing::Values (
+    InputGainsCase { "Block1", 48000.0, 1.0f, { 1 }, 1.0f },
+    InputGainsCase { "Block7", 48000.0, 1.0f, { 7 }, 1.0f },
+    InputGainsCase { "Block32", 48000.0, 1.0f, { 32 }, 1.0f },
+    InputGainsCase { "Block33", 48000.0, 1.0f, { 33 }, 0.7f },
+    InputGainsCase { "Block64", 48000.0, 1.0f, { 64 }, 1.0f },
+    InputGainsCase { "Block256", 48000.0, 1.0f, { 256 }, 1.3f },
+    InputGainsCase { "MixedBlocks", 44100.0, 1.0f, { 1, 7, 32, 33, 64, 256, 5 }, 0.5f },
+    InputGainsCase { "MixGliding", 48000.0, 0.4f, { 32, 7, 33 }, 0.9f },
+    InputGainsCase { "Dry", 48000.0, 0.0f, { 32, 64, 33 }, 0.8f },
+    InputGainsCase { "ReadsInTurn", 192000.0, 20.0f, { 32, 256, 33 }, 0.6f }),
+    [] (const ::testing::TestParamInfo<InputGainsCase>& info) { return std::string (info.param.name); });
+
 } // namespace
