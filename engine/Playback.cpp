@@ -345,6 +345,10 @@ Playback::SteadyPlan Playback::planSteadily (const Heads& h, const Loop& loop) n
     }
 
     plan.steps = steps >= 1.0 ? (int) std::min (steps, 1.0e9) : 0;
+
+    // Whole positions stepping by one stay whole for the whole stretch (each step is exact).
+    auto wholeSteps = [] (double p, double dp) { return dp == 1.0 && p == (double) (int) p; };
+    plan.wholeSteps = wholeSteps (h.position, plan.dp) && (! plan.tailReads || wholeSteps (t, plan.dt));
     return plan;
 }
 
@@ -501,9 +505,7 @@ forcedinline void Playback::renderSteadyPiece (Heads& h, SteadyPlan& plan, const
 
     // Heads on whole samples stepping by one (a file at the host's rate, unpitched): every
     // read has fraction 0, so the reads are taken in the weighting pass itself.
-    auto wholeSteps = [] (double p, double dp) { return dp == 1.0 && p == (double) (int) p; };
-
-    if (wholeSteps (h.position, plan.dp) && (! plan.tailReads || wholeSteps (h.tailPosition, plan.dt)))
+    if (plan.wholeSteps)
     {
         const auto i = (int) h.position;
         const auto t = plan.tailReads ? (int) h.tailPosition : 0;
