@@ -299,8 +299,12 @@ void MurloProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     triggerOn = parameterIsOn (murlo::param::trigger);
 
-    // Most blocks bring no events: the mappings and the keyboard then stay as they were.
-    if (! midi.isEmpty())
+    // Most blocks bring no events: the mappings and the keyboard then stay as they were, and
+    // there is nothing to clear at the end. (The buffer's bytes are asked directly: its
+    // isEmpty() is a call of its own for a single comparison.)
+    const auto hasEvents = ! midi.data.isEmpty();
+
+    if (hasEvents)
     {
         applyMidiMappings (midi);
         keyboardState.processNextMidiBuffer (midi);
@@ -310,7 +314,8 @@ void MurloProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     noteHeld = notesDown;
     hostPlaying = false;
 
-    const auto hasPlayHead = readHostPosition();
+    // Without a play head (most offline and test hosts) there is no position to read.
+    const auto hasPlayHead = getPlayHead() != nullptr && readHostPosition();
     updateGate (hasPlayHead);
 
     // A block without samples (hosts send events this way while nothing plays) still moved
@@ -334,5 +339,6 @@ void MurloProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     else
         renderOutput (buffer, numSamples);
 
-    midi.clear();
+    if (hasEvents)
+        midi.clear();
 }

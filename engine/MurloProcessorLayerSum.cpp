@@ -761,13 +761,16 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
 
     // A ramp that never moved this block still holds what the shared one holds (touched
     // stays empty unless the sweep ran locally).
-    for (auto bits = pending | touched; bits != 0; bits &= bits - 1)
+    for (auto bits = pending; bits != 0; bits &= bits - 1)
     {
         const auto k = (size_t) __builtin_ctz (bits);
-        catchUp (k);
+        layers[k].skipKnownSilently (pendingSkip[k]);
+    }
 
-        if ((touched >> k & 1u) != 0)
-            layerGains[k].copyFrom (sweptGains[k]);
+    for (auto bits = touched; bits != 0; bits &= bits - 1)
+    {
+        const auto k = (size_t) __builtin_ctz (bits);
+        layerGains[k].copyFrom (sweptGains[k]);
     }
 
     return true;

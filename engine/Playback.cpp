@@ -345,6 +345,10 @@ Playback::SteadyPlan Playback::planSteadily (const Heads& h, const Loop& loop) n
     }
 
     plan.steps = steps >= 1.0 ? (int) std::min (steps, 1.0e9) : 0;
+
+    // Whole positions stepping by one stay whole for the whole stretch (each step is exact).
+    auto wholeSteps = [] (double p, double dp) { return dp == 1.0 && p == (double) (int) p; };
+    plan.wholeSteps = wholeSteps (h.position, plan.dp) && (! plan.tailReads || wholeSteps (t, plan.dt));
     return plan;
 }
 
@@ -403,10 +407,31 @@ struct SteadyFades
 /** A steady piece's output: each read k weighted by its seam fades and the gain,
     (read x (fadeIn + k dfi) + (fadeOut + k dfo) x tail) x gain, or read x (fadeIn + k dfi) x gain
     without a tail, stored in out (and twin). Four at a time, with the same products as one
-    at a time; the outputs never overlap the reads, so the loop needs no run-time checks. */
-template <bool withTail, bool withTwin>
+    at a time; the outputs never overlap the reads, so the loop needs no run-time checks.
+
+    wholeSteps: reads and tails point into the source at the heads' whole-sample positions,
+    which step by exactly one sample, and the reads are taken right here, as
+    interpolateSteadily takes them for such heads (fraction 0: d[i] + d[i + 1] x 0), instead
+    of from values it stored first. */
+template <bool withTail, bool withTwin, bool wholeSteps = false>
 forcedinline void weightSteadily (const SteadyFades& f, const float* reads, const float* tails, float* out, float* twin, int m) noexcept
 {
+    const auto zero = _mm_setzero_ps();
+    auto read4 = [zero] (const float* from, int k)
+    {
+        if constexpr (wholeSteps)
+            return _mm_add_ps (_mm_loadu_ps (from + k), _mm_mul_ps (_mm_loadu_ps (from + k + 1), zero));
+        else
+            return _mm_loadu_ps (from + k);
+    };
+    auto read1 = [] (const float* from, int k)
+    {
+        if constexpr (wholeSteps)
+            return from[k] + from[k + 1] * 0.0f;
+        else
+            return from[k];
+    };
+
     const auto fadeIn = _mm_set1_ps (f.fadeIn), dfi = _mm_set1_ps (f.dfi);
     const auto fadeOut = _mm_set1_ps (f.fadeOut), dfo = _mm_set1_ps (f.dfo), gain = _mm_set1_ps (f.gain);
     auto ks = _mm_setr_ps (0.0f, 1.0f, 2.0f, 3.0f);   // whole numbers: exact as floats
@@ -414,10 +439,10 @@ forcedinline void weightSteadily (const SteadyFades& f, const float* reads, cons
 
     for (; k + 4 <= m; k += 4)
     {
-        auto v = _mm_mul_ps (_mm_loadu_ps (reads + k), _mm_add_ps (fadeIn, _mm_mul_ps (ks, dfi)));
+        auto v = _mm_mul_ps (read4 (reads, k), _mm_add_ps (fadeIn, _mm_mul_ps (ks, dfi)));
 
         if constexpr (withTail)
-            v = _mm_add_ps (v, _mm_mul_ps (_mm_add_ps (fadeOut, _mm_mul_ps (ks, dfo)), _mm_loadu_ps (tails + k)));
+            v = _mm_add_ps (v, _mm_mul_ps (_mm_add_ps (fadeOut, _mm_mul_ps (ks, dfo)), read4 (tails, k)));
 
         v = _mm_mul_ps (v, gain);
         _mm_storeu_ps (out + k, v);
@@ -430,10 +455,10 @@ forcedinline void weightSteadily (const SteadyFades& f, const float* reads, cons
 
     for (; k < m; ++k)
     {
-        auto v = reads[k] * (f.fadeIn + (float) k * f.dfi);
+        auto v = read1 (reads, k) * (f.fadeIn + (float) k * f.dfi);
 
         if constexpr (withTail)
-            v = v + (f.fadeOut + (float) k * f.dfo) * tails[k];
+            v = v + (f.fadeOut + (float) k * f.dfo) * read1 (tails, k);
 
         v = v * f.gain;
         out[k] = v;
@@ -473,6 +498,32 @@ template <int numData>
 forcedinline void Playback::renderSteadyPiece (Heads& h, SteadyPlan& plan, const float* const* data, float g,
                                                float* left, float* right, int m) noexcept
 {
+    // A fade at 1 multiplies by 1, which leaves a sample as it is, like not fading.
+    // A mono file's samples go to both outputs in the same pass.
+    constexpr bool mono = numData == 1;
+    const SteadyFades fades { h.fadeInValue, plan.dfi, h.fadeOutValue, plan.dfo, g };
+
+    // Heads on whole samples stepping by one (a file at the host's rate, unpitched): every
+    // read has fraction 0, so the reads are taken in the weighting pass itself.
+    if (plan.wholeSteps)
+    {
+        const auto i = (int) h.position;
+        const auto t = plan.tailReads ? (int) h.tailPosition : 0;
+
+        for (int c = 0; c < numData; ++c)
+        {
+            auto* out = c == 0 ? left : right;
+
+            if (plan.tailReads)
+                weightSteadily<true, mono, true> (fades, data[c] + i, data[c] + t, out, right, m);
+            else
+                weightSteadily<false, mono, true> (fades, data[c] + i, nullptr, out, right, m);
+        }
+
+        stepSteadily (h, plan, m);
+        return;
+    }
+
     float mainValues[numData][steadyPiece], tailValues[numData][steadyPiece];
 
     for (int c = 0; c < numData; ++c)
@@ -482,11 +533,6 @@ forcedinline void Playback::renderSteadyPiece (Heads& h, SteadyPlan& plan, const
         if (plan.tailReads)
             interpolateSteadily (data[c], h.tailPosition, plan.dt, tailValues[c], m);
     }
-
-    // A fade at 1 multiplies by 1, which leaves a sample as it is, like not fading.
-    // A mono file's samples go to both outputs in the same pass.
-    constexpr bool mono = numData == 1;
-    const SteadyFades fades { h.fadeInValue, plan.dfi, h.fadeOutValue, plan.dfo, g };
 
     for (int c = 0; c < numData; ++c)
     {

@@ -285,6 +285,10 @@ private:
         int steps = 0;
         bool tailRuns = false, tailReads = false, fadingIn = false;
 
+        // The heads that read stand on whole samples and step by exactly one (a file at the
+        // host's rate, unpitched): every read of the stretch has fraction 0.
+        bool wholeSteps = false;
+
         bool fits (const Heads& h, const Loop& loop) const noexcept
         {
             return steps > 0 && h == at && loop.speed == speed && loop.fadeStep == fadeStep

@@ -404,11 +404,15 @@ bool sweepRestartingEverySample (const double* xs, int n, double edge, double sc
     }
 
     // A lane that compares equal somewhere keeps a ramp from restarting there. The lanes
-    // past n compare padding that restarts: not 0, and unlike its left neighbour.
-    for (int j = n + 1; j < n + 4; ++j)
+    // past n (only when n is not a multiple of four) compare padding that restarts: not 0,
+    // and unlike its left neighbour.
+    if (n % 4 != 0)
     {
-        fs[j] = fs[j - 1] == 1.0f ? 2.0f : 1.0f;
-        shares[j] = shares[j - 1] == 1.0f ? 2.0f : 1.0f;
+        for (int j = n + 1; j < n + 4; ++j)
+        {
+            fs[j] = fs[j - 1] == 1.0f ? 2.0f : 1.0f;
+            shares[j] = shares[j - 1] == 1.0f ? 2.0f : 1.0f;
+        }
     }
 
     auto same = _mm_setzero_ps();

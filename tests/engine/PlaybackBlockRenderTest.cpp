@@ -2,6 +2,7 @@
 #include "PlaybackPairFixture.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -160,6 +161,41 @@ TEST_F (PlaybackBlockRender, AdvancingHugeSamplesStillComputesThem)
     EXPECT_TRUE (lastAdvanceRendered);
 }
 
+TEST_F (PlaybackBlockRender, SignsOfZeroMatchPerSamplePullsBitForBit)
+{
+    // A read between a -0 and a positive neighbour is -0 x 1 + x x 0 = +0, not -0; the block
+    // paths must give the same bits (== cannot tell the two zeros apart), in a file at the
+    // host's rate (whole-sample steps) and pitched, mono and stereo.
+    auto signedZeros = [] (int channel, int k) { return (k + channel) % 3 == 0 ? -0.0f : ((k % 5 == 1) ? 0.25f : -0.0f); };
+
+    for (const auto channels : { 1, 2 })
+        for (const auto pitch : { 1.0, 0.7317 })
+        {
+            load (writeWav ("zeros" + juce::String (channels) + ".wav", channels, 1500, rate, signedZeros));
+
+            for (auto* layer : { &perSample, &perBlock })
+                layer->setPitchRatio (pitch, false);
+
+            const int sizes[] = { 1, 7, 32, 33, 64, 256, 32, 32 };
+
+            for (int round = 0; round < 24; ++round)
+            {
+                const auto n = sizes[round % 8];
+                std::vector<float> left ((size_t) n), right ((size_t) n);
+                perBlock.renderStereo (left.data(), right.data(), n);
+
+                for (int i = 0; i < n; ++i)
+                {
+                    const float expected[] = { perSample.getNextSample (0), perSample.getNextSample (1) };
+                    ASSERT_EQ (std::signbit (left[(size_t) i]), std::signbit (expected[0])) << channels << " channels, pitch " << pitch << ", round " << round << ", sample " << i;
+                    ASSERT_EQ (std::signbit (right[(size_t) i]), std::signbit (expected[1])) << channels << " channels, pitch " << pitch << ", round " << round << ", sample " << i;
+                    ASSERT_EQ (left[(size_t) i], expected[0]);
+                    ASSERT_EQ (right[(size_t) i], expected[1]);
+                }
+            }
+        }
+}
+
 TEST_F (PlaybackBlockRender, TinyFileAtHighSpeedMatches)
 {
     load (writeWav ("tiny.wav", 1, 40, rate, texture));
@@ -261,6 +297,7 @@ TEST_P (PlaybackSteadyStretches, SilentSkipsLandWherePerSamplePullsDo)
 
 INSTANTIATE_TEST_SUITE_P (Cases, PlaybackSteadyStretches, ::testing::Values (
     SteadyCase { "MonoUnitSpeedHalfFileFade", 1, 1.0, 5000.0 },
+    SteadyCase { "StereoUnitSpeedShortFade", 2, 1.0, 5.0 },
     SteadyCase { "StereoFractionalHalfFileFade", 2, 0.7317, 5000.0 },
     SteadyCase { "MonoFastShortFade", 1, 2.5, 3.0 },
     SteadyCase { "StereoSlowMediumFade", 2, 0.013, 10.0 },

@@ -60,6 +60,8 @@ TEST_P (PlaybackSteadyBlocks, GoOnExactlyWhateverComesBetween)
 INSTANTIATE_TEST_SUITE_P (Cases, PlaybackSteadyBlocks, ::testing::Values (
     SteadyBlocksCase { "MonoUnitSpeedNothingBetween", 1, 1.0, 5.0, PlaybackChange::nothing },
     SteadyBlocksCase { "StereoHalfFileFadeNothingBetween", 2, 0.7317, 5000.0, PlaybackChange::nothing },
+    SteadyBlocksCase { "StereoUnitSpeedHalfFileFadeNothingBetween", 2, 1.0, 5000.0, PlaybackChange::nothing },
+    SteadyBlocksCase { "StereoUnitSpeedNoFadeRestarts", 2, 1.0, 0.0, PlaybackChange::restart },
     SteadyBlocksCase { "MonoFastNoFadeNothingBetween", 1, 2.5, 0.0, PlaybackChange::nothing },
     SteadyBlocksCase { "StereoPitchChanges", 2, 1.0, 5.0, PlaybackChange::pitch },
     SteadyBlocksCase { "MonoForcedPitch", 1, 1.0594630943592953, 3.0, PlaybackChange::forcedPitch },

@@ -440,3 +440,47 @@ INSTANTIATE_TEST_SUITE_P (Cases, SelectorHeldRange, ::testing::Values (
     HeldRangeCase { "AllEightHeld", 8, { 1, 1, 1, 1, 1, 1, 1, 1 }, 0.5, 0.52, false }),
     [] (const ::testing::TestParamInfo<HeldRangeCase>& info) { return std::string (info.param.name); });
 } // namespace
+
+// Positions on and a last bit either side of every edge, and spans from nothing to a whole
+// segment, for every list length: the range from held-share bits is the one read from the
+// ramps (with nothing held, so the positions alone decide it).
+TEST (SelectorHeldRangeEdges, IsTheRangeReadFromTheRampsAroundEveryEdge)
+{
+    for (int count = 2; count <= numLayers; ++count)
+    {
+        const murlo::SweepEdges edges (count);
+        std::array<int, numLayers> enabled {};
+        std::array<orrin::PlainLinearRamp, numLayers> gains;
+
+        for (int j = 0; j < count; ++j)
+        {
+            enabled[(size_t) j] = j;
+            gains[(size_t) j].setCurrentAndTarget (0.0f);
+        }
+
+        std::vector<double> lows;
+
+        for (int k = 0; k < count; ++k)
+        {
+            const auto e = edges.at[(size_t) k];
+            for (auto x : { std::nextafter (e, -1.0), e, std::nextafter (e, 2.0), e + 0.5 * edges.width })
+                if (x >= 0.0 && x <= 1.0)
+                    lows.push_back (x);
+        }
+
+        for (const auto low : lows)
+        {
+            for (const auto span : { 0.0, 1.0e-12, 0.25 * edges.width, 0.5 * edges.width, edges.width, 2.0 * edges.width })
+            {
+                for (const auto high : { std::min (1.0, low + span), std::nextafter (std::min (1.0, low + span), 2.0) })
+                {
+                    const auto expected = murlo::sweepRangeBetween (low, std::min (high, 1.0), false, count, enabled, edges, gains);
+                    const auto got = murlo::sweepRangeHeld (low, std::min (high, 1.0), false, count, edges, 0u);
+                    ASSERT_EQ (got.first, expected.first) << count << " entries, " << low << " to " << high;
+                    ASSERT_EQ (got.last, expected.last) << count << " entries, " << low << " to " << high;
+                    ASSERT_EQ (got.oneSegment, expected.oneSegment) << count << " entries, " << low << " to " << high;
+                }
+            }
+        }
+    }
+}
