@@ -24,13 +24,14 @@ public:
     SineLfo() noexcept = default;
 
     /** The owner sets the rate when it prepares; the phase is kept. */
-    void setSampleRate (float newSampleRate) noexcept { sampleRate = newSampleRate; }
+    void setSampleRate (float newSampleRate) noexcept { sampleRate = newSampleRate; held = false; }
     float getSampleRate() const noexcept              { return sampleRate; }
 
     /** Frequency in Hz; 0 or less gives 0.0001 Hz. */
     void setFrequency (float hz) noexcept
     {
         frequencyHz = hz > 0.0f ? std::min (hz, 0.5f * sampleRate) : 0.0001f;
+        held = false;
     }
 
     /** The phase step for the current frequency and rate: recomputed only when one of them
@@ -64,6 +65,7 @@ public:
         constexpr double twoPi = 2.0 * 3.14159265358979323846;
         const float phase = phaseRadians;
 
+        held = false;
         phaseRadians += phaseStep();
 
         if (phaseRadians > (float) twoPi)
@@ -78,33 +80,47 @@ public:
     }
 
     /** The same, asked chunk after chunk: runs keeps what the phase's steps need between the
-        questions (a slow sweep stays in one binade with one step for thousands of chunks). */
+        questions (a slow sweep stays in one binade with one step for thousands of chunks).
+        What the last answer found (the run's jump and its last start) is kept as well: while
+        the frequency, the rate and the phase are only moved from here, the next answer needs
+        no more than two comparisons to know the run goes on. */
     void nextPhases (float* phases, int n, ExactRuns& runs) noexcept
     {
         constexpr double twoPi = 2.0 * 3.14159265358979323846;
-        const float step = phaseStep();
-        double jump = 0.0;
+        double jump = heldJump;
 
-        // Nearly always one run that neither wraps nor leaves the binade takes all n.
-        if (n > 1 && runs.whole (phaseRadians, step, n, jump)
-            && (double) phaseRadians + n * jump <= (double) (float) twoPi)
+        if (! (held && n > 1 && (double) phaseRadians + (n - 1) * jump <= heldLastStart
+               && (double) phaseRadians + n * jump <= (double) (float) twoPi))
         {
-            const auto start = (double) phaseRadians;
+            held = false;
+            const float step = phaseStep();
 
-            for (int k = 0; k < n; ++k)
-                phases[k] = (float) (start + k * jump);
+            // Nearly always one run that neither wraps nor leaves the binade takes all n.
+            if (! (n > 1 && runs.whole (phaseRadians, step, n, jump)
+                   && (double) phaseRadians + n * jump <= (double) (float) twoPi))
+            {
+                nextPhases (phases, n);
+                return;
+            }
 
-            phaseRadians = (float) (start + n * jump);
-            return;
+            held = true;
+            heldJump = jump;
+            heldLastStart = runs.lastStart();
         }
 
-        nextPhases (phases, n);
+        const auto start = (double) phaseRadians;
+
+        for (int k = 0; k < n; ++k)
+            phases[k] = (float) (start + k * jump);
+
+        phaseRadians = (float) (start + n * jump);
     }
 
     /** n phases of nextPhase() while the frequency and the rate stay as they are. */
     void nextPhases (float* phases, int n) noexcept
     {
         constexpr double twoPi = 2.0 * 3.14159265358979323846;
+        held = false;
         const float step = phaseStep();
         float phase = phaseRadians;
         int i = 0;
@@ -361,6 +377,8 @@ private:
     float sampleRate = 44100.0f;
     float frequencyHz = 0.0f;
     float phaseRadians = 0.0f;
+    bool held = false;                         // nextPhases (runs)' last run goes on, see there
+    double heldJump = 0.0, heldLastStart = 0.0;
     float stepFrequency = -1.0f, stepRate = -1.0f, step = 0.0f;   // phaseStep()'s last inputs and result
 };
 

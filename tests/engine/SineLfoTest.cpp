@@ -192,8 +192,9 @@ namespace
 
 // Phases in chunks against one at a time, bit for bit: slow rates (long runs inside a binade,
 // below 1 radian too), fast ones that wrap every few samples, odd chunk sizes and a start
-// right under the wrap; the step changes halfway. The chunks go through both forms, the one
-// that works its runs out each time and the one that keeps them from chunk to chunk.
+// right under the wrap; the step changes halfway, and again just before a long chunk. The
+// chunks go through both forms, the one that works its runs out each time and the one that
+// keeps them from chunk to chunk.
 TEST (SineLfo, PhasesInChunksMatchOneAtATime)
 {
     for (const float hz : { 0.2f, 0.7321f, 1.2f, 3.0f, 440.0f, 9000.0f, 22050.0f })
@@ -213,8 +214,12 @@ TEST (SineLfo, PhasesInChunksMatchOneAtATime)
                 for (auto* lfo : { &chunked, &kept, &single })
                     lfo->setFrequency (hz * 1.37f);
 
-            for (const int size : { 1, 7, 33, 64, 256, 64, 5 })
+            for (const int size : { 1, 7, 32, 33, 64, 256, 64, 5 })
             {
+                if (round == 450 && size == 64)   // again, just before a long chunk
+                    for (auto* lfo : { &chunked, &kept, &single })
+                        lfo->setFrequency (hz * 0.61f);
+
                 std::vector<float> phases ((size_t) size), keptPhases ((size_t) size);
                 chunked.nextPhases (phases.data(), size);
                 kept.nextPhases (keptPhases.data(), size, runs);
