@@ -177,6 +177,23 @@ SweepRange sweepRangeFor (const double* xs, int n, int count,
     return sweepRangeBetween (low, high, _mm_movemask_pd (unorderedMask) != 0, count, enabledLayers, edges, layerGains);
 }
 
+/** The segment k (1..count - 1, for count >= 2) with at[k - 1] <= x < at[k], which shares
+    between list entries k - 1 and k; 0 for a position in none of them (at the top, where
+    the last entry plays alone). x x (count - 1) lands on k - 1 or a neighbour (x lies in
+    0..1): the edges decide. */
+inline int sweepSegmentOf (double x, int count, const SweepEdges& edges) noexcept
+{
+    auto k = (int) (x * (double) (count - 1)) + 1;
+    k = k < 1 ? 1 : (k > count - 1 ? count - 1 : k);
+
+    if (k > 1 && x < edges.at[(size_t) (k - 1)])
+        --k;
+    else if (k < count - 1 && ! (x < edges.at[(size_t) k]))
+        ++k;
+
+    return edges.at[(size_t) (k - 1)] <= x && x < edges.at[(size_t) k] ? k : 0;
+}
+
 /** sweepRangeFor from what it reads of the positions: the lowest and highest, and whether
     any is NaN (then low and high do not matter), for a caller that found them already. */
 template <typename Ramp>
@@ -193,24 +210,8 @@ SweepRange sweepRangeBetween (double low, double high, bool unordered, int count
     if (unordered || count == 1)
         return { 0, count - 1, false };
 
-    // The segment k with at[k-1] <= x < at[k] shares between entries k-1 and k; a position
-    // in none of them is at the top, where the last entry plays alone. x x (count - 1)
-    // lands on k - 1 or a neighbour (x lies in 0..1): the edges decide.
-    auto segmentOf = [&] (double x)
-    {
-        auto k = (int) (x * (double) (count - 1)) + 1;
-        k = k < 1 ? 1 : (k > count - 1 ? count - 1 : k);
-
-        if (k > 1 && x < edges.at[(size_t) (k - 1)])
-            --k;
-        else if (k < count - 1 && ! (x < edges.at[(size_t) k]))
-            ++k;
-
-        return edges.at[(size_t) (k - 1)] <= x && x < edges.at[(size_t) k] ? k : 0;
-    };
-
-    const auto lowSegment = segmentOf (low);
-    const auto highSegment = segmentOf (high);
+    const auto lowSegment = sweepSegmentOf (low, count, edges);
+    const auto highSegment = sweepSegmentOf (high, count, edges);
     range.first = lowSegment > 0 ? lowSegment - 1 : count - 1;
     range.last = highSegment > 0 ? highSegment : count - 1;
 
@@ -259,21 +260,8 @@ inline SweepRange sweepRangeHeld (double low, double high, bool unordered, int c
     if (unordered || count == 1)
         return { 0, count - 1, false };
 
-    auto segmentOf = [&] (double x)
-    {
-        auto k = (int) (x * (double) (count - 1)) + 1;
-        k = k < 1 ? 1 : (k > count - 1 ? count - 1 : k);
-
-        if (k > 1 && x < edges.at[(size_t) (k - 1)])
-            --k;
-        else if (k < count - 1 && ! (x < edges.at[(size_t) k]))
-            ++k;
-
-        return edges.at[(size_t) (k - 1)] <= x && x < edges.at[(size_t) k] ? k : 0;
-    };
-
-    const auto lowSegment = segmentOf (low);
-    const auto highSegment = segmentOf (high);
+    const auto lowSegment = sweepSegmentOf (low, count, edges);
+    const auto highSegment = sweepSegmentOf (high, count, edges);
     range.first = lowSegment > 0 ? lowSegment - 1 : count - 1;
     range.last = highSegment > 0 ? highSegment : count - 1;
 

@@ -616,7 +616,9 @@ TEST_P (WavetableRandomPair, MatchesEachOscillatorOneAtATime)
     EXPECT_GT (paired, n / 2);   // the ramp lasts a few blocks only
 
     if (GetParam().holds)
+    {
         EXPECT_GT (held, n / 10);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, WavetableRandomPair, ::testing::Values (
