@@ -171,3 +171,36 @@ protected:
 
     juce::File files[2];
 };
+
+/** One case of a table of changes: two layers of the given shape, and what comes between
+    their runs of blocks. */
+struct PlaybackChangeCase
+{
+    const char* name;
+    int channels;
+    double pitch;
+    double crossfadeMs;
+    PlaybackChange change;
+};
+
+inline std::ostream& operator<< (std::ostream& os, const PlaybackChangeCase& c) { return os << c.name; }
+
+/** PlaybackChangesFixture for a table of PlaybackChangeCase, both layers loaded with files
+    whose samples texture gives. */
+template <float (*texture) (int channel, int index)>
+class PlaybackChangeCases : public PlaybackChangesFixture,
+                            public ::testing::WithParamInterface<PlaybackChangeCase>
+{
+protected:
+    void SetUp() override
+    {
+        PlaybackChangesFixture::SetUp();
+        const auto& c = GetParam();
+        loadBoth (c.channels, c.pitch, c.crossfadeMs, texture);
+    }
+};
+
+inline std::string playbackChangeCaseName (const ::testing::TestParamInfo<PlaybackChangeCase>& info)
+{
+    return info.param.name;
+}

@@ -12,28 +12,7 @@ float texture (int channel, int k)
     return 0.5f * (float) std::sin (0.011 * k * (channel + 2)) + 0.002f * (float) (k % 5) - 0.1f * (float) channel;
 }
 
-struct OwedCase
-{
-    const char* name;
-    int channels;
-    double pitch;
-    double crossfadeMs;
-    PlaybackChange change;
-};
-
-std::ostream& operator<< (std::ostream& os, const OwedCase& c) { return os << c.name; }
-
-class PlaybackOwedSkips : public PlaybackChangesFixture,
-                          public ::testing::WithParamInterface<OwedCase>
-{
-protected:
-    void SetUp() override
-    {
-        PlaybackChangesFixture::SetUp();
-        const auto& c = GetParam();
-        loadBoth (c.channels, c.pitch, c.crossfadeMs, texture);
-    }
-};
+class PlaybackOwedSkips : public PlaybackChangeCases<texture> {};
 
 TEST_P (PlaybackOwedSkips, LandOnPerSamplePullsWhateverComesBetween)
 {
@@ -60,20 +39,20 @@ TEST_P (PlaybackOwedSkips, LandOnPerSamplePullsWhateverComesBetween)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, PlaybackOwedSkips, ::testing::Values (
-    OwedCase { "StereoNothingBetween", 2, 1.0594630943592953, 5.0, PlaybackChange::nothing },
-    OwedCase { "MonoHalfFileFadeNothingBetween", 1, 0.7317, 5000.0, PlaybackChange::nothing },
-    OwedCase { "StereoPitchChanges", 2, 1.0, 5.0, PlaybackChange::pitch },
-    OwedCase { "MonoForcedPitch", 1, 2.5, 3.0, PlaybackChange::forcedPitch },
-    OwedCase { "StereoCrossfadeChanges", 2, 0.7317, 5.0, PlaybackChange::crossfade },
-    OwedCase { "MonoCrossfadeChangesNoFadeBefore", 1, 1.37, 0.0, PlaybackChange::crossfade },
-    OwedCase { "StereoRestarts", 2, 1.37, 10.0, PlaybackChange::restart },
-    OwedCase { "StereoHostRateChanges", 2, 0.9, 5.0, PlaybackChange::prepare },
-    OwedCase { "StereoLoads", 2, 1.2, 4.0, PlaybackChange::load },
-    OwedCase { "MonoBypassAndBack", 1, 1.0, 5.0, PlaybackChange::gain },
-    OwedCase { "StereoHeadsOutOfStep", 2, 0.7317, 5.0, PlaybackChange::oneChannel },
-    OwedCase { "MonoRenderedBlocks", 1, 2.5, 3.0, PlaybackChange::render },
-    OwedCase { "StereoAdvancedBlocks", 2, 0.013, 10.0, PlaybackChange::advance },
-    OwedCase { "StereoLongSilence", 2, 1.0594630943592953, 5.0, PlaybackChange::longSilence },
-    OwedCase { "MonoLongSilenceSlow", 1, 0.013, 5000.0, PlaybackChange::longSilence }),
-    [] (const ::testing::TestParamInfo<OwedCase>& info) { return std::string (info.param.name); });
+    PlaybackChangeCase { "StereoNothingBetween", 2, 1.0594630943592953, 5.0, PlaybackChange::nothing },
+    PlaybackChangeCase { "MonoHalfFileFadeNothingBetween", 1, 0.7317, 5000.0, PlaybackChange::nothing },
+    PlaybackChangeCase { "StereoPitchChanges", 2, 1.0, 5.0, PlaybackChange::pitch },
+    PlaybackChangeCase { "MonoForcedPitch", 1, 2.5, 3.0, PlaybackChange::forcedPitch },
+    PlaybackChangeCase { "StereoCrossfadeChanges", 2, 0.7317, 5.0, PlaybackChange::crossfade },
+    PlaybackChangeCase { "MonoCrossfadeChangesNoFadeBefore", 1, 1.37, 0.0, PlaybackChange::crossfade },
+    PlaybackChangeCase { "StereoRestarts", 2, 1.37, 10.0, PlaybackChange::restart },
+    PlaybackChangeCase { "StereoHostRateChanges", 2, 0.9, 5.0, PlaybackChange::prepare },
+    PlaybackChangeCase { "StereoLoads", 2, 1.2, 4.0, PlaybackChange::load },
+    PlaybackChangeCase { "MonoBypassAndBack", 1, 1.0, 5.0, PlaybackChange::gain },
+    PlaybackChangeCase { "StereoHeadsOutOfStep", 2, 0.7317, 5.0, PlaybackChange::oneChannel },
+    PlaybackChangeCase { "MonoRenderedBlocks", 1, 2.5, 3.0, PlaybackChange::render },
+    PlaybackChangeCase { "StereoAdvancedBlocks", 2, 0.013, 10.0, PlaybackChange::advance },
+    PlaybackChangeCase { "StereoLongSilence", 2, 1.0594630943592953, 5.0, PlaybackChange::longSilence },
+    PlaybackChangeCase { "MonoLongSilenceSlow", 1, 0.013, 5000.0, PlaybackChange::longSilence }),
+    playbackChangeCaseName);
 } // namespace
