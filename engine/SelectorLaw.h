@@ -194,6 +194,36 @@ inline int sweepSegmentOf (double x, int count, const SweepEdges& edges) noexcep
     return edges.at[(size_t) (k - 1)] <= x && x < edges.at[(size_t) k] ? k : 0;
 }
 
+/** The part of a sweep range that the positions alone decide (lowest low, highest high, or
+    NaN among them when unordered): the entries around their segments, and whether both
+    lie above 0 in one segment. Returns true when that is already the whole range (fewer
+    than two entries, or NaN), which then also is not one segment. */
+inline bool sweepRangeOfPositions (double low, double high, bool unordered, int count, const SweepEdges& edges,
+                                   SweepRange& range, bool& inOneSegment) noexcept
+{
+    inOneSegment = false;
+
+    if (count < 1)
+    {
+        range = {};
+        return true;
+    }
+
+    if (unordered || count == 1)
+    {
+        range = { 0, count - 1, false };
+        return true;
+    }
+
+    const auto lowSegment = sweepSegmentOf (low, count, edges);
+    const auto highSegment = sweepSegmentOf (high, count, edges);
+    range.first = lowSegment > 0 ? lowSegment - 1 : count - 1;
+    range.last = highSegment > 0 ? highSegment : count - 1;
+    range.oneSegment = false;
+    inOneSegment = lowSegment > 0 && lowSegment == highSegment && low > 0.0;
+    return false;
+}
+
 /** sweepRangeFor from what it reads of the positions: the lowest and highest, and whether
     any is NaN (then low and high do not matter), for a caller that found them already. */
 template <typename Ramp>
@@ -203,17 +233,10 @@ SweepRange sweepRangeBetween (double low, double high, bool unordered, int count
                               const std::array<Ramp, numLayers>& layerGains) noexcept
 {
     SweepRange range;
+    bool inOneSegment;
 
-    if (count < 1)
+    if (sweepRangeOfPositions (low, high, unordered, count, edges, range, inOneSegment))
         return range;
-
-    if (unordered || count == 1)
-        return { 0, count - 1, false };
-
-    const auto lowSegment = sweepSegmentOf (low, count, edges);
-    const auto highSegment = sweepSegmentOf (high, count, edges);
-    range.first = lowSegment > 0 ? lowSegment - 1 : count - 1;
-    range.last = highSegment > 0 ? highSegment : count - 1;
 
     auto othersHoldShares = false;
 
@@ -227,7 +250,7 @@ SweepRange sweepRangeBetween (double low, double high, bool unordered, int count
         }
     }
 
-    range.oneSegment = lowSegment > 0 && lowSegment == highSegment && low > 0.0 && ! othersHoldShares;
+    range.oneSegment = inOneSegment && ! othersHoldShares;
     return range;
 }
 
@@ -253,17 +276,10 @@ inline SweepRange sweepRangeHeld (double low, double high, bool unordered, int c
                                   const SweepEdges& edges, std::uint32_t heldEntries) noexcept
 {
     SweepRange range;
+    bool inOneSegment;
 
-    if (count < 1)
+    if (sweepRangeOfPositions (low, high, unordered, count, edges, range, inOneSegment))
         return range;
-
-    if (unordered || count == 1)
-        return { 0, count - 1, false };
-
-    const auto lowSegment = sweepSegmentOf (low, count, edges);
-    const auto highSegment = sweepSegmentOf (high, count, edges);
-    range.first = lowSegment > 0 ? lowSegment - 1 : count - 1;
-    range.last = highSegment > 0 ? highSegment : count - 1;
 
     auto othersHoldShares = false;
 
@@ -275,7 +291,7 @@ inline SweepRange sweepRangeHeld (double low, double high, bool unordered, int c
         range.last = std::max (range.last, 31 - __builtin_clz (heldEntries));
     }
 
-    range.oneSegment = lowSegment > 0 && lowSegment == highSegment && low > 0.0 && ! othersHoldShares;
+    range.oneSegment = inOneSegment && ! othersHoldShares;
     return range;
 }
 
