@@ -3,6 +3,7 @@
 #include "processor/MurloProcessor.h"
 #include "engine/DriftGainFollower.h"
 #include "engine/DriftRandom.h"
+#include "engine/InterleavedGains.h"
 #include "engine/RampChunk.h"
 
 #include <emmintrin.h>
@@ -29,24 +30,6 @@ void followDriftChunk (InlineRandomPairs& random, StereoTargetFollower& gains, A
     gains.followFrom (nextTarget, interleaved, n, beside);
 }
 
-/** Multiplies left and right by interleaved gains. */
-inline void applyDriftGains (const float* interleaved, float* l, float* r, int n) noexcept
-{
-    int i = 0;
-
-    for (; i + 4 <= n; i += 4)
-    {
-        const auto first = _mm_loadu_ps (interleaved + 2 * i), second = _mm_loadu_ps (interleaved + 2 * i + 4);
-        _mm_storeu_ps (l + i, _mm_mul_ps (_mm_loadu_ps (l + i), _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0))));
-        _mm_storeu_ps (r + i, _mm_mul_ps (_mm_loadu_ps (r + i), _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1))));
-    }
-
-    for (; i < n; ++i)
-    {
-        l[i] *= interleaved[2 * i];
-        r[i] *= interleaved[2 * i + 1];
-    }
-}
 } // namespace murlo
 
 /** One chunk of drift gains (at most renderChunkSize samples), exactly as applyDrift works

@@ -1,5 +1,7 @@
 #include "engine/ModulatedDelay.h"
 
+#include "engine/InterleavedGains.h"
+
 namespace orrin
 {
 
@@ -41,7 +43,7 @@ void ModulatedDelay::processBlock (float* left, float* right, int numSamples, fl
         {
             // Fading in or out, or dry: sample by sample.
             if (gains != nullptr)
-                applyInputGains (l, r, gains, n);
+                murlo::applyInterleavedGains (gains, l, r, n);
 
             for (int i = 0; i < n; ++i)
                 processSample (l[i], r[i]);
@@ -62,20 +64,11 @@ void ModulatedDelay::processBlock (float* left, float* right, int numSamples, fl
         else
         {
             if (gains != nullptr)
-                applyInputGains (l, r, gains, n);
+                murlo::applyInterleavedGains (gains, l, r, n);
 
             readChunkInTurn (l, r, delays, n);
             scaleChunk (l, r, n, level);
         }
-    }
-}
-
-void ModulatedDelay::applyInputGains (float* l, float* r, const float* gains, int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-    {
-        l[i] *= gains[2 * i];
-        r[i] *= gains[2 * i + 1];
     }
 }
 

@@ -124,9 +124,6 @@ private:
     template <typename Scaled, typename ScaledOne>
     forcedinline void pushChunk (const float* l, const float* r, int n, Scaled&& scaled, ScaledOne&& scaledOne) noexcept;
 
-    // left[i] *= gains[2i], right[i] *= gains[2i + 1] over a chunk.
-    static void applyInputGains (float* l, float* r, const float* gains, int n) noexcept;
-
     // x * level * level over a chunk the level was not applied in.
     static void scaleChunk (float* l, float* r, int n, float level) noexcept
     {

@@ -158,7 +158,7 @@ void applyDriftChunk (murlo::InlineRandomPairs& random, murlo::StereoTargetFollo
 {
     alignas (16) float interleaved[2 * murlo::renderChunkSize];   // left and right
     murlo::followDriftChunk (random, gains, amount, wobble, interleaved, n, [] (int) {});
-    murlo::applyDriftGains (interleaved, l, r, n);
+    murlo::applyInterleavedGains (interleaved, l, r, n);
 }
 } // namespace
 
@@ -184,7 +184,7 @@ void MurloProcessor::applyDriftDelayAndLevel (float* left, float* right, int num
             return;
         }
 
-        murlo::applyDriftGains (driftGainsAhead, left, right, numSamples);
+        murlo::applyInterleavedGains (driftGainsAhead, left, right, numSamples);
     }
     else if (levelSettled && numSamples <= murlo::renderChunkSize && followDriftGains (driftGainsAhead, numSamples, [] (int) {}))
     {

@@ -347,8 +347,7 @@ Playback::SteadyPlan Playback::planSteadily (const Heads& h, const Loop& loop) n
     plan.steps = steps >= 1.0 ? (int) std::min (steps, 1.0e9) : 0;
 
     // Whole positions stepping by one stay whole for the whole stretch (each step is exact).
-    auto wholeSteps = [] (double p, double dp) { return dp == 1.0 && p == (double) (int) p; };
-    plan.wholeSteps = wholeSteps (h.position, plan.dp) && (! plan.tailReads || wholeSteps (t, plan.dt));
+    plan.wholeSteps = readsWholeSamples (h.position, plan.dp) && (! plan.tailReads || readsWholeSamples (t, plan.dt));
     return plan;
 }
 
@@ -416,18 +415,17 @@ struct SteadyFades
 template <bool withTail, bool withTwin, bool wholeSteps = false>
 forcedinline void weightSteadily (const SteadyFades& f, const float* reads, const float* tails, float* out, float* twin, int m) noexcept
 {
-    const auto zero = _mm_setzero_ps();
-    auto read4 = [zero] (const float* from, int k)
+    auto read4 = [] (const float* from, int k)
     {
         if constexpr (wholeSteps)
-            return _mm_add_ps (_mm_loadu_ps (from + k), _mm_mul_ps (_mm_loadu_ps (from + k + 1), zero));
+            return wholeSampleReads (from + k);
         else
             return _mm_loadu_ps (from + k);
     };
     auto read1 = [] (const float* from, int k)
     {
         if constexpr (wholeSteps)
-            return from[k] + from[k + 1] * 0.0f;
+            return wholeSampleRead (from + k);
         else
             return from[k];
     };

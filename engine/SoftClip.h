@@ -10,13 +10,24 @@
 namespace murlo
 {
 
+namespace detail
+{
+/** The saturator's law, y (a |y| y^2 + b y^2 + c |y| + c) / (|y| (1 + d |y|) (y^2 + e) + e):
+    its factors, for both forms below. */
+struct SoftClipLaw
+{
+    static constexpr double a = 0.821226666969744, b = 0.893229853513558, c = 2.45550750702956,
+                            d = 0.814642734961073, e = 2.44506634652299;
+};
+} // namespace detail
+
 /** A rational tanh-like saturator: within about 0.001 of tanh up to |y| = 4, bounded near
     +/- 1.008 for any input, and cheap enough to run on every output sample.
 */
 inline float softClip (float input) noexcept
 {
-    constexpr double a = 0.821226666969744, b = 0.893229853513558, c = 2.45550750702956,
-                     d = 0.814642734961073, e = 2.44506634652299;
+    using Law = detail::SoftClipLaw;
+    constexpr double a = Law::a, b = Law::b, c = Law::c, d = Law::d, e = Law::e;
 
     const double y = input;
     const double m = std::abs (y);
@@ -32,8 +43,8 @@ struct SoftClipFourConstants
     struct Four { alignas (16) float lanes[4]; };
     struct Mask { alignas (16) std::uint32_t lanes[4]; };
 
-    static constexpr double a = 0.821226666969744, b = 0.893229853513558, c = 2.45550750702956,
-                            d = 0.814642734961073, e = 2.44506634652299, limit = a / d;
+    static constexpr double a = SoftClipLaw::a, b = SoftClipLaw::b, c = SoftClipLaw::c,
+                            d = SoftClipLaw::d, e = SoftClipLaw::e, limit = a / d;
 
     // The limit as two floats, so that it carries more than a float's precision.
     static constexpr float limitHigh = (float) limit, limitLow = (float) (limit - (double) limitHigh);

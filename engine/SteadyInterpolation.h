@@ -5,6 +5,27 @@
 namespace orrin
 {
 
+/** Whether reads from p0 on, dp apart, all fall on whole samples: a head on a whole sample
+    stepping by exactly one (a file at the host's rate, unpitched), each step exact. */
+inline bool readsWholeSamples (double p0, double dp) noexcept
+{
+    return dp == 1.0 && p0 == (double) (int) p0;
+}
+
+/** The read at a whole sample (fraction 0), as the interpolation gives it: d[i] x 1 +
+    d[i + 1] x 0, which float arithmetic gives alike (the same NaN for an infinite or NaN
+    neighbour, the same sign of a zero sum). from points at d[i]. */
+inline float wholeSampleRead (const float* from) noexcept
+{
+    return from[0] + from[1] * 0.0f;
+}
+
+/** wholeSampleRead for four neighbouring samples from `from` on. */
+inline __m128 wholeSampleReads (const float* from) noexcept
+{
+    return _mm_add_ps (_mm_loadu_ps (from), _mm_mul_ps (_mm_loadu_ps (from + 1), _mm_setzero_ps()));
+}
+
 /** Linear interpolation of one source channel at n evenly spaced read positions
     p0 + k x dp (k = 0..n-1), two positions at a time.
 
@@ -18,21 +39,17 @@ namespace orrin
 */
 inline void interpolateSteadily (const float* d, double p0, double dp, float* out, int n) noexcept
 {
-    // A whole-sample start stepping by one sample (a file at the host's rate, unpitched)
-    // reads with fraction 0 throughout: d[i] x 1 + d[i + 1] x 0, which float arithmetic gives
-    // alike (the same NaN for an infinite or NaN neighbour, the same sign of a zero sum), four
-    // neighbouring samples at a time.
-    if (dp == 1.0 && p0 == (double) (int) p0)
+    // Whole samples read with fraction 0 throughout, four neighbouring samples at a time.
+    if (readsWholeSamples (p0, dp))
     {
         const auto* from = d + (int) p0;
-        const auto zero = _mm_setzero_ps();
         int k = 0;
 
         for (; k + 4 <= n; k += 4)
-            _mm_storeu_ps (out + k, _mm_add_ps (_mm_loadu_ps (from + k), _mm_mul_ps (_mm_loadu_ps (from + k + 1), zero)));
+            _mm_storeu_ps (out + k, wholeSampleReads (from + k));
 
         for (; k < n; ++k)
-            out[k] = from[k] + from[k + 1] * 0.0f;
+            out[k] = wholeSampleRead (from + k);
 
         return;
     }
