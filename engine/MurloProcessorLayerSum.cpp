@@ -197,6 +197,21 @@ bool weighSettled (const float* crossfade, float level, float switchValue, float
 
     return any;
 }
+/** A layer's weight over a chunk, crossfade gain x level^2 x switch, when its level and
+    switch stand still (then true); false, leaving weight alone, while either ramps. */
+template <typename Ramps>
+bool settledLayerWeight (const Ramps& parameterRamps, int k, float crossfadeGain, float& weight) noexcept
+{
+    const auto& levelRamp = *parameterRamps[(size_t) murlo::param::layerLevelOf (k)];
+    const auto& switchRamp = *parameterRamps[(size_t) murlo::param::layerEnableOf (k)];
+
+    if (levelRamp.isRamping() || switchRamp.isRamping())
+        return false;
+
+    const auto level = levelRamp.getTarget();
+    weight = crossfadeGain * level * level * switchRamp.getTarget();
+    return true;
+}
 } // namespace
 
 bool MurloProcessor::planSettledLayers() noexcept
@@ -207,15 +222,11 @@ bool MurloProcessor::planSettledLayers() noexcept
 
     for (int k = 0; k < numLayers; ++k)
     {
-        const auto& levelRamp = *parameterRamps[(size_t) param::layerLevelOf (k)];
-        const auto& switchRamp = *parameterRamps[(size_t) param::layerEnableOf (k)];
         const auto& gainRamp = layerGains[(size_t) k];
+        float weight;
 
-        if (gainRamp.isRamping() || levelRamp.isRamping() || switchRamp.isRamping())
+        if (gainRamp.isRamping() || ! settledLayerWeight (parameterRamps, k, gainRamp.getTarget(), weight))
             return false;
-
-        const auto level = levelRamp.getTarget();
-        const auto weight = gainRamp.getTarget() * level * level * switchRamp.getTarget();
 
         if (weight != 0.0f)
         {
@@ -425,15 +436,10 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
     {
         for (size_t k = 0; k < (size_t) numLayers; ++k)
         {
-            const auto& levelRamp = *parameterRamps[(size_t) param::layerLevelOf ((int) k)];
-            const auto& switchRamp = *parameterRamps[(size_t) param::layerEnableOf ((int) k)];
+            float weight;
 
-            if (layerGains[k].isRamping() || levelRamp.isRamping() || switchRamp.isRamping())
-                continue;
-
-            const auto level = levelRamp.getTarget();
-
-            if (layerGains[k].getTarget() * level * level * switchRamp.getTarget() == 0.0f)
+            if (! layerGains[k].isRamping() && settledLayerWeight (parameterRamps, (int) k, layerGains[k].getTarget(), weight)
+                && weight == 0.0f)
                 movedOn |= (layers[k].skipSilently (numSamples) ? 1u : 0u) << k;
         }
     }
@@ -627,21 +633,13 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
                     const auto gain = sweptGains[k].getTarget();
                     crossfadeGains[k][0] = gain;
 
-                    if ((plan.mayGatherBits >> k & 1u) != 0)
+                    float weight;
+
+                    if ((plan.mayGatherBits >> k & 1u) != 0 && settledLayerWeight (parameterRamps, (int) k, gain, weight)
+                        && weight == 0.0f)
                     {
-                        const auto& levelRamp = *parameterRamps[(size_t) param::layerLevelOf ((int) k)];
-                        const auto& switchRamp = *parameterRamps[(size_t) param::layerEnableOf ((int) k)];
-
-                        if (! levelRamp.isRamping() && ! switchRamp.isRamping())
-                        {
-                            const auto level = levelRamp.getTarget();
-
-                            if (gain * level * level * switchRamp.getTarget() == 0.0f)
-                            {
-                                pendingSkip[k] += n;
-                                gathered |= 1u << k;
-                            }
-                        }
+                        pendingSkip[k] += n;
+                        gathered |= 1u << k;
                     }
                 }
 
@@ -679,10 +677,8 @@ bool MurloProcessor::sumLayers (float* left, float* right, float* modulation, in
 
             // Settled ramps weight the whole chunk alike: one product, and a layer that it
             // puts at zero moves on without reading samples.
-            if (crossfadeSettled && ! levelRamp.isRamping() && ! switchRamp.isRamping())
+            if (float weight; crossfadeSettled && settledLayerWeight (parameterRamps, (int) k, crossfadeGains[k][0], weight))
             {
-                const auto level = levelRamp.getTarget();
-                const auto weight = crossfadeGains[k][0] * level * level * switchRamp.getTarget();
 
                 if (weight == 0.0f && mayGather[k])
                 {
