@@ -1,5 +1,7 @@
 #include "engine/SampleHeader.h"
 
+#include "engine/SampleDecoder.h"
+
 namespace orrin
 {
 namespace
@@ -60,7 +62,7 @@ std::optional<SampleHeader> SampleHeader::of (const juce::AudioFormatReader& rea
     header.channels = (int) reader.numChannels;
     header.frames = lengthTheDataCanHold (reader);
 
-    if (! (header.rate > 0.0 && header.rate <= maximumRate))
+    if (! (header.rate > 0.0 && header.rate <= SampleDecoder::maximumFileRate))
         return std::nullopt;
 
     return header;

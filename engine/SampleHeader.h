@@ -19,8 +19,8 @@ namespace orrin
 
     A header is accepted only when its bits per sample, rounded up to whole bytes, are 8, 16,
     24 or 32, it has at least one and at most maximumChannels channels, an uncompressed frame
-    is at least one byte, and its sample rate lies in (0, maximumRate]. The length is cut to
-    what the file's bytes can hold, so no read goes past the data.
+    is at least one byte, and its sample rate lies in (0, SampleDecoder::maximumFileRate].
+    The length is cut to what the file's bytes can hold, so no read goes past the data.
 */
 struct SampleHeader
 {
@@ -31,9 +31,6 @@ struct SampleHeader
     /** More channels than any recording a bank holds (only the first two are played); at 32
         bits a frame of them still fits the framework's copy buffer many times over. */
     static constexpr int maximumChannels = 256;
-
-    /** Files claiming a rate outside (0, maximumRate] are refused. */
-    static constexpr double maximumRate = 1536000.0;
 
     /** The checked header of an opened reader, or nothing when the file must not be read. */
     static std::optional<SampleHeader> of (const juce::AudioFormatReader& reader);
