@@ -203,6 +203,7 @@ void SampleLoader::post (const FixedPath& path) noexcept
     core->path = path;
     core->cancelRequested.store (false, std::memory_order_relaxed);
     core->job.store (posted, std::memory_order_release);
+    core->watcher->lookSoon();
 }
 
 void SampleLoader::cancel() noexcept
@@ -224,6 +225,7 @@ void SampleLoader::markInUse (const DecodedSample* sample) noexcept
 {
     core->inUse.store (sample, std::memory_order_release);
     core->inUseChanged.store (true, std::memory_order_release);
+    core->watcher->lookSoon();   // so the sample read before is freed now, not at the next load
 }
 
 int SampleLoader::getTooLongRefusals() const noexcept
