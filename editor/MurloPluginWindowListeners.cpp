@@ -260,6 +260,7 @@ void MurloPluginWindow::randomize()
     // The switches the randomizer flips reach buttonClicked like clicks; a held Shift (the
     // randomizer was Shift-clicked) must not turn them into solo clicks.
     const juce::ScopedValueSetter<bool> plainClicks (randomizing, true);
+    processor->dropWaitingSnapshotRecall();
 
     auto draw = [this] { return std::floor (100.0f * random.nextFloat()) / 100.0f; };
 
