@@ -1,5 +1,6 @@
 #include "processor/FactoryNames.h"
 #include "StateTestSupport.h"
+#include "toolkit/ControlTestSupport.h"
 
 #include <atomic>
 #include <thread>
@@ -214,6 +215,24 @@ INSTANTIATE_TEST_SUITE_P (StateSources, PendingRecall, ::testing::Values (
     PendingRecallCase { "refusedBlob",      Source::blob,      foreign, false,  2 },
     PendingRecallCase { "refusedPaste",     Source::clipboard, foreign, false,  2 }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+// Nothing polls for a recall: the request wakes the message loop, which delivers it at its
+// next turn.
+TEST_F (StateSources, AnAutomatedRecallIsDeliveredAtTheMessageLoopsNextTurn)
+{
+    set (*processor, ParameterIndex::level, 0.75f);
+    processor->storeSnapshot (2);
+    set (*processor, ParameterIndex::level, 0.5f);
+
+    std::thread audio ([this] { set (*processor, ParameterIndex::snapshot, 2.0f / 9.0f); });
+    audio.join();
+
+    murlo::test::deliverPendingMessages();
+
+    EXPECT_FALSE (processor->deferredSnapshotRecall.isPending());
+    EXPECT_EQ (get (*processor, ParameterIndex::level), 0.75f);
+    EXPECT_EQ (processor->currentSnapshot, 2);
+}
 
 // Automation keeps posting recalls from the audio thread while the message thread loads
 // sessions and delivers: the request word is the only thing the two share.
