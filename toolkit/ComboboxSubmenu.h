@@ -1,12 +1,12 @@
 #pragma once
 
 #include "processor/PluginSettings.h"
+#include "toolkit/DesktopOpener.h"
 #include "toolkit/PresetFolderListing.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-#include <vector>
 
 namespace orrin
 {
@@ -63,7 +63,7 @@ public:
     juce::String getText() const                            { return label.getText(); }
 
     /** How the presets folder is shown to the user (the desktop's file manager). */
-    std::function<void (const juce::File& folder)> revealFolder = [] (const juce::File& folder) { folder.revealToUser(); };
+    std::function<void (const juce::File& folder)> revealFolder = [] (const juce::File& folder) { DesktopOpener::revealToUser (folder); };
 
     //==============================================================================
     void mouseDown (const juce::MouseEvent&) override;
