@@ -73,8 +73,7 @@ public:
 private:
     void timerCallback() override;
     void rebuildNow();
-    void addFolder (const juce::File& folder, juce::PopupMenu& into,
-                    std::vector<PresetFolderListing::FolderIdentity>& walkPath);
+    void addFolder (const juce::File& folder, juce::PopupMenu& into, PresetFolderListing::Budget& budget, int depth);
     void tickCurrentItem();
     juce::String pathOfItem (int itemId) const;
     static void menuCallback (int result, ComboboxSubmenu* browser);
