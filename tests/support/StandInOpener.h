@@ -33,7 +33,8 @@ public:
         script.replaceWithText ("#!/bin/sh\n"
                                 "if [ -e /proc/$$/fd/" + juce::String (probeDescriptor) + " ]; then held=held; else held=closed; fi\n"
                                 "printf '%s %s\\n' \"$PPID\" \"$held\" >> '" + contextLog().getFullPathName() + "'\n"
-                                "printf '%s\\0' \"$@\" '<end>' >> '" + log().getFullPathName() + "'\n");
+                                "printf '%s\\0' \"$@\" '<end>' >> '" + log().getFullPathName() + "'\n",
+                                false, false, "\n");   // the framework's default would end "#!/bin/sh" in a CR
         script.setExecutePermission (true);
 
         ::setenv ("PATH", (bin.getFullPathName() + ":/usr/bin:/bin").toRawUTF8(), 1);
