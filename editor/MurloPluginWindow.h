@@ -181,7 +181,7 @@ private:
     juce::PopupMenu makeSnapshotsMenu();
     juce::PopupMenu makeAppearanceMenu();
     juce::PopupMenu makeWindowSizeMenu();
-    void changeProductSettings (const std::function<void()>& change);
+    void changeProductSettings (const juce::StringArray& changedKeys, const std::function<void()>& change);
     void refreshEngineFully();
     void setCrossfadeTime (int milliseconds);
     void chooseBanksFolder();
@@ -205,6 +205,9 @@ private:
     orrin::LoadingOverlay loadingOverlay;
     AboutWindow aboutWindow;
     orrin::NotificationWindow notificationWindow { 300 };
+    // The controls' tooltips, drawn and placed by the panel's look-and-feel: a child of the
+    // panel, so the tips show inside a host's window and go when the editor closes.
+    juce::TooltipWindow tooltipWindow { this };
     juce::ImageComponent background;
     juce::PopupMenu linksMenu;
     juce::PopupMenu optionsMenu;

@@ -178,6 +178,10 @@ private:
     // any change gesture.
     bool sliderOwnsPress = false;
 
+    // Set when the release of a double-click's second press has already returned the knob to
+    // its double-click value; the framework's double-click call that follows then leaves it.
+    bool resetAtDoubleClickRelease = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrrinKnob)
 };
 

@@ -1,4 +1,5 @@
 #include "tests/editor/EditorTestRig.h"
+#include "editor/PluginWindowAccess.h"
 
 #include <cmath>
 #include <limits>
@@ -243,14 +244,26 @@ void pumpUntilEnded (juce::Thread& thread)
 
 TEST_F (MurloEditorThreads, ARerenderEndingAfterTheEditorClosedDoesNotReachTheWindow)
 {
+    // Decoded first, so no editor here waits for the pictures and rebuilds itself when they come.
+    processor->sharedData->ensureImagesLoaded();
+
     openEditor();
     auto callback = editor->getWindow()->makeImagesUpdatedCallback();
     closeEditor();
 
+    // The next editor's window, quite likely where the closed one lay in memory, under the
+    // veil of a re-render of its own: the closed window's callback must not lift it.
+    openEditor();
+    auto& veil = MurloPluginWindowTestAccess (*editor->getWindow()).loadingOverlay();
+    veil.setVisible (true);
+    veil.startTimer (350);
+
     RerenderThread thread (callback);
     thread.startThread();
     pumpUntilEnded (thread);
-    SUCCEED();
+
+    EXPECT_TRUE (veil.isVisible()) << "the closed window's re-render reached the open one";
+    EXPECT_TRUE (veil.isTimerRunning());
 }
 
 TEST_F (MurloEditorThreads, ARerenderEndingWhileTheEditorIsOpenRebuildsThePanel)
