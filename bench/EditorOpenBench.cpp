@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "FreshProcess.h"
+
 #include "tools/testhost/ClapGuiSession.h"
 #include "tools/testhost/ClapModule.h"
 #include "tools/testhost/PanelPixels.h"
@@ -9,9 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <fstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 // The editor as a host opens it: gui.create, set_parent and show, until the host window shows
@@ -175,9 +175,8 @@ void editorFirstOpenInAFreshProcess (benchmark::State& state)
         return;
     }
 
-    if (void* loaded = dlopen (MURLO_CLAP_PATH, RTLD_NOW | RTLD_NOLOAD))
+    if (murlo::bench::pluginFileAlreadyLoaded (MURLO_CLAP_PATH))
     {
-        dlclose (loaded);
         state.SkipWithError ("the plug-in file is already loaded in this process");
         return;
     }
@@ -186,35 +185,14 @@ void editorFirstOpenInAFreshProcess (benchmark::State& state)
 
     for (auto _ : state)
     {
-        int channel[2];
-        if (pipe (channel) != 0)
-        {
-            state.SkipWithError ("no pipe");
-            return;
-        }
-
-        const auto child = fork();
-        if (child == 0)
-        {
-            close (channel[0]);
-            const auto measured = measureFirstEditorInThisProcess();
-            (void) ! write (channel[1], &measured, sizeof (measured));
-            close (channel[1]);
-            _exit (0);
-        }
-
-        close (channel[1]);
-        const auto got = read (channel[0], &figures, sizeof (figures));
-        close (channel[0]);
-        int status = 0;
-        waitpid (child, &status, 0);
-
-        if (got != (ssize_t) sizeof (figures) || ! figures.first.ok() || ! figures.second.ok())
+        const auto measured = murlo::bench::measureInAFreshProcess<FreshProcessFigures> (measureFirstEditorInThisProcess);
+        if (! measured.has_value() || ! measured->first.ok() || ! measured->second.ok())
         {
             state.SkipWithError ("the editor did not show its panel");
             return;
         }
 
+        figures = *measured;
         state.SetIterationTime (figures.first.completePanel);
     }
 

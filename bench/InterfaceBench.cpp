@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "FreshProcess.h"
+
 #include "toolkit/AppearanceFormula.h"
 #include "toolkit/EmbeddedResources.h"
 #include "toolkit/OrrinKnob.h"
@@ -12,10 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <fstream>
 #include <map>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 #include <unistd.h>
@@ -91,9 +91,8 @@ InstanceFigures measureInstancesInThisProcess()
 
 void instanceConstructionInAFreshProcess (benchmark::State& state)
 {
-    if (void* loaded = dlopen (MURLO_CLAP_PATH, RTLD_NOW | RTLD_NOLOAD))
+    if (murlo::bench::pluginFileAlreadyLoaded (MURLO_CLAP_PATH))
     {
-        dlclose (loaded);
         state.SkipWithError ("the plug-in file is already loaded in this process");
         return;
     }
@@ -102,35 +101,14 @@ void instanceConstructionInAFreshProcess (benchmark::State& state)
 
     for (auto _ : state)
     {
-        int channel[2];
-        if (pipe (channel) != 0)
-        {
-            state.SkipWithError ("no pipe");
-            return;
-        }
-
-        const auto child = fork();
-        if (child == 0)
-        {
-            close (channel[0]);
-            const auto measured = measureInstancesInThisProcess();
-            (void) ! write (channel[1], &measured, sizeof (measured));
-            close (channel[1]);
-            _exit (0);
-        }
-
-        close (channel[1]);
-        const auto got = read (channel[0], &figures, sizeof (figures));
-        close (channel[0]);
-        int status = 0;
-        waitpid (child, &status, 0);
-
-        if (got != (ssize_t) sizeof (figures) || figures.secondMs < 0)
+        const auto measured = murlo::bench::measureInAFreshProcess<InstanceFigures> (measureInstancesInThisProcess);
+        if (! measured.has_value() || measured->secondMs < 0)
         {
             state.SkipWithError ("the child could not create two instances");
             return;
         }
 
+        figures = *measured;
         state.SetIterationTime (figures.firstMs / 1000.0);
     }
 
