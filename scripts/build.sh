@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Configures once and builds everything (plug-in, tools, tests, benchmarks) in build/.
+# Configures build/ once and builds in it: everything (plug-in, tools, tests, benchmarks), or only
+# the targets named and what they need:
+#   scripts/build.sh                                         # everything
+#   scripts/build.sh murlo_clap murlo_bankgen murlo_testhost  # what the install command uses
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +14,6 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_f
 JOBS="${MURLO_JOBS:-$(nproc)}"
 
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$BUILD_DIR" -j "$JOBS"
+cmake --build "$BUILD_DIR" -j "$JOBS" ${1:+--target} "$@"

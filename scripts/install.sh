@@ -7,7 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
-./scripts/build.sh
+# Only what gets installed or run below: the plug-in (it draws its pictures with murlo_artgen on
+# the way), the bank generator and the test host that renders the demo. The tests and benchmarks
+# build in the same folder when scripts/test.sh runs.
+./scripts/build.sh murlo_clap murlo_bankgen murlo_testhost
+build_dir="${MURLO_BUILD_DIR:-build}"
 
 # Root through sudo installs for the user who called sudo; anyone else installs for themselves,
 # into the home their CLAP hosts will look in. SUDO_USER counts only when we really are root:
@@ -27,7 +31,7 @@ if [ -z "$target_home" ] || [ ! -d "$target_home" ]; then
 fi
 
 install -d "$target_home/.clap"
-install -m 0755 build/Murlo.clap "$target_home/.clap/Murlo.clap"
+install -m 0755 "$build_dir/Murlo.clap" "$target_home/.clap/Murlo.clap"
 
 # Factory content (banks, presets) goes into the user's data folder without touching
 # anything the user changed; each step is idempotent.
@@ -39,4 +43,8 @@ done
 if [ "$target_user" != "$(id -un)" ]; then
     chown "$target_user": "$target_home/.clap" "$target_home/.clap/Murlo.clap"
 fi
-echo "Murlo installed into $target_home/.clap"
+
+source scripts/data-home.sh
+maker_folder="$(murlo_data_home "$target_home" "$target_user")/Korvex"
+echo "Murlo installed for $target_user: $target_home/.clap/Murlo.clap, factory banks in" \
+     "$maker_folder/Banks/Murlo, presets in $maker_folder/Presets/Murlo, demo in $PWD/$build_dir/murlo-demo.wav"

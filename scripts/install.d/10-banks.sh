@@ -15,14 +15,8 @@ if [ ! -x "$generator" ]; then
     exit 1
 fi
 
-# The maker's data folder, by the plug-in's own rule. XDG_DATA_HOME only counts when we run
-# as the target user: under sudo it would be root's.
-data_home=""
-if [ "$target_user" = "$(id -un)" ] && [ -n "${XDG_DATA_HOME:-}" ] && [ -n "${XDG_DATA_HOME// /}" ]; then
-    data_home="$XDG_DATA_HOME"
-else
-    data_home="$target_home/.local/share"
-fi
+source scripts/data-home.sh
+data_home="$(murlo_data_home "$target_home" "$target_user")"
 
 # Default banks folder: data folder + the fixed segment + product name. The segment must
 # match the plug-in's settings store.

@@ -11,13 +11,8 @@ source_dir="resources/presets"
 target_home="${MURLO_TARGET_HOME:-$HOME}"
 target_user="${MURLO_TARGET_USER:-$(id -un)}"
 
-# The plug-in's data folder rule: XDG_DATA_HOME when set and not blank, else ~/.local/share.
-# XDG_DATA_HOME belongs to whoever runs this, so it only counts when that is the target user.
-data_home="$target_home/.local/share"
-if [ "$target_user" = "$(id -un)" ] && [ -n "${XDG_DATA_HOME:-}" ] && [ -n "${XDG_DATA_HOME//[[:space:]]/}" ]; then
-    data_home="$XDG_DATA_HOME"
-fi
-presets_dir="$data_home/Korvex/Presets/Murlo"
+source scripts/data-home.sh
+presets_dir="$(murlo_data_home "$target_home" "$target_user")/Korvex/Presets/Murlo"
 manifest="$presets_dir/.factory-presets.sha256"
 
 created_dirs=()
