@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "FreshProcess.h"
-
+#include "bench/BenchScratchHome.h"
 #include "tools/testhost/ClapGuiSession.h"
 #include "tools/testhost/ClapModule.h"
 #include "tools/testhost/PanelPixels.h"
@@ -25,27 +25,10 @@ namespace
 using namespace murlo::testhost;
 using Clock = std::chrono::steady_clock;
 
-/** A scratch home with one bank, so the editor opens without the no-banks message (a window
-    of its own per opening). Set up once, before the first instance reads its settings. */
 void useScratchHome()
 {
-    static const bool ready = []
-    {
-        const auto home = juce::File::createTempFile ("murlo-bench-home");
-        const auto banks = home.getChildFile ("banks");
-        banks.getChildFile ("Bank").createDirectory();
-        banks.getChildFile ("Bank/a.wav").create();
-
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        ::setenv ("XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
-
-        juce::XmlElement settings ("Murlo_GLOBAL_SETTINGS");
-        settings.setAttribute ("CustomSamplesPath", banks.getFullPathName());
-        const auto file = home.getChildFile (".local/share/Korvex/Settings/Murlo.kxs");
-        file.getParentDirectory().createDirectory();
-        return settings.writeTo (file);
-    }();
-    juce::ignoreUnused (ready);
+    // Made before the module is opened, so it is removed after the module has closed.
+    static const murlo::bench::BenchScratchHome home ("murlo-bench-home");
 }
 
 ClapModule* openModule()

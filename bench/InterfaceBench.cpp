@@ -59,6 +59,7 @@ InstanceFigures measureInstancesInThisProcess()
     InstanceFigures figures;
 
     const auto home = juce::File::createTempFile ("murlo-bench-instance-home");
+    const juce::ScopeGuard removeHome { [&home] { home.deleteRecursively(); } };
     home.getChildFile (".local/share").createDirectory();
     ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     ::setenv ("XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
@@ -85,7 +86,6 @@ InstanceFigures measureInstancesInThisProcess()
         figures.secondMs = millisecondsSince (start);
     }
 
-    home.deleteRecursively();
     return figures;
 }
 

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchScratchHome.h"
 #include "editor/MurloEditor.h"
 #include "editor/MurloPluginWindow.h"
 #include "processor/MurloProcessor.h"
@@ -23,31 +24,6 @@ bool haveDisplay (benchmark::State& state)
     return false;
 }
 
-/** A scratch home with one bank, made before the instance reads its settings. */
-struct ScratchHome
-{
-    ScratchHome()
-    {
-        const auto banks = folder.getChildFile ("banks");
-        banks.getChildFile ("Bank").createDirectory();
-        banks.getChildFile ("Bank/a.wav").create();
-
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        ::setenv ("XDG_DATA_HOME", folder.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
-
-        juce::XmlElement settings ("Murlo_GLOBAL_SETTINGS");
-        settings.setAttribute ("CustomSamplesPath", banks.getFullPathName());
-        settings.setAttribute ("WindowSize", 1.0);
-        const auto file = folder.getChildFile (".local/share/Korvex/Settings/Murlo.kxs");
-        file.getParentDirectory().createDirectory();
-        settings.writeTo (file);
-    }
-
-    ~ScratchHome() { folder.deleteRecursively(); }
-
-    juce::File folder = juce::File::createTempFile ("murlo-bench-panel-home");
-};
-
 struct OpenPanel
 {
     OpenPanel()
@@ -69,7 +45,7 @@ struct OpenPanel
     MurloPluginWindow& window() { return *editor->getWindow(); }
 
     juce::ScopedJuceInitialiser_GUI framework;
-    ScratchHome home;
+    murlo::bench::BenchScratchHome home { "murlo-bench-panel-home" };
     MurloProcessor processor;
     std::unique_ptr<MurloEditor> editor;
 };

@@ -2,6 +2,8 @@
 
 #include <MurloBinaryData.h>
 
+#include <cmath>
+
 namespace
 {
 constexpr int fadeWindowMs = 35;
@@ -152,15 +154,21 @@ void AboutWindow::updateTexts()
     placeLabel (footerLabel, footerTop, footerHeight, plain14, footerText);
 
     addChildComponent (bubble);
-    bubble.setBounds (x + bubbleInsetX, y + bubbleTop, w - 2 * bubbleInsetX, bubbleHeight);
-    bubble.text = firstBubbleText;
-    bubble.repaint();
 
     if (bubble.font != plain14)
-    {
         bubble.font = plain14;
-        bubble.repaint();
-    }
+
+    bubble.setBounds (x + bubbleInsetX, y + bubbleTop, w - 2 * bubbleInsetX, bubbleHeight);
+    setBubbleText (firstBubbleText);
+}
+
+void AboutWindow::setBubbleText (const juce::String& text)
+{
+    // The bubble's height holds one line; it grows by a line for each further line of text.
+    const auto extraLines = juce::jmax (0, juce::StringArray::fromLines (text).size() - 1);
+    bubble.text = text;
+    bubble.setSize (bubble.getWidth(), bubbleHeight + extraLines * (int) std::ceil (bubble.font.getHeight()));
+    bubble.repaint();
 }
 
 void AboutWindow::paint (juce::Graphics& g)
@@ -191,10 +199,7 @@ void AboutWindow::countTitleClick()
     for (const auto& line : bubbleLines)
     {
         if (line.click == titleClicks)
-        {
-            bubble.text = line.text;
-            bubble.repaint();
-        }
+            setBubbleText (line.text);
     }
 }
 

@@ -60,6 +60,7 @@ private:
 
     bool isInTitleBand (juce::Point<int> position) const noexcept;
     void countTitleClick();
+    void setBubbleText (const juce::String& text);
     void placeLabel (juce::Label&, int top, int height, const juce::Font&, const juce::String& text);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutWindow)

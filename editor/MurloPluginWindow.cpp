@@ -57,6 +57,9 @@ MurloPluginWindow::MurloPluginWindow (MurloProcessor& p, MurloEditor& e)
     loadingOverlay.setAlwaysOnTop (true);
     setLookAndFeel (processor->lookAndFeel.get());
 
+    // The look-and-feel draws a tip with rounded corners, so the panel shows around them.
+    tooltipWindow.setOpaque (false);
+
     openGLContext.setRenderer (this);
     openGLContext.setMultisamplingEnabled (true);
 

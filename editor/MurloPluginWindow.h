@@ -217,6 +217,9 @@ private:
     bool waitingForPictures = false;   // the veil stays until every picture shown has arrived
     AboutWindow aboutWindow;
     orrin::NotificationWindow notificationWindow { 300 };
+    // The controls' tooltips, drawn and placed by the panel's look-and-feel: a child of the
+    // panel, so the tips show inside a host's window and go when the editor closes.
+    juce::TooltipWindow tooltipWindow { this };
     juce::ImageComponent background;
     juce::PopupMenu linksMenu;
     juce::PopupMenu optionsMenu;

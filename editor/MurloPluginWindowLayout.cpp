@@ -34,16 +34,6 @@ const SharedImageSet::Picture& stripFor (const SharedImageSet& images, panel::St
     return images.mainKnob;
 }
 
-/** Components that take tooltips get one; the others are placed without. */
-template <typename ComponentType>
-void setTooltipWhereSupported (ComponentType& component, const juce::String& tooltip)
-{
-    if constexpr (std::is_base_of_v<juce::SettableTooltipClient, ComponentType>)
-        component.setTooltip (tooltip);
-    else
-        juce::ignoreUnused (component, tooltip);
-}
-
 /** The four characters after the product name: the release's major and minor number. */
 juce::String versionText()
 {
@@ -201,7 +191,7 @@ void MurloPluginWindow::placeTopBarIcons()
             presetBrowser.setBounds (panel::presetBrowserBounds.toRectangle());
             presetBrowser.addChangeListener (this);
             presetBrowser.setPreset (processor->presetPath, false, false);
-            setTooltipWhereSupported (presetBrowser, "Preset Box");
+            presetBrowser.setTooltip ("Preset Box");
             presetBrowser.setMenuLookAndFeel (processor->lookAndFeel.get());
         }
     }

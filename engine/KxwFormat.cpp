@@ -1,5 +1,7 @@
 #include "engine/KxwFormat.h"
 
+#include "engine/MappedMemory.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -124,6 +126,24 @@ namespace
         // Exactly header + payload: a truncated file and one with junk appended are both damaged.
         return numBytes - (size_t) headerSize == (size_t) header.payloadLength;
     }
+
+    /** Owns a decoded image, ahead of the stream over its payload. */
+    struct ImageHolder
+    {
+        MappedMemory image;
+    };
+
+    /** A stream over the plain payload of a decoded image, which it owns: the reader made
+        from it frees the image with the stream. */
+    class ImageStream final : private ImageHolder, public juce::MemoryInputStream
+    {
+    public:
+        ImageStream (MappedMemory&& decodedImage, size_t payloadBytes)
+            : ImageHolder { std::move (decodedImage) },
+              juce::MemoryInputStream (static_cast<const char*> (image.getData()) + headerSize, payloadBytes, false)
+        {
+        }
+    };
 } // namespace
 
 juce::MemoryBlock encode (const void* audioFileBytes, size_t numBytes, PayloadKind kind)
@@ -164,18 +184,13 @@ juce::MemoryBlock decode (const void* kxwBytes, size_t numBytes)
     return plain;
 }
 
-juce::MemoryBlock decode (juce::MemoryBlock&& kxwImage)
+bool decodeInPlace (void* kxwBytes, size_t numBytes, size_t& payloadBytes, const std::function<bool()>& shouldStop)
 {
-    return decode (std::move (kxwImage), nullptr);
-}
-
-juce::MemoryBlock decode (juce::MemoryBlock&& kxwImage, const std::function<bool()>& shouldStop)
-{
-    auto* bytes = static_cast<std::uint8_t*> (kxwImage.getData());
+    auto* bytes = static_cast<std::uint8_t*> (kxwBytes);
     Header header;
 
-    if (! readHeader (bytes, kxwImage.getSize(), header))
-        return {};
+    if (! readHeader (bytes, numBytes, header))
+        return false;
 
     // Unscrambled and checked a slice at a time: half a gigabyte takes about a second, too
     // long for a stop request to wait for.
@@ -187,7 +202,7 @@ juce::MemoryBlock decode (juce::MemoryBlock&& kxwImage, const std::function<bool
     for (size_t done = 0; done < header.payloadLength; done += sliceBytes)
     {
         if (shouldStop != nullptr && shouldStop())
-            return {};
+            return false;
 
         const auto n = std::min (sliceBytes, (size_t) header.payloadLength - done);
         applyKeystream (payload + done, n, state);
@@ -195,11 +210,10 @@ juce::MemoryBlock decode (juce::MemoryBlock&& kxwImage, const std::function<bool
     }
 
     if ((std::uint32_t) crc != header.checksum)
-        return {};
+        return false;
 
-    // Drop the header in place rather than copying the payload into a second block.
-    kxwImage.removeSection (0, (size_t) headerSize);
-    return std::move (kxwImage);
+    payloadBytes = header.payloadLength;
+    return true;
 }
 
 std::unique_ptr<juce::InputStream> openDecodedStream (const juce::File& kxwFile,
@@ -218,11 +232,12 @@ std::unique_ptr<juce::InputStream> openDecodedStream (const juce::File& kxwFile,
     if (fileSize < headerSize || (juce::uint64) fileSize > maxImageBytes)
         return nullptr;
 
-    juce::MemoryBlock image;
+    // Mapped, so that the image leaves the process as soon as its sample is decoded.
+    MappedMemory image;
 
     try
     {
-        image.setSize ((size_t) fileSize);
+        image = MappedMemory ((size_t) fileSize);
     }
     catch (const std::bad_alloc&)
     {
@@ -248,12 +263,12 @@ std::unique_ptr<juce::InputStream> openDecodedStream (const juce::File& kxwFile,
         done += (size_t) got;
     }
 
-    auto plain = decode (std::move (image), shouldStop);
+    size_t payloadBytes = 0;
 
-    if (plain.isEmpty())
+    if (! decodeInPlace (image.getData(), image.getSize(), payloadBytes, shouldStop))
         return nullptr;
 
-    return std::make_unique<juce::MemoryInputStream> (std::move (plain));
+    return std::make_unique<ImageStream> (std::move (image), payloadBytes);
 }
 
 std::unique_ptr<juce::InputStream> openDecodedStream (const juce::File& kxwFile)

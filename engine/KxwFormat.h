@@ -49,11 +49,11 @@ juce::MemoryBlock encode (const void* audioFileBytes, size_t numBytes, PayloadKi
     is damaged, truncated, of another version or too large. Never reads outside the input. */
 juce::MemoryBlock decode (const void* kxwBytes, size_t numBytes);
 
-/** Same as decode(), working in place on a block read from disk; the block is consumed. */
-juce::MemoryBlock decode (juce::MemoryBlock&& kxwImage);
-
-/** The same, asking shouldStop between slices of a megabyte; a stop gives an empty block. */
-juce::MemoryBlock decode (juce::MemoryBlock&& kxwImage, const std::function<bool()>& shouldStop);
+/** Same as decode(), working in place on an image read from disk: on success the plain
+    payload, payloadBytes long, stands at kxwBytes + headerSize and true is returned. Asks
+    shouldStop (when given) between slices of a megabyte; a stop returns false. */
+bool decodeInPlace (void* kxwBytes, size_t numBytes, size_t& payloadBytes,
+                    const std::function<bool()>& shouldStop = nullptr);
 
 /** Reads a ".kxw" file (refusing files larger than a sane cap) and returns a stream over the
     decoded audio file, ready for juce::AudioFormatManager::createReaderFor(); null on failure.

@@ -331,6 +331,12 @@ void MurloProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (parametersChanged.load (std::memory_order_relaxed) && parametersChanged.exchange (false))
         updateEngineFromParameters();
 
+    // Offline (a bounce, a freeze, an export) the host waits for us, not the clock, and runs
+    // far faster than the loaders: the samples asked for are waited for before the block
+    // plays, so a render straight after loading a project is not silent. Real time never waits.
+    if (isNonRealtime())
+        layers.waitForPendingLoads();
+
     syncTripToHost();
 
     // Nothing above changes the buffer's shape or the prepared size.

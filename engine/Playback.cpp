@@ -78,6 +78,7 @@ void Playback::driveLoadHandOver() noexcept
         appliedPitchRatio.store (pitchNotApplied, relaxed);
         loader.post (requestedPath);
         loadState.store (2, relaxed);
+        loadWaitedOut = false;
     }
     else if (state == 2 && loader.isIdle())
     {
@@ -930,6 +931,46 @@ void Playback::restart() noexcept
         h.position = h.tailPosition = 0.0;
         h.fadeInValue = 1.0f;
         h.fadeOutValue = 0.0f;
+    }
+}
+
+//==============================================================================
+void Playback::startPendingLoad()
+{
+    if (loadWaitedOut)
+        return;
+
+    // An earlier job still running is only told to give up here; the wait starts the request.
+    if (loadState.load (relaxed) == 1)
+        driveLoadHandOver();
+
+    if (loadState.load (relaxed) == 2 && ! loader.isIdle())
+        loader.wake();
+}
+
+void Playback::waitForPendingLoad (juce::uint32 deadlineMs)
+{
+    while (! loadWaitedOut)
+    {
+        const auto state = loadState.load (relaxed);
+
+        if (state <= 0)
+            return;
+
+        if (loader.isIdle())
+        {
+            // State 2: the result is in. State 1: the loader is free for the request (an earlier
+            // job, told to give up, has ended), which starts now.
+            if (state == 2)
+                return;
+
+            driveLoadHandOver();
+            loader.wake();
+        }
+        else if (! loader.waitUntilIdle (deadlineMs))
+        {
+            loadWaitedOut = true;
+        }
     }
 }
 

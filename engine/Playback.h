@@ -23,7 +23,8 @@ namespace orrin
       requestLoad() only marks the request; the next getNextSample() or block hands it to the
       loader once no earlier load is running (an earlier one is told to give up), and takes
       the decoded sample over once the loader has finished. The audio thread so never starts
-      a thread, allocates, locks or makes a system call, at a bank switch or ever.
+      a thread, allocates, locks or makes a system call, at a bank switch or ever; only while
+      the host renders offline does it wake the loader and wait for it (waitForPendingLoad).
     - Decoded samples are immutable and shared (see DecodedSample); this side holds a plain
       pointer, the loader holds the ownership and frees a sample only after this side has
       said it stopped reading it.
@@ -167,6 +168,20 @@ public:
     /** Both heads back to the start of the data (the trigger's restart option); a seam
         crossfade that was running ends there. */
     void restart() noexcept;
+
+    //==============================================================================
+    // Audio thread, only while the host renders offline: these wake the loader and wait for
+    // it, which real-time processing must never do.
+
+    /** Hands a pending request to the loader now rather than at the next pull, and wakes it,
+        so that the layers load side by side. */
+    void startPendingLoad();
+
+    /** Waits until the pending request's sample is there for the next pull to take over, or
+        until the deadline (a juce::Time::getMillisecondCounter() time). A load that outlasts
+        its deadline is not waited for again: the layer plays what it has until the sample
+        arrives, as it would in real time. */
+    void waitForPendingLoad (juce::uint32 deadlineMs);
 
     //==============================================================================
     // Other threads
@@ -395,6 +410,7 @@ private:
     // target. Everything else that reads or changes any of that clears it first.
     bool steadyAgain = false;
     bool randomStart = false;
+    bool loadWaitedOut = false;   // an offline render gave up waiting for the loader's job
     juce::Random random;
     PlainLinearRamp gain { 44100.0, 1.0f, 1.0f, 441 };
     PlainLinearRamp switchFade { 44100.0, 1.0f, 1.0f, 441 };   // out at a request, in at a take-over

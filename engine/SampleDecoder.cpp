@@ -123,17 +123,16 @@ SampleDecoder::Result SampleDecoder::decode (const juce::File& file, const StopQ
     auto sample = std::make_shared<DecodedSample>();
     const auto length = (int) frames;
 
-    // Only the first two channels are ever played, so only they are kept.
+    // Only the first two channels are ever played, so only they are kept. The memory comes
+    // zeroed: frames a damaged file fails to deliver stay silent.
     try
     {
-        sample->data.setSize (std::min (channels, 2), length);
+        sample->allocate (std::min (channels, 2), length);
     }
     catch (const std::bad_alloc&)
     {
         return result;
     }
-
-    sample->data.clear();
 
     for (int start = 0; start < length; start += readSliceFrames)
     {

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -27,6 +28,12 @@ void pinThisLibrary()
 
     if (dladdr (reinterpret_cast<void*> (&pinThisLibrary), &info) != 0 && info.dli_fname != nullptr)
         (void) dlopen (info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);   // handle kept on purpose
+}
+
+std::chrono::milliseconds timeUntil (juce::uint32 deadlineMs)
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    return std::chrono::milliseconds (deadlineMs > now ? deadlineMs - now : 0u);
 }
 } // namespace
 
@@ -130,7 +137,14 @@ struct SampleLoader::Core : LoadRequestWatcher::Client
 
         outcome.store ((int) result.outcome, std::memory_order_relaxed);
         published.store (latest.get(), std::memory_order_relaxed);
-        job.store (idle, std::memory_order_release);
+
+        // Under the mutex, so that an offline render waiting for this job cannot miss its end.
+        {
+            std::lock_guard<std::mutex> lock (mutex);
+            job.store (idle, std::memory_order_release);
+        }
+
+        jobEnded.notify_all();
     }
 
     /** The record first, then the count: whoever sees the new count finds its file. */
@@ -170,7 +184,7 @@ struct SampleLoader::Core : LoadRequestWatcher::Client
 
     // Waking and ending.
     std::mutex mutex;
-    std::condition_variable wakeup, finishedSignal;
+    std::condition_variable wakeup, finishedSignal, jobEnded;
     bool signalled = false;
     bool finished = false;
 };
@@ -226,6 +240,12 @@ void SampleLoader::markInUse (const DecodedSample* sample) noexcept
     core->inUseChanged.store (true, std::memory_order_release);
 }
 
+bool SampleLoader::waitUntilIdle (juce::uint32 deadlineMs)
+{
+    std::unique_lock<std::mutex> lock (core->mutex);
+    return core->jobEnded.wait_for (lock, timeUntil (deadlineMs), [this] { return isIdle(); });
+}
+
 int SampleLoader::getTooLongRefusals() const noexcept
 {
     return core->tooLongRefusals.load (std::memory_order_relaxed);
@@ -260,15 +280,11 @@ bool SampleLoader::waitUntil (juce::uint32 deadlineMs)
 
     stopped = true;
     requestStop();
-
-    const auto now = juce::Time::getMillisecondCounter();
-    const auto waitMs = deadlineMs > now ? deadlineMs - now : 0u;
     bool ended;
 
     {
         std::unique_lock<std::mutex> lock (core->mutex);
-        ended = core->finishedSignal.wait_for (lock, std::chrono::milliseconds (waitMs),
-                                               [this] { return core->finished; });
+        ended = core->finishedSignal.wait_for (lock, timeUntil (deadlineMs), [this] { return core->finished; });
     }
 
     if (ended)

@@ -16,7 +16,8 @@ namespace orrin
 
     Audio thread side (post, cancel, take the result, say which sample it reads): atomic
     loads and stores only, no lock, no allocation, no system call. The loader thread is woken
-    by the process's LoadRequestWatcher, or at once by wake() from any other thread.
+    by the process's LoadRequestWatcher, or at once by wake() from any other thread (or from
+    the audio thread of an offline render, which may also wait: waitUntilIdle()).
 
     Job protocol. post() is allowed only while isIdle(); it copies the path into the loader's
     slot and hands the job over with a release store. The loader decodes, publishes the
@@ -61,13 +62,19 @@ public:
     /** The audio thread now reads this sample (null: none); the loader may drop the others. */
     void markInUse (const DecodedSample* sample) noexcept;
 
+    /** Only while the host renders offline, where the audio thread may wait: blocks until the
+        job is done or the deadline (a juce::Time::getMillisecondCounter() time) has passed.
+        Returns isIdle(). */
+    bool waitUntilIdle (juce::uint32 deadlineMs);
+
     //==============================================================================
     // Other threads
     /** Files longer than this many frames (at most SampleDecoder::maximumLength) are
         refused from the next request on; the fuzz tests keep decoding small this way. */
     void setLengthLimit (juce::int64 frames) noexcept;
 
-    /** Wakes the thread at once rather than at the watcher's next poll. */
+    /** Wakes the thread at once rather than at the watcher's next poll (also an offline
+        render's audio thread). */
     void wake();
 
     void requestStop() noexcept;

@@ -11,9 +11,9 @@ namespace murloFactory
         right after the XML declaration. Keeps stray XML out of the preset loader. */
     inline constexpr std::string_view presetMarker = "<!--Murlo:";
 
-    /** The factory bank that a restored session or a pasted state selects for "Noise": the
-        bank choice is a position in a list that differs between machines, so it is never
-        taken from a state blob. */
+    /** The bank that a restored session or a pasted state selects for "Noise" when this
+        machine has no bank of the name it stored: bank positions differ between machines, so
+        a state keeps the bank by its name. */
     inline constexpr std::string_view factoryBankName = "Soft Static Field";
 
     /** What presetPath holds until a preset file is loaded. */

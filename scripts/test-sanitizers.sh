@@ -10,9 +10,19 @@ cd "$(dirname "$0")/.."
 
 JOBS="${MURLO_JOBS:-$(nproc)}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
-TEST_JOBS="${MURLO_TEST_JOBS:-2}"
 suites="${MURLO_SANITIZERS:-asan tsan}"
 [ "$suites" = "none" ] && exit 0
+
+# Each suite's count goes on the calling test command's last line; run alone, on this script's.
+source scripts/test-suites.sh
+cleanup=()
+trap 'for c in "${cleanup[@]}"; do eval "$c"; done' EXIT
+standalone=""
+if [ -z "${MURLO_TEST_SUMMARY:-}" ]; then
+    standalone=1
+    MURLO_TEST_SUMMARY="$(mktemp)"
+    cleanup+=("rm -f '$MURLO_TEST_SUMMARY'")
+fi
 
 # CI must finish in its time slot even on a slow machine: a suite that would start after the
 # budget (minutes since scripts/test.sh began) is skipped with a notice instead of timing out.
@@ -22,6 +32,7 @@ within_budget() {
     local elapsed=$(( ($(date +%s) - start) / 60 ))
     if [ "$elapsed" -ge "$budget_minutes" ]; then
         echo "== SKIPPED sanitizer suite $1: $elapsed minutes used of a $budget_minutes-minute budget"
+        note_suite "$1: skipped after $elapsed minutes"
         return 1
     fi
 }
@@ -50,19 +61,12 @@ for suite in $suites; do
     cmake --build "$dir" -j "$JOBS" --target murlo_tests
 done
 
-# A virtual display and a scratch home, unless the caller (scripts/test.sh) made them already.
-cleanup=()
-trap 'for c in "${cleanup[@]}"; do eval "$c"; done' EXIT
-if [ -z "${DISPLAY:-}" ]; then
-    display=":$((90 + RANDOM % 100))"
-    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-    cleanup+=("kill $! 2>/dev/null || true")
-    export DISPLAY="$display"
-fi
-if [ -z "${MURLO_SCRATCH_HOME:-}" ]; then
+# Virtual displays and a scratch home, unless the caller (scripts/test.sh) made them already.
+if [ -z "${MURLO_TEST_DISPLAYS:-}" ] || [ -z "${MURLO_SCRATCH_HOME:-}" ]; then
     scratch_home="$(mktemp -d)"
-    cleanup+=("rm -rf '$scratch_home'")
-    export HOME="$scratch_home" XDG_DATA_HOME="$scratch_home/.local/share"
+    cleanup+=("stop_test_displays" "rm -rf '$scratch_home'")
+    [ -n "${MURLO_TEST_DISPLAYS:-}" ] || start_test_displays "$scratch_home"
+    [ -n "${MURLO_SCRATCH_HOME:-}" ] || export HOME="$scratch_home" XDG_DATA_HOME="$scratch_home/.local/share"
 fi
 
 supp="$PWD/tests/sanitizers"
@@ -73,12 +77,13 @@ for suite in $built; do
             ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1" \
             LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
             UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-                ctest --test-dir build-asan --output-on-failure -j "$TEST_JOBS"
+                run_suite asan build-asan
             ;;
         tsan)
             echo "== ThreadSanitizer: tests of suites named *Threads"
             TSAN_OPTIONS="suppressions=$supp/tsan.supp:second_deadlock_stack=1" \
-                ctest --test-dir build-tsan --output-on-failure -j "$TEST_JOBS" -R 'Threads\.'
+                run_suite tsan build-tsan -R 'Threads\.'
             ;;
     esac
 done
+[ -z "$standalone" ] || report_suites

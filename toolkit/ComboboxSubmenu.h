@@ -24,6 +24,7 @@ namespace orrin
     completely, in name order), then its own presets; the root's own presets come last.
 */
 class ComboboxSubmenu : public juce::Component,
+                        public juce::SettableTooltipClient,
                         public juce::ChangeBroadcaster,
                         private juce::Timer
 {

@@ -223,6 +223,12 @@ void OrrinButton::timerCallback()
 
 void OrrinButton::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
+    // Only a switch bound to a parameter follows the wheel. A button that runs an action
+    // (randomizer, preset steps, save, delete, menus) would run it on one notch of a wheel
+    // scrolled past it, and the randomizer and the preset steps throw the sound away.
+    if (parameter == nullptr)
+        return;
+
     if (wheel.deltaY > 0.01f || wheel.deltaX < -0.01f)
         setToggleState (true, juce::sendNotification);
     else if (wheel.deltaY < -0.01f || wheel.deltaX > 0.01f)

@@ -9,8 +9,8 @@ namespace orrin
 
     It shows its down image while its toggle state is on and its normal image otherwise. A
     latching switch toggles on each click and follows its parameter; a plain trigger button
-    lights up from mouse down until 80 ms after mouse up. The wheel turns it on (up) or off
-    (down). A popup click on a bound button opens the parameter-lock menu, whose entries reach
+    lights up from mouse down until 80 ms after mouse up. The wheel turns a switch bound to a
+    parameter on (up) or off (down); a button that runs an action ignores it. A popup click on a bound button opens the parameter-lock menu, whose entries reach
     the window as action messages.
 
     The button never writes its parameter: its listener (the editor window) turns clicks into

@@ -9,6 +9,7 @@
 #include "toolkit/StripFrames.h"
 
 #include <cmath>
+#include <utility>
 
 namespace orrin
 {
@@ -270,6 +271,7 @@ void OrrinKnob::mouseDown (const juce::MouseEvent& e)
 {
     pressed = true;
     sliderOwnsPress = false;
+    resetAtDoubleClickRelease = false;
 
     auto modifiers = juce::ModifierKeys::getCurrentModifiers();
 
@@ -337,21 +339,27 @@ void OrrinKnob::mouseUp (const juce::MouseEvent& e)
     if (sliderOwnsPress)
     {
         sliderOwnsPress = false;
+
+        // The framework follows this release with the double-click call when it ends a
+        // double-click. The second press opened a drag, and with it the host's change
+        // gesture: the reset happens now, inside that gesture, rather than in a gesture of
+        // its own after an empty one.
+        if (e.getNumberOfClicks() >= 2 && isEnabled() && isDoubleClickReturnEnabled())
+        {
+            setValue (getDoubleClickReturnValue(), juce::sendNotificationSync);
+            resetAtDoubleClickRelease = true;
+        }
+
         juce::Slider::mouseUp (e);
     }
 }
 
 void OrrinKnob::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (e.eventComponent == this)
-    {
-        // The second press of a double-click has already opened a drag, and with it the
-        // host's change gesture: reset inside that gesture instead of opening a second one.
-        if (sliderOwnsPress && isDoubleClickReturnEnabled())
-            setValue (getDoubleClickReturnValue(), juce::sendNotificationSync);
-        else
-            juce::Slider::mouseDoubleClick (e);
-    }
+    const bool alreadyReset = std::exchange (resetAtDoubleClickRelease, false);
+
+    if (e.eventComponent == this && ! alreadyReset)
+        juce::Slider::mouseDoubleClick (e);
 
     if (popupMode == 2)
         showModeTwoBubble().startTimer (wheelBubbleTimeoutMs);

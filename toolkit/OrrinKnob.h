@@ -197,6 +197,10 @@ private:
     // any change gesture.
     bool sliderOwnsPress = false;
 
+    // Set when the release of a double-click's second press has already returned the knob to
+    // its double-click value; the framework's double-click call that follows then leaves it.
+    bool resetAtDoubleClickRelease = false;
+
     /** Paints the knob again once the frames it waits for may have arrived. */
     struct ArrivalWatch : juce::ChangeListener
     {

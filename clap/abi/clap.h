@@ -11,6 +11,7 @@
 #include "clap/abi/ext/latency.h"
 #include "clap/abi/ext/note-ports.h"
 #include "clap/abi/ext/params.h"
+#include "clap/abi/ext/render.h"
 #include "clap/abi/ext/posix-fd-support.h"
 #include "clap/abi/ext/state.h"
 #include "clap/abi/ext/thread-check.h"

@@ -17,6 +17,7 @@ const void* ClapPluginInstance::getExtension (const char* id) const
         { CLAP_EXT_TIMER_SUPPORT, &timerSupportExtension },
         { CLAP_EXT_POSIX_FD_SUPPORT, &posixFdSupportExtension },
         { CLAP_EXT_GUI, &guiExtension },
+        { CLAP_EXT_RENDER, &renderExtension },
     };
 
     for (const auto& extension : extensions)

@@ -14,4 +14,5 @@ extern const clap_plugin_state_t stateExtension;
 extern const clap_plugin_timer_support_t timerSupportExtension;
 extern const clap_plugin_posix_fd_support_t posixFdSupportExtension;
 extern const clap_plugin_gui_t guiExtension;
+extern const clap_plugin_render_t renderExtension;
 } // namespace murlo::clap

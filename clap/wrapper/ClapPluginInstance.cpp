@@ -182,7 +182,6 @@ bool ClapPluginInstance::activate (double newSampleRate, uint32_t, uint32_t maxF
 
     processor->setRateAndBufferSizeDetails (sampleRate, (int) preparedBlockSize);
     processor->setProcessingPrecision (juce::AudioProcessor::singlePrecision);
-    processor->setNonRealtime (false);
     processor->prepareToPlay (sampleRate, (int) preparedBlockSize);
 
     active = true;

@@ -93,6 +93,10 @@ public:
     bool guiShow (bool shouldBeVisible);
 
     //==============================================================================
+    // Render mode (ClapRender.cpp): offline renders reach the processor as isNonRealtime()
+    bool setRenderMode (clap_plugin_render_mode mode);
+
+    //==============================================================================
     // Run loop (ClapRunLoop.cpp)
     void onTimer (clap_id timerId);
     void onFd (int fd, clap_posix_fd_flags_t flags);

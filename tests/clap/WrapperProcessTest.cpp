@@ -191,6 +191,28 @@ TEST_F (WrapperProcess, OutputsTheHostDidNotProvideAreTolerated)
     EXPECT_EQ (processor->calls.size(), 1u);
 }
 
+TEST_F (WrapperProcess, OfflineRenderModeReachesTheProcessor)
+{
+    auto* render = static_cast<const clap_plugin_render_t*> (session.extension (CLAP_EXT_RENDER));
+    ASSERT_NE (render, nullptr);
+    auto* plugin = session.plugin();
+
+    EXPECT_FALSE (render->has_hard_realtime_requirement (plugin));
+    EXPECT_FALSE (processor->isNonRealtime());
+
+    EXPECT_TRUE (render->set (plugin, CLAP_RENDER_OFFLINE));
+    EXPECT_TRUE (processor->isNonRealtime());
+
+    start (256);
+    EXPECT_TRUE (processor->isNonRealtime()) << "the host's mode holds across activation";
+
+    EXPECT_FALSE (render->set (plugin, 7)) << "a mode we do not know changes nothing";
+    EXPECT_TRUE (processor->isNonRealtime());
+
+    EXPECT_TRUE (render->set (plugin, CLAP_RENDER_REALTIME));
+    EXPECT_FALSE (processor->isNonRealtime());
+}
+
 //==============================================================================
 TEST_F (WrapperProcess, StateTravelsWholeThroughOddChunks)
 {

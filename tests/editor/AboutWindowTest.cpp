@@ -1,12 +1,13 @@
 #include "editor/AboutWindow.h"
 #include "EditorTestSupport.h"
+#include "toolkit/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-using murlo::test::clickThroughPeer;
+using murlo::test::PeerMouse;
 using murlo::test::pumpMessages;
 using murlo::test::pumpMessagesUntil;
 
@@ -43,7 +44,7 @@ struct AboutWindowTest : ::testing::Test
             << "the bubble never finished fading in";
     }
 
-    void clickAt (juce::Point<int> p)    { clickThroughPeer (panel, p.toFloat()); }
+    void clickAt (juce::Point<int> p)    { PeerMouse (panel).click (p.toFloat()); }
     void clickTitle()                    { clickAt (about.getTitleBand().getCentre()); }
     void clickTitleTimes (int n)         { for (int i = 0; i < n; ++i) clickTitle(); }
     juce::Point<int> bubbleCentre() const { return about.getBubble().getBounds().getCentre(); }
@@ -152,6 +153,30 @@ TEST_F (AboutWindowTest, TitleBandClicksPlayTheBubbleGame)
     }
 
     EXPECT_TRUE (about.isVisible());
+}
+
+TEST_F (AboutWindowTest, ATwoLineBubbleTextShowsBothLinesInABubbleALineTaller)
+{
+    showAndSettle();
+    clickTitleTimes (4);
+    waitForBubble();
+    const auto& bubble = about.getBubble();
+    const auto oneLineHeight = bubble.getHeight();
+
+    clickTitleTimes (2);
+    ASSERT_EQ (bubble.text, "Look behind you,\na Three-Headed Monkey!");
+    EXPECT_EQ (bubble.getHeight(), oneLineHeight + 14) << "one more line of the 14-point font";
+
+    const murlo::test::LaidOutText drawn (bubble.layOutText());
+    EXPECT_EQ (drawn.characters, "Lookbehindyou,aThree-HeadedMonkey!");
+    EXPECT_EQ (drawn.baselines.size(), 2u);
+
+    const auto image = panel.createComponentSnapshot (about.getPanelBounds().expanded (10), true, 2.0f);
+    murlo::test::keepSnapshot (image, "about-window-two-line-bubble");
+
+    clickTitleTimes (2);
+    ASSERT_EQ (bubble.text, "Banana Hammock.");
+    EXPECT_EQ (bubble.getHeight(), oneLineHeight);
 }
 
 TEST_F (AboutWindowTest, ClickOnTheBubbleHidesItWithoutClosing)

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "support/PeerMouse.h"
 #include "toolkit/OrrinLookAndFeel.h"
 
 namespace juce
@@ -60,26 +61,6 @@ inline void click (juce::Component& target, juce::Point<float> position,
                    juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier)
 {
     target.mouseDown (mouseDownAt (target, position, buttons));
-}
-
-/** A press and release through the window system's entry point of a desktop component, so
-    the framework hit-tests, picks the component under the mouse and tells its listeners,
-    exactly as for a user's click. `position` is in the desktop component's coordinates. */
-inline void clickThroughPeer (juce::Component& desktopComponent, juce::Point<float> position,
-                              juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
-{
-    auto* peer = desktopComponent.getPeer();
-    jassert (peer != nullptr);
-    const auto source = juce::MouseInputSource::InputSourceType::mouse;
-    const auto pressure = juce::MouseInputSource::defaultPressure;
-    const auto orientation = juce::MouseInputSource::defaultOrientation;
-    static juce::int64 clock = juce::Time::currentTimeMillis();
-
-    // Presses a second apart: never taken for double-clicks, whatever the test's pace.
-    clock += 1000;
-    peer->handleMouseEvent (source, position, juce::ModifierKeys(), pressure, orientation, clock);
-    peer->handleMouseEvent (source, position, button, pressure, orientation, clock + 1);
-    peer->handleMouseEvent (source, position, juce::ModifierKeys(), pressure, orientation, clock + 2);
 }
 
 /** The panel's background and look behind a component under test, as the window has them. */

@@ -1,4 +1,5 @@
 #include "tests/editor/EditorTestRig.h"
+#include "editor/PluginWindowAccess.h"
 
 #include <cmath>
 #include <limits>
@@ -247,10 +248,22 @@ TEST_F (MurloEditorThreads, ARerenderEndingAfterTheEditorClosedDoesNotReachTheWi
     auto callback = editor->getWindow()->makeImagesUpdatedCallback();
     closeEditor();
 
+    // The next editor's window, quite likely where the closed one lay in memory, under the
+    // veil of a re-render of its own: the closed window's callback must not lift it. Its own
+    // pictures are shown first, so that nothing else lifts the veil.
+    openEditor();
+    MurloPluginWindowTestAccess panel (*editor->getWindow());
+    ASSERT_TRUE (panel.awaitPictures());
+    auto& veil = panel.loadingOverlay();
+    veil.setVisible (true);
+    veil.startTimer (350);
+
     RerenderThread thread (callback);
     thread.startThread();
     pumpUntilEnded (thread);
-    SUCCEED();
+
+    EXPECT_TRUE (veil.isVisible()) << "the closed window's re-render reached the open one";
+    EXPECT_TRUE (veil.isTimerRunning());
 }
 
 TEST_F (MurloEditorThreads, ARerenderEndingWhileTheEditorIsOpenRebuildsThePanel)

@@ -1,3 +1,5 @@
+#include "support/AssignedDisplay.h"
+
 #include <dlfcn.h>
 #include <cstdlib>
 
@@ -16,6 +18,9 @@ struct WindowManagerAtoms
 {
     WindowManagerAtoms()
     {
+        // The first connection to the X server of the process: it must go to the right one.
+        murlo::test::useAssignedDisplay();
+
         if (std::getenv ("DISPLAY") == nullptr)
             return;
 

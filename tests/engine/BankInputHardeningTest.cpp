@@ -2,21 +2,36 @@
 
 #include "engine/BankDatabase.h"
 #include "engine/BankFolderScanner.h"
+#include "support/UniqueTempFolder.h"
 
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-juce::File freshFolder (const juce::String& name)
+/** Bank folders of the test's own, removed with it. */
+class BankInputHardening : public ::testing::Test
 {
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("murlo-bank-hardening-" + juce::String ((int) getpid())).getChildFile (name);
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder;
-}
+protected:
+    ~BankInputHardening() override
+    {
+        // By the bytes of the names: the framework cannot name the files whose names are not
+        // UTF-8, so its own removal would leave them and their folders behind.
+        std::error_code ignored;
+        std::filesystem::remove_all (root.getFullPathName().toStdString(), ignored);
+    }
+
+    juce::File freshFolder (const juce::String& name) const
+    {
+        const auto folder = root.getChildFile (name);
+        folder.createDirectory();
+        return folder;
+    }
+
+    const juce::File root = murlo::test::createUniqueTempFolder ("murlo-bank-hardening");
+};
 
 void touchRaw (const std::string& path)
 {
@@ -26,7 +41,7 @@ void touchRaw (const std::string& path)
 }
 } // namespace
 
-TEST (BankInputHardening, NamesThatAreNotUtf8AreLeftOutOfTheScan)
+TEST_F (BankInputHardening, NamesThatAreNotUtf8AreLeftOutOfTheScan)
 {
     const auto banks = freshFolder ("names");
     const auto rain = banks.getChildFile ("Rain");
@@ -40,10 +55,9 @@ TEST (BankInputHardening, NamesThatAreNotUtf8AreLeftOutOfTheScan)
     EXPECT_EQ (list.bankNames[0], "Rain");
     EXPECT_EQ (list.banks.getReference (0).samples[0], rain.getChildFile ("1.wav"));
     EXPECT_EQ (list.banks.getReference (0).samples[1], juce::File());
-    banks.deleteRecursively();
 }
 
-TEST (BankInputHardening, DatabaseNestedTooDeeplyIsRescannedNotParsed)
+TEST_F (BankInputHardening, DatabaseNestedTooDeeplyIsRescannedNotParsed)
 {
     const auto banks = freshFolder ("nested");
     for (auto* name : { "A", "B" })
@@ -56,5 +70,4 @@ TEST (BankInputHardening, DatabaseNestedTooDeeplyIsRescannedNotParsed)
     BankDatabase::fileFor (banks).replaceWithData (text.data(), text.size());
 
     EXPECT_FALSE (BankDatabase::read (banks).has_value());
-    banks.deleteRecursively();
 }

@@ -29,7 +29,11 @@ TEST (KxwFormat, RoundTripsPayloadsOfAnyLength)
         ASSERT_EQ (image.getSize(), size + (size_t) kxw::headerSize);
 
         EXPECT_EQ (kxw::decode (image.getData(), image.getSize()), payload) << size;
-        EXPECT_EQ (kxw::decode (juce::MemoryBlock (image)), payload) << size;
+
+        auto inPlace = image;
+        size_t payloadBytes = 0;
+        ASSERT_TRUE (kxw::decodeInPlace (inPlace.getData(), inPlace.getSize(), payloadBytes)) << size;
+        EXPECT_EQ (juce::MemoryBlock (static_cast<const char*> (inPlace.getData()) + kxw::headerSize, payloadBytes), payload) << size;
     }
 }
 
@@ -93,7 +97,8 @@ TEST (KxwFormat, DamagedImagesDecodeToNothing)
         std::vector<char> exact (static_cast<const char*> (image.getData()),
                                  static_cast<const char*> (image.getData()) + image.getSize());
         EXPECT_TRUE (kxw::decode (exact.data(), exact.size()).isEmpty()) << damage.what;
-        EXPECT_TRUE (kxw::decode (std::move (image)).isEmpty()) << damage.what;
+        size_t payloadBytes = 0;
+        EXPECT_FALSE (kxw::decodeInPlace (image.getData(), image.getSize(), payloadBytes)) << damage.what;
 
         const auto file = folder.getChildFile ("damaged.kxw");
         file.replaceWithData (exact.data(), exact.size());

@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, LfoResetPhase, ::testing::Values (
     PhaseCase { "negative host time",               44100.0, -3.7,    0.2,       -163170.0 },
     PhaseCase { "offset alone negative",            44100.0, 0.0,     -0.5,      0.0 }), murlo::test::NameFromDescription {});
 
-TEST (Lfo, ResetPhaseAtTheIncrementOfTheBrief)
+TEST (Lfo, ResetPhaseIsTheElapsedSamplesTimesTheSettledIncrementPlusTheOffset)
 {
     // A frequency whose increment at 48 kHz is 0.001 rad; one second is 48 rad minus a quarter turn.
     Lfo lfo;

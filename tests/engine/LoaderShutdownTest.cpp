@@ -141,7 +141,7 @@ TEST_F (LoaderShutdownThreads, DestroyingWithAFifoSampleNeverBlocks)
 
 TEST_F (LoaderShutdownThreads, ClosingThePlugInAtRandomPointsOfABankLoad)
 {
-    // The bank of the issue that crashed hosts: a FIFO beside large files, and a second bank
+    // The kind of bank that once crashed hosts: a FIFO beside large files, and a second bank
     // to switch to while the first still loads.
     murlo::test::ScratchHome home;
     juce::File banks;

@@ -4,11 +4,13 @@
 #include "processor/OrrinParameterChoice.h"
 #include "processor/OrrinParameterFloat.h"
 #include "processor/RangeKind.h"
+#include "support/PeerMouse.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 #include <ostream>
+#include <set>
 #include <vector>
 
 namespace juce
@@ -77,12 +79,12 @@ public:
     static constexpr int ctrl = juce::ModifierKeys::ctrlModifier;
     static constexpr int alt = juce::ModifierKeys::altModifier;
 
-    void press (juce::Point<float> at, int flags = left, int clicks = 1)
+    void press (juce::Point<float> at, int flags = left)
     {
         downAt = at;
         downTime = nextTime();
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys (flags);
-        component.mouseDown (event (at, flags, downTime, clicks, false));
+        component.mouseDown (event (at, flags, downTime, 1, false));
     }
 
     void drag (juce::Point<float> to, int flags = left)
@@ -102,15 +104,6 @@ public:
     {
         press (at, flags);
         release (at, flags);
-    }
-
-    /** Press, release, second press with the double-click callback, release. */
-    void doubleClick (juce::Point<float> at)
-    {
-        click (at);
-        press (at, left, 2);
-        component.mouseDoubleClick (event (at, left, nextTime(), 2, false));
-        release (at);
     }
 
     /** One drag from a point by (dx, dy) pixels in a few moves, then the release. */
@@ -283,6 +276,41 @@ struct MenusInParentLookAndFeel : public juce::LookAndFeel_V4
 
         return juce::LookAndFeel_V4::getParentComponentForMenuOptions (options);
     }
+};
+
+/** What a glyph layout shows: its characters without the spaces, and its lines' baselines. */
+struct LaidOutText
+{
+    // Taken by value: the framework hands out glyphs only from an arrangement it may change.
+    explicit LaidOutText (juce::GlyphArrangement glyphs)
+    {
+        for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+        {
+            const auto& glyph = glyphs.getGlyph (i);
+            baselines.insert (glyph.getBaselineY());
+
+            if (! glyph.isWhitespace())
+                characters << juce::String::charToString (glyph.getCharacter());
+        }
+    }
+
+    juce::String characters;
+    std::set<float> baselines;
+};
+
+/** A component shown as a window of the desktop while it lives, so that mouse input can
+    reach it through its peer (PeerMouse) as a user's does. */
+struct OnTheDesktop
+{
+    explicit OnTheDesktop (juce::Component& c) : component (c)
+    {
+        component.addToDesktop (0);
+        component.setVisible (true);
+    }
+
+    ~OnTheDesktop() { component.removeFromDesktop(); }
+
+    juce::Component& component;
 };
 
 /** The stand-in for the editor window: the parent of the controls and of their popups. */

@@ -142,15 +142,22 @@ TEST_F (OrrinKnobTest, ADivisorShowsTheFrameAtAFractionOfItsSize)
 }
 
 //==============================================================================
-TEST_F (OrrinKnobTest, DoubleClickReturnsToTheDefaultInsideTheDragGesture)
+TEST_F (OrrinKnobTest, ADoubleClickResetsToTheDefaultInsideTheGestureOfItsSecondPress)
 {
     setParameter (0.8f);
+    OnTheDesktop shown (window);
 
-    mouse.doubleClick (centre);
+    PeerMouse (knob).doubleClick (centre);
 
     EXPECT_NEAR (knob.getValue(), 0.25, 1.0e-6);
     EXPECT_NEAR (parameter->getValue(), 0.25, 1.0e-6);
-    EXPECT_TRUE (host.everyChangeInsideOneGesture());
+
+    // Each press starts a drag and with it a gesture; the first cannot know that a second
+    // press follows, so its gesture stays empty. The reset is the second one's only change.
+    std::vector<Event::Kind> kinds;
+    for (const auto& e : host.events)
+        kinds.push_back (e.kind);
+    EXPECT_EQ (kinds, (std::vector<Event::Kind> { Event::begin, Event::end, Event::begin, Event::value, Event::end }));
 }
 
 TEST_F (OrrinKnobTest, AltClickResetsWithoutStartingADrag)
@@ -403,7 +410,8 @@ TEST_F (OrrinKnobTest, PopupModeThreeOffersNoMenuAndNoBubbleButStillDragsAndRese
     mouse.dragBy (centre, 0.0f, -50.0f);
     EXPECT_NEAR (led.getValue(), 0.45, 1.0e-6);
 
-    mouse.doubleClick (centre);
+    OnTheDesktop shown (window);
+    PeerMouse (led).doubleClick (centre);
     EXPECT_NEAR (led.getValue(), 0.25, 1.0e-6);
 
     EXPECT_EQ (led.getValueBubble(), nullptr);
@@ -504,9 +512,10 @@ TEST_F (OrrinKnobTest, WithoutAPopupParentTheBubbleIsNeverOnScreen)
 
 TEST_F (OrrinKnobTest, EveryEditThroughTheWindowListenerIsOneHostGesture)
 {
+    OnTheDesktop shown (window);
     mouse.dragBy (centre, 0.0f, -30.0f);
     mouse.wheel (0.2f);
-    mouse.doubleClick (centre);
+    PeerMouse (knob).doubleClick (centre);
     mouse.press (centre, MouseDriver::left | MouseDriver::alt);
     mouse.release (centre, MouseDriver::left | MouseDriver::alt);
     mouse.dragBy (centre, 10.0f, 0.0f, MouseDriver::left | MouseDriver::ctrl);

@@ -1,3 +1,4 @@
+#include "ControlTestSupport.h"
 #include "toolkit/InfoComponent.h"
 #include "toolkit/LoadingOverlay.h"
 #include "toolkit/LoadingProgress.h"
@@ -179,6 +180,63 @@ TEST (SmallPanels, ClickAwayBubbleAndCardOnlyWhileShown)
     card.mouseDown (event);
     EXPECT_FALSE (card.isVisible());
 }
+
+//==============================================================================
+struct BubbleTextCase
+{
+    const char* name;
+    const char* text;
+    int lines;
+    bool cutShort;   // a line too wide for the bubble ends in an ellipsis
+};
+
+std::ostream& operator<< (std::ostream& os, const BubbleTextCase& c) { return os << c.name; }
+
+class BubbleText : public ::testing::TestWithParam<BubbleTextCase> {};
+
+/** The about window's bubble, two lines high, with one of its texts. */
+TEST_P (BubbleText, EveryLineIsDrawnWholeInsideTheBubble)
+{
+    const auto& c = GetParam();
+    orrin::OrrinLookAndFeel lookAndFeel;
+    orrin::OrrinBubble bubble;
+    bubble.setLookAndFeel (&lookAndFeel);
+    bubble.setSize (210, 54);
+    bubble.font = juce::Font (14.0f, juce::Font::plain);
+    bubble.text = c.text;
+
+    const auto layout = bubble.layOutText();
+    EXPECT_TRUE (bubble.getLocalBounds().toFloat().contains (layout.getBoundingBox (0, -1, true))) << "the text leaves the bubble";
+
+    const murlo::test::LaidOutText drawn (layout);
+    EXPECT_EQ ((int) drawn.baselines.size(), c.lines);
+
+    const auto written = juce::String (c.text).removeCharacters (" \n");
+    if (c.cutShort)
+        EXPECT_TRUE (drawn.characters.endsWith ("...") && drawn.characters.length() < written.length()) << drawn.characters;
+    else
+        EXPECT_EQ (drawn.characters, written);
+
+    // What is painted is that layout: ink on every line, on the bubble's light body.
+    const auto image = snapshot (bubble);
+    for (auto baseline : drawn.baselines)
+    {
+        bool ink = false;
+        for (int y = juce::roundToInt (baseline) - 9; y <= juce::roundToInt (baseline); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                ink |= image.getPixelAt (x, y).getBrightness() < 0.4f;
+        EXPECT_TRUE (ink) << "nothing drawn on the line at " << baseline;
+    }
+
+    bubble.setLookAndFeel (nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (Texts, BubbleText, ::testing::Values (
+    BubbleTextCase { "OneLine", "You are uncommonly curious!", 1, false },
+    BubbleTextCase { "TwoLines", "Look behind you,\na Three-Headed Monkey!", 2, false },
+    BubbleTextCase { "TwoLinesTheSecondTooWide", "What happens if you\nclick it forty-two times, and then a hundred more?", 2, true },
+    BubbleTextCase { "OneLineTooWide", "What happens if you click it forty-two times, and then more?", 1, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (SmallPanels, FramesIgnoreTheMouseAndAreBuffered)
 {

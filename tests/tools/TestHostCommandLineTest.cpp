@@ -16,7 +16,7 @@ TEST (TestHostCommandLine, ParsesARenderWithEverything)
     ASSERT_TRUE (parseCommandLine ({ "x.clap", "--render", "o.wav", "--seconds", "2", "--rate", "96000", "--block", "4096",
                                      "--max-block", "256", "--mono", "--note", "0.5:60:0.8:1", "--note", "1:64:1:0.5:9",
                                      "--bend", "0.25:12000", "--transport", "98:7/8:stopped", "--set", "Filter Cutoff=2.5kHz",
-                                     "--set-value", "Noise=3", "--chunk", "7" },
+                                     "--set-value", "Noise=3", "--chunk", "7", "--offline" },
                                    c, error)) << error;
     EXPECT_EQ (c.pluginPath, "x.clap");
     EXPECT_EQ (c.renderPath.value_or (""), "o.wav");
@@ -24,6 +24,7 @@ TEST (TestHostCommandLine, ParsesARenderWithEverything)
     EXPECT_DOUBLE_EQ (c.render.sampleRate, 96000.0);
     EXPECT_EQ (c.render.blockSize, 4096u);
     EXPECT_EQ (c.render.maxBlockSize, 256u);
+    EXPECT_TRUE (c.render.offline);
     EXPECT_EQ (c.outputChannels, 1u);
     ASSERT_EQ (c.render.notes.size(), 2u);
     EXPECT_EQ (c.render.notes[1].channel, 9);

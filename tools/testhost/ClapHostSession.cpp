@@ -417,6 +417,7 @@ bool ClapHostSession::render (const RenderSettings& settings, Rendering& result,
     }
 
     deactivate();
+    setRenderMode (settings.offline);
     if (! activate (settings.sampleRate, 1, settings.maxBlockSize) || ! startProcessing())
     {
         error = "the plug-in refused to activate";
@@ -494,6 +495,7 @@ bool ClapHostSession::startAudioThread (const RenderSettings& settings, bool rec
     }
 
     deactivate();
+    setRenderMode (false);
     if (! activate (settings.sampleRate, 1, settings.maxBlockSize))
     {
         error = "the plug-in refused to activate";
@@ -522,6 +524,12 @@ Rendering ClapHostSession::stopAudioThread()
     realTime.reset();
     deactivate();
     return recording;
+}
+
+void ClapHostSession::setRenderMode (bool offline)
+{
+    if (auto* render = pluginExtension<clap_plugin_render_t> (instance, CLAP_EXT_RENDER))
+        render->set (instance, offline ? CLAP_RENDER_OFFLINE : CLAP_RENDER_REALTIME);
 }
 
 //==============================================================================

@@ -41,6 +41,7 @@ struct RenderSettings
     uint32_t maxBlockSize = 256;    // what the plug-in is activated with
     double seconds = 1.0;
     double prerollSeconds = 0.0;    // silent blocks paced in real time first, not recorded
+    bool offline = false;           // tell the plug-in it renders offline (clap.render), as a bounce does
     std::vector<NoteToPlay> notes;
     std::vector<PitchBendToPlay> pitchBends;
     std::optional<TransportSettings> transport;
@@ -106,7 +107,8 @@ public:
     clap_process_status process (uint32_t frames, const InputEventList& in, std::vector<std::vector<float>>& audio,
                                  OutputEventList& out, const clap_event_transport_t* transport = nullptr);
 
-    /** Activates, renders the whole settings block by block, deactivates. */
+    /** Activates, renders the whole settings block by block, deactivates. The plug-in is told
+        the settings' render mode; either way the blocks follow each other without pause. */
     bool render (const RenderSettings& settings, Rendering& result, std::string& error);
 
     /** Activates with the settings' rate and block, then plays them in real time on an audio
@@ -146,6 +148,8 @@ public:
 
 private:
     static const void* CLAP_ABI hostGetExtension (const clap_host_t* host, const char* id);
+    /** Tells a plug-in that offers clap.render whether it renders offline. */
+    void setRenderMode (bool offline);
     static ClapHostSession& of (const clap_host_t* host) { return *static_cast<ClapHostSession*> (host->host_data); }
 
     HostFeatures features;

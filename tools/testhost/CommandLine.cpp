@@ -66,6 +66,7 @@ const char* usageText()
         "  --render OUT.wav           render into a 32-bit float WAV file\n"
         "  --seconds S                length of the render (default 1)\n"
         "  --preroll S                first run S seconds of silent blocks in real time (samples load)\n"
+        "  --offline                  tell the plug-in the render is offline (it may wait for its samples)\n"
         "  --rate HZ                  sample rate (default 48000)\n"
         "  --block N                  frames per process call (default 256)\n"
         "  --max-block N              maximum block the plug-in is activated with (default 256)\n"
@@ -120,6 +121,7 @@ bool parseCommandLine (const std::vector<std::string>& args, CommandLine& result
         else if (option == "--stereo")   result.outputChannels = 2;
         else if (option == "--no-timer") result.noTimer = true;
         else if (option == "--no-fd")    result.noFd = true;
+        else if (option == "--offline")  result.render.offline = true;
         else if (option == "--id")
         {
             if (! next (result.pluginId)) return false;

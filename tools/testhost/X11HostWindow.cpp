@@ -222,6 +222,28 @@ uint32_t X11HostWindow::pixelAt (int x, int y) const
     return (uint32_t) (p & 0xffffff);
 }
 
+void X11HostWindow::movePointer (int x, int y)
+{
+    if (window == 0)
+        return;
+
+    auto* d = asDisplay (display);
+    XWarpPointer (d, None, window, 0, 0, 0, 0, x, y);
+    XSync (d, False);
+}
+
+std::pair<int, int> X11HostWindow::pointerPosition() const
+{
+    if (window == 0)
+        return {};
+
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    XQueryPointer (asDisplay (display), window, &root, &child, &rootX, &rootY, &x, &y, &buttons);
+    return { x, y };
+}
+
 int X11HostWindow::countAllWindows() const
 {
     if (display == nullptr)

@@ -58,6 +58,12 @@ public:
     /** One pixel of the window as 0xRRGGBB. */
     uint32_t pixelAt (int x, int y) const;
 
+    /** Moves the mouse pointer to a point of the window, as a hand on the mouse does: the
+        window under it there hears of the move from the server. */
+    void movePointer (int x, int y);
+    /** Where the mouse pointer is, in the window's coordinates. */
+    std::pair<int, int> pointerPosition() const;
+
     /** Every window below the screen's root, the plug-in's top-level ones included. */
     int countAllWindows() const;
     /** The windows embedded in the host window (direct children). */

@@ -48,7 +48,8 @@ void list (const clap_plugin_descriptor_t& d, ClapHostSession& session)
                       << dialects (port.supportedDialects) << " preferred " << dialects (port.preferredDialect) << '\n';
 
     for (const char* ext : { CLAP_EXT_AUDIO_PORTS, CLAP_EXT_AUDIO_PORTS_CONFIG, CLAP_EXT_NOTE_PORTS, CLAP_EXT_PARAMS, CLAP_EXT_STATE,
-                             CLAP_EXT_TIMER_SUPPORT, CLAP_EXT_POSIX_FD_SUPPORT, CLAP_EXT_LATENCY, CLAP_EXT_GUI })
+                             CLAP_EXT_TIMER_SUPPORT, CLAP_EXT_POSIX_FD_SUPPORT, CLAP_EXT_LATENCY, CLAP_EXT_GUI,
+                             CLAP_EXT_RENDER })
         std::cout << "extension " << ext << ": " << (session.extension (ext) != nullptr ? "yes" : "no") << '\n';
 
     const auto params = session.params();
