@@ -192,7 +192,7 @@ private:
     juce::PopupMenu makeSnapshotsMenu();
     juce::PopupMenu makeAppearanceMenu();
     juce::PopupMenu makeWindowSizeMenu();
-    void changeProductSettings (const std::function<void()>& change);
+    void changeProductSettings (const juce::StringArray& changedKeys, const std::function<void()>& change);
     void refreshEngineFully();
     void setCrossfadeTime (int milliseconds);
     void chooseBanksFolder();
