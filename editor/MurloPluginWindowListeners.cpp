@@ -133,8 +133,8 @@ void MurloPluginWindow::comboBoxChanged (juce::ComboBox* box)
 
 void MurloPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source == &processor->sharedData->imagesPublished)
-        return firstImagesPublished();
+    if (source == &processor->sharedData->picturesDecoded())
+        return picturesArrived();
 
     if (source != &presetBrowser)
         return;

@@ -121,12 +121,14 @@ TEST_F (PluginWindowBehaviour, EngineStateReachesTheLightsTheArtworkAndTheTrigge
     EXPECT_FALSE (panel().triggerButton().getToggleState());
 
     const auto images = processor->sharedData->images();
-    EXPECT_TRUE (panel().artwork().getImage() == images->layerArtDesaturated[2]) << "bypassed: grey";
+    ASSERT_TRUE (panel().awaitPictures());
+    EXPECT_TRUE (panel().artwork().getImage() == images->layerArtDesaturated[2]->frame (0)) << "bypassed: grey";
 
     hostSets (Index::bypass, 1.0f);
     processor->gateState = -1;
     window().refresh();
-    EXPECT_TRUE (panel().artwork().getImage() == images->layerArt[2]);
+    ASSERT_TRUE (panel().awaitPictures());
+    EXPECT_TRUE (panel().artwork().getImage() == images->layerArt[2]->frame (0));
     EXPECT_TRUE (panel().triggerButton().getToggleState()) << "lit before the gate was first decided";
 }
 
