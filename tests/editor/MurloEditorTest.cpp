@@ -244,17 +244,17 @@ void pumpUntilEnded (juce::Thread& thread)
 
 TEST_F (MurloEditorThreads, ARerenderEndingAfterTheEditorClosedDoesNotReachTheWindow)
 {
-    // Decoded first, so no editor here waits for the pictures and rebuilds itself when they come.
-    processor->sharedData->ensureImagesLoaded();
-
     openEditor();
     auto callback = editor->getWindow()->makeImagesUpdatedCallback();
     closeEditor();
 
     // The next editor's window, quite likely where the closed one lay in memory, under the
-    // veil of a re-render of its own: the closed window's callback must not lift it.
+    // veil of a re-render of its own: the closed window's callback must not lift it. Its own
+    // pictures are shown first, so that nothing else lifts the veil.
     openEditor();
-    auto& veil = MurloPluginWindowTestAccess (*editor->getWindow()).loadingOverlay();
+    MurloPluginWindowTestAccess panel (*editor->getWindow());
+    ASSERT_TRUE (panel.awaitPictures());
+    auto& veil = panel.loadingOverlay();
     veil.setVisible (true);
     veil.startTimer (350);
 
