@@ -131,6 +131,8 @@ struct RelativePath
     const char* path;
 };
 
+std::ostream& operator<< (std::ostream& out, const RelativePath& relative) { return out << relative.path; }
+
 class RelativeCustomPath : public PluginSettingsTest, public ::testing::WithParamInterface<RelativePath> {};
 
 // Taken against the working folder, a relative path would make wherever the host runs the

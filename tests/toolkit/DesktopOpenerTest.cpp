@@ -20,6 +20,8 @@ struct HostileName
     const char* name;
 };
 
+std::ostream& operator<< (std::ostream& out, const HostileName& hostile) { return out << hostile.description; }
+
 const HostileName hostileNames[] = {
     { "command substitution", "Banks $(touch PWNED)" },
     { "backticks",            "Rain `touch PWNED`" },
@@ -86,6 +88,8 @@ struct RefusedAddress
     const char* description;
     const char* address;
 };
+
+std::ostream& operator<< (std::ostream& out, const RefusedAddress& refused) { return out << refused.address; }
 
 const RefusedAddress refusedAddresses[] = {
     { "file",            "file:///etc/passwd" },
