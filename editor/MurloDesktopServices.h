@@ -39,5 +39,5 @@ struct MurloDesktopServices
 
     /** Shows a folder in the desktop's file manager (the folder itself is opened). */
     std::function<void (const juce::File& folder)> revealFolder =
-        [] (const juce::File& folder) { orrin::DesktopOpener::revealToUser (folder); };
+        [] (const juce::File& folder) { orrin::DesktopOpener::showFolderOf (folder); };
 };

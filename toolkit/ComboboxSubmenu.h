@@ -64,7 +64,7 @@ public:
     juce::String getText() const                            { return label.getText(); }
 
     /** How the presets folder is shown to the user (the desktop's file manager). */
-    std::function<void (const juce::File& folder)> revealFolder = [] (const juce::File& folder) { DesktopOpener::revealToUser (folder); };
+    std::function<void (const juce::File& folder)> revealFolder = [] (const juce::File& folder) { DesktopOpener::showFolderOf (folder); };
 
     //==============================================================================
     void mouseDown (const juce::MouseEvent&) override;

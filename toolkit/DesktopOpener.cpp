@@ -124,7 +124,7 @@ namespace
     }
 }
 
-bool DesktopOpener::revealToUser (const juce::File& fileOrFolder)
+bool DesktopOpener::showFolderOf (const juce::File& fileOrFolder)
 {
     if (fileOrFolder == juce::File())
         return false;

@@ -19,7 +19,7 @@ struct DesktopOpener
 {
     /** Opens a folder itself; for a file, or a folder that does not exist, its parent folder
         when that exists. False when there is nothing to show or no opener was started. */
-    static bool revealToUser (const juce::File& fileOrFolder);
+    static bool showFolderOf (const juce::File& fileOrFolder);
 
     /** Opens an http or https address in the desktop's browser. Any other scheme (file:,
         javascript:, a bare path) is refused and false returned. */

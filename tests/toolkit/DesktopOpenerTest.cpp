@@ -42,7 +42,7 @@ TEST_P (OpenerWithHostileFolderName, ReceivesExactlyThePathAsOneArgument)
     const auto folder = opener.makeFolder (juce::String::fromUTF8 (GetParam().name));
     ASSERT_TRUE (folder.isDirectory());
 
-    EXPECT_TRUE (orrin::DesktopOpener::revealToUser (folder));
+    EXPECT_TRUE (orrin::DesktopOpener::showFolderOf (folder));
 
     const auto runs = opener.waitForRuns (1);
     EXPECT_EQ (runs, Runs ({ { folder.getFullPathName().toStdString() } }));
@@ -59,10 +59,10 @@ TEST (DesktopOpener, AFileOrAMissingFolderShowsItsParentAndNothingShowsNothing)
     const auto file = folder.getChildFile ("notes.txt");
     ASSERT_TRUE (file.create());
 
-    EXPECT_TRUE (orrin::DesktopOpener::revealToUser (file));
-    EXPECT_TRUE (orrin::DesktopOpener::revealToUser (folder.getChildFile ("gone")));
-    EXPECT_FALSE (orrin::DesktopOpener::revealToUser (folder.getChildFile ("gone/deeper")));
-    EXPECT_FALSE (orrin::DesktopOpener::revealToUser (juce::File()));
+    EXPECT_TRUE (orrin::DesktopOpener::showFolderOf (file));
+    EXPECT_TRUE (orrin::DesktopOpener::showFolderOf (folder.getChildFile ("gone")));
+    EXPECT_FALSE (orrin::DesktopOpener::showFolderOf (folder.getChildFile ("gone/deeper")));
+    EXPECT_FALSE (orrin::DesktopOpener::showFolderOf (juce::File()));
 
     const auto path = folder.getFullPathName().toStdString();
     EXPECT_EQ (opener.waitForRuns (2), Runs ({ { path }, { path } }));
@@ -125,7 +125,7 @@ TEST (DesktopOpener, TheOpenerIsNoChildOfOursAndHoldsNoneOfOurDescriptors)
     ASSERT_GE (descriptor, 0);
     ASSERT_EQ (::dup2 (descriptor, StandInOpener::probeDescriptor), StandInOpener::probeDescriptor);
 
-    EXPECT_TRUE (orrin::DesktopOpener::revealToUser (opener.makeFolder ("Presets")));
+    EXPECT_TRUE (orrin::DesktopOpener::showFolderOf (opener.makeFolder ("Presets")));
     const auto runs = opener.waitForRuns (1);
 
     ::close (StandInOpener::probeDescriptor);
