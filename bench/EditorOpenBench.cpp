@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "FreshProcess.h"
 #include "bench/BenchScratchHome.h"
 #include "tools/testhost/ClapGuiSession.h"
 #include "tools/testhost/ClapModule.h"
@@ -15,8 +16,9 @@
 
 // The editor as a host opens it: gui.create, set_parent and show, until the host window shows
 // the first frame the plug-in painted, through the built plug-in file. The first editor of a
-// process opens before the image store has decoded its pictures, under the loading veil; the
-// time until the complete panel shows (bare metal at its left edge, no veil) is reported too.
+// process opens under the loading veil until its pictures are there; the time until the
+// complete panel shows (bare metal at its left edge, no veil) is reported too, and so is the
+// resident memory of the process with its first editor open and after it closed.
 
 namespace
 {
@@ -81,7 +83,8 @@ struct Editor
         if (gui->pumpUntil ([&, x = x, y = y] { return PanelPixels::isPainted (window.pixelAt (x, y)); }, 10.0))
             times.firstFrame = since();
 
-        if (gui->pumpUntil ([&] { return PanelPixels::showsCompletePanel (pixelAt, w, h); }, 10.0))
+        // A loaded machine takes seconds to decode every picture the first panel shows.
+        if (gui->pumpUntil ([&] { return PanelPixels::showsCompletePanel (pixelAt, w, h); }, 30.0))
             times.completePanel = since();
 
         return times;
@@ -115,33 +118,76 @@ bool createEditor (benchmark::State& state, Editor& editor)
     return true;
 }
 
-/** The first opening in the process (the framework connects to X, loads fonts, the image
-    store decodes its pictures behind the veil) and the second one in the same instance. */
-void editorOpenFirstAndSecond (benchmark::State& state)
+/** What a fresh process sees of its first editor: the times of the first and the second
+    opening, and its resident memory before, with and after the first editor. */
+struct FreshProcessFigures
 {
-    Editor editor;
-    if (! createEditor (state, editor))
-        return;
-
     Editor::Times first, second;
-    for (auto _ : state)
+    double residentBeforeMiB = -1, residentWithEditorMiB = -1, residentAfterCloseMiB = -1;
+};
+
+FreshProcessFigures measureFirstEditorInThisProcess()
+{
+    FreshProcessFigures figures;
+    Editor editor;
+    if (! editor.create())
+        return figures;
+
+    editor.gui->pump (0.2);
+    figures.residentBeforeMiB = residentMegabytes();
+    figures.first = editor.open();
+    editor.gui->pump (0.5);
+    figures.residentWithEditorMiB = residentMegabytes();
+    editor.gui->close();
+    editor.gui->pump (0.5);
+    figures.residentAfterCloseMiB = residentMegabytes();
+    figures.second = editor.open();
+    editor.gui->close();
+    return figures;
+}
+
+/** The first opening in a process (the framework connects to X, loads fonts, the image store
+    finds no picture decoded yet) and the second one in the same instance, each run in a forked
+    child into which the plug-in file is loaded for the first time, as a host that runs every
+    plug-in in a process of its own does. */
+void editorFirstOpenInAFreshProcess (benchmark::State& state)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
     {
-        first = editor.open();
-        editor.gui->close();
-        second = editor.open();
-        editor.gui->close();
-        state.SetIterationTime (std::max (0.0, first.firstFrame));
+        state.SkipWithError ("needs an X display (DISPLAY)");
+        return;
     }
 
-    if (! first.ok() || ! second.ok())
-        state.SkipWithError ("the editor did not show its panel");
+    if (murlo::bench::pluginFileAlreadyLoaded (MURLO_CLAP_PATH))
+    {
+        state.SkipWithError ("the plug-in file is already loaded in this process");
+        return;
+    }
 
-    state.counters["first_ms"] = first.firstFrame * 1000.0;
-    state.counters["first_complete_ms"] = first.completePanel * 1000.0;
-    state.counters["second_ms"] = second.firstFrame * 1000.0;
-    state.counters["second_complete_ms"] = second.completePanel * 1000.0;
+    FreshProcessFigures figures;
+
+    for (auto _ : state)
+    {
+        const auto measured = murlo::bench::measureInAFreshProcess<FreshProcessFigures> (measureFirstEditorInThisProcess);
+        if (! measured.has_value() || ! measured->first.ok() || ! measured->second.ok())
+        {
+            state.SkipWithError ("the editor did not show its panel");
+            return;
+        }
+
+        figures = *measured;
+        state.SetIterationTime (figures.first.completePanel);
+    }
+
+    state.counters["first_ms"] = figures.first.firstFrame * 1000.0;
+    state.counters["first_complete_ms"] = figures.first.completePanel * 1000.0;
+    state.counters["second_ms"] = figures.second.firstFrame * 1000.0;
+    state.counters["second_complete_ms"] = figures.second.completePanel * 1000.0;
+    state.counters["resident_before_MiB"] = figures.residentBeforeMiB;
+    state.counters["resident_with_editor_MiB"] = figures.residentWithEditorMiB;
+    state.counters["resident_after_close_MiB"] = figures.residentAfterCloseMiB;
 }
-BENCHMARK (editorOpenFirstAndSecond)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (editorFirstOpenInAFreshProcess)->Iterations (1)->Repetitions (5)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 /** Later openings, each timed on its own. */
 void editorReopen (benchmark::State& state)

@@ -37,6 +37,33 @@ private:
     murlo::test::ScratchHome scratch;
 };
 
+/** A scratch home whose presets folder starts a chain of `levels` folders, each holding two
+    links to the next one and the last one a preset: walked once per link, the menu would
+    double with every level. */
+class LinkChainHome
+{
+public:
+    explicit LinkChainHome (int levels)
+    {
+        const auto root = orrin::PluginSettings ("Murlo", "Korvex").getPresetsFolder();
+        const auto chain = root.getParentDirectory().getChildFile ("Chain");
+
+        for (int level = 0; level < levels; ++level)
+        {
+            const auto from = level == 0 ? root : chain.getChildFile (juce::String (level));
+            const auto to = chain.getChildFile (juce::String (level + 1));
+            to.createDirectory();
+            to.createSymbolicLink (from.getChildFile ("a"), false);
+            to.createSymbolicLink (from.getChildFile ("b"), false);
+        }
+
+        chain.getChildFile (juce::String (levels) + "/End.kxp").create();
+    }
+
+private:
+    murlo::test::ScratchHome scratch;
+};
+
 /** The framework's GUI side, started once: shutting it down and starting it again in one
     process leaves its X11 connection unusable. */
 void startGuiOnce()
@@ -62,6 +89,24 @@ void presetMenuRebuild (benchmark::State& state)
 
 // All in the root; spread over folders.
 BENCHMARK (presetMenuRebuild)->Args ({ 0, 5000 })->Args ({ 50, 100 })->Unit (benchmark::kMillisecond);
+
+void presetMenuRebuildOverRepeatedLinks (benchmark::State& state)
+{
+    startGuiOnce();
+    const LinkChainHome presets ((int) state.range (0));
+    orrin::ComboboxSubmenu browser;
+
+    for (auto _ : state)
+    {
+        browser.rebuildMenu (false);
+        benchmark::DoNotOptimize (browser.getNextId());
+    }
+
+    state.counters["presets"] = browser.getNextId() - 1;
+}
+
+// Linear in the levels: each folder is read once however many links lead to it.
+BENCHMARK (presetMenuRebuildOverRepeatedLinks)->Arg (9)->Arg (18)->Unit (benchmark::kMillisecond);
 
 /** A click on the browser until the menu window exists, as the editor shows it (inside the
     panel, through the product's look-and-feel). */

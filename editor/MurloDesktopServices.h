@@ -1,13 +1,15 @@
 #pragma once
 
+#include "toolkit/DesktopOpener.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
 /** What the main panel asks of the desktop: message boxes, a question, the web browser and the
     file manager. Each is a replaceable function so that the panel's actions can be run
-    in-process without a desktop window popping up or a browser starting; the defaults are the
-    framework's own asynchronous calls, none of which blocks the message thread.
+    in-process without a desktop window popping up or a browser starting; none of the
+    defaults blocks the message thread.
 */
 struct MurloDesktopServices
 {
@@ -30,12 +32,12 @@ struct MurloDesktopServices
                                                                                      }));
         };
 
-    /** Opens an address in the default browser. The framework starts the desktop's opener in a
-        child process of its own, so a machine with no opener at all only sees nothing happen. */
+    /** Opens an http(s) address in the default browser; a machine with no opener at all only
+        sees nothing happen. */
     std::function<void (const juce::URL& address)> openAddress =
-        [] (const juce::URL& address) { address.launchInDefaultBrowser(); };
+        [] (const juce::URL& address) { orrin::DesktopOpener::openWebAddress (address); };
 
     /** Shows a folder in the desktop's file manager (the folder itself is opened). */
     std::function<void (const juce::File& folder)> revealFolder =
-        [] (const juce::File& folder) { folder.revealToUser(); };
+        [] (const juce::File& folder) { orrin::DesktopOpener::showFolderOf (folder); };
 };

@@ -116,7 +116,7 @@ void MurloEditor::timerCallback()
         // the field from the file, which still holds the size from before it.
         const juce::ScopedLock hold (processor->settingsFileLock);
         processor->windowSize = currentScale();
-        murloEditor::saveProductSettings (*processor);
+        murloEditor::saveProductSettings (*processor, { "WindowSize" });
     }
 
     stopTimer();

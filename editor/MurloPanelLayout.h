@@ -33,8 +33,7 @@ struct Rect
 /** The five knob filmstrips of the image store. */
 enum class Strip { main, big, small, mini, tiny };
 
-/** Frames per filmstrip: the selector's large strip has finer steps. */
-constexpr int framesFor (Strip strip) { return strip == Strip::big ? 169 : 129; }
+/** Frames of the layer lights' strip (the knob strips' frames are counted by the image store). */
 constexpr int ledFrames = 41;
 
 /** The on/off picture pairs of the panel's buttons, in the order they are loaded. */

@@ -42,6 +42,10 @@ void loadPairs (std::array<juce::Image, count>& images, std::initializer_list<co
         }
     }
 }
+
+/** Panels open in this process (message thread only). While none is open the image store
+    keeps no decoded picture: a host keeps closed instances around for hours. */
+int openPanels = 0;
 } // namespace
 
 //==============================================================================
@@ -70,17 +74,9 @@ MurloPluginWindow::MurloPluginWindow (MurloProcessor& p, MurloEditor& e)
     setSize (MurloEditor::panelWidth, MurloEditor::panelHeight);
     setOpaque (true);
 
-    // The first editor of a process finds the store's pictures not yet decoded, which takes
-    // over a second: it starts the decode on the store's loader at once, opens without them
-    // under the loading veil, and is built again when they arrive. Later editors open complete.
-    auto& imageStore = *processor->sharedData;
-    const auto waitingForImages = imageStore.images() == nullptr;
-
-    if (waitingForImages)
-    {
-        imageStore.imagesPublished.addChangeListener (this);
-        imageStore.startLoadingImages();
-    }
+    // Pictures the store decodes after the panel asked for them are shown as they arrive.
+    processor->sharedData->picturesDecoded().addChangeListener (this);
+    ++openPanels;
 
     loadImages();
     initTopBar();
@@ -100,11 +96,7 @@ MurloPluginWindow::MurloPluginWindow (MurloProcessor& p, MurloEditor& e)
         overlay->setBounds (getLocalBounds());
     }
 
-    if (waitingForImages)
-    {
-        loadingOverlay.setVisible (true);
-        loadingOverlay.startTimer (350);
-    }
+    coverUntilEveryPictureShows();
 
     startTimer (refreshTimerId, processor->uiRefreshMs);
 }
@@ -112,7 +104,7 @@ MurloPluginWindow::MurloPluginWindow (MurloProcessor& p, MurloEditor& e)
 MurloPluginWindow::~MurloPluginWindow()
 {
     processor->removeChangeListener (this);
-    processor->sharedData->imagesPublished.removeChangeListener (this);
+    processor->sharedData->picturesDecoded().removeChangeListener (this);
 
     // A menu left open would call back into controls that are about to go.
     juce::PopupMenu::dismissAllActiveMenus();
@@ -122,6 +114,11 @@ MurloPluginWindow::~MurloPluginWindow()
     linksMenu.setLookAndFeel (nullptr);
 
     stopTimer (refreshTimerId);
+
+    // The last panel to close lets the decoded pictures go; the next one decodes what it shows.
+    if (--openPanels == 0)
+        processor->sharedData->images()->forEachPicture ([] (const SharedImageSet::Picture& picture)
+                                                         { picture->releaseDecodedFrames(); });
 }
 
 void MurloPluginWindow::paint (juce::Graphics& g)
@@ -181,14 +178,55 @@ void MurloPluginWindow::rebuildAfterImagesUpdated()
     initTopBar();
     initUI();
 
+    // The re-render decoded what the panel showed; a frame the panel moved to meanwhile
+    // arrives a moment later, under the veil.
     loadingOverlay.stopTimer();
     loadingOverlay.setVisible (false);
+    coverUntilEveryPictureShows();
 }
 
-void MurloPluginWindow::firstImagesPublished()
+void MurloPluginWindow::coverUntilEveryPictureShows()
 {
-    // Only the first set concerns this window: a later re-render rebuilds the window that
-    // asked for it, through its completion callback.
-    processor->sharedData->imagesPublished.removeChangeListener (this);
-    rebuildAfterImagesUpdated();
+    waitingForPictures = ! showsEveryPicture();
+
+    if (waitingForPictures)
+    {
+        loadingOverlay.setVisible (true);
+        loadingOverlay.startTimer (350);
+    }
+}
+
+bool MurloPluginWindow::showsEveryPicture()
+{
+    // Asking is what starts the decodes: every picture the panel shows is asked for here.
+    auto shows = [] (orrin::FrameSource& picture)
+    {
+        if (picture.getNumFrames() == 0 || picture.isReady (0))
+            return true;
+
+        picture.frameToShow (0);
+        return false;
+    };
+
+    auto everyKnobShows = true;
+    for (auto* knob : knobs)
+        if (knob->isVisible())
+            everyKnobShows = knob->hasFrameReady() && everyKnobShows;
+
+    const auto images = processor->sharedData->images();
+    const auto backgroundShows = shows (*images->background);
+    return shows (*artworkPicture (cachedEnabledLayers, cachedBypassOn)) && backgroundShows && everyKnobShows;
+}
+
+void MurloPluginWindow::picturesArrived()
+{
+    showBackground();
+    showArtwork (cachedEnabledLayers, cachedBypassOn);
+
+    if (waitingForPictures && showsEveryPicture())
+    {
+        waitingForPictures = false;
+        loadingOverlay.stopTimer();
+        loadingOverlay.setVisible (false);
+    }
 }

@@ -23,6 +23,7 @@
 #include "toolkit/RoundedBox.h"
 #include "toolkit/RoundedBoxBack.h"
 #include "toolkit/RoundedBoxFront.h"
+#include "toolkit/SharedImageSet.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>
@@ -40,8 +41,11 @@ class MurloEditor;
 
     The panel is built in steps: the images, the top bar, the rest of the controls, the options
     menu. The top bar and the controls are built again after every re-render of the artwork
-    (brightness, contrast), from the image store's completion callback, and when the store's
-    first decode ends, for a window that opened before it under the loading veil.
+    (brightness, contrast), from the image store's completion callback.
+
+    The store decodes each picture and knob frame when it is first drawn: the panel stands
+    complete at its places from the first frame, and the loading veil covers it until every
+    picture it shows has arrived (the first editor of a process; later ones find them decoded).
 */
 class MurloPluginWindow : public juce::Component,
                           public juce::Slider::Listener,
@@ -116,7 +120,12 @@ private:
     void initMorePopupMenu();
     void showNoBanksMessage();
     void rebuildAfterImagesUpdated();
-    void firstImagesPublished();
+
+    /** Pictures the store decoded since: shown where they were missing, and the veil lifted
+        once every picture of the panel is there. */
+    void picturesArrived();
+    bool showsEveryPicture();
+    void coverUntilEveryPictureShows();
 
     //==============================================================================
     // Building the panel (MurloPluginWindowLayout.cpp)
@@ -137,6 +146,8 @@ private:
     void applySyncCaptions (bool hostSync);
     void applyTripEnableToSelector (bool tripOn);
     void showArtwork (int enabledLayers, bool bypassOn);
+    void showBackground();
+    SharedImageSet::Picture artworkPicture (int enabledLayers, bool bypassOn) const;
     orrin::OrrinButton* sectionButton (int parameterIndex);
     orrin::OrrinKnob& parameterKnob (int slot) { return parameterKnobs[(size_t) slot]; }
     juce::Image controlImage (int art, bool on) const;
@@ -181,7 +192,7 @@ private:
     juce::PopupMenu makeSnapshotsMenu();
     juce::PopupMenu makeAppearanceMenu();
     juce::PopupMenu makeWindowSizeMenu();
-    void changeProductSettings (const std::function<void()>& change);
+    void changeProductSettings (const juce::StringArray& changedKeys, const std::function<void()>& change);
     void refreshEngineFully();
     void setCrossfadeTime (int milliseconds);
     void chooseBanksFolder();
@@ -203,6 +214,7 @@ private:
     //==============================================================================
     // Members in construction order; they are destroyed in the reverse order.
     orrin::LoadingOverlay loadingOverlay;
+    bool waitingForPictures = false;   // the veil stays until every picture shown has arrived
     AboutWindow aboutWindow;
     orrin::NotificationWindow notificationWindow { 300 };
     // The controls' tooltips, drawn and placed by the panel's look-and-feel: a child of the

@@ -1,7 +1,7 @@
 // Building the main panel: every control at its place with its artwork, bound to its
 // parameter, the captions and titles, and the lock states the processor keeps. initTopBar and
-// initUI run at construction and again after each re-render of the artwork and after the
-// first decode of it, so everything here is rebuilt from scratch each time and never incremental.
+// initUI run at construction and again after each re-render of the artwork, so everything here
+// is rebuilt from scratch each time and never incremental.
 
 #include "editor/MurloPluginWindow.h"
 
@@ -21,7 +21,7 @@ juce::String lockName (const juce::AudioProcessorParameter& parameter)
     return parameter.getName (50);
 }
 
-const juce::Image& stripFor (const SharedImageSet& images, panel::Strip strip)
+const SharedImageSet::Picture& stripFor (const SharedImageSet& images, panel::Strip strip)
 {
     switch (strip)
     {
@@ -32,16 +32,6 @@ const juce::Image& stripFor (const SharedImageSet& images, panel::Strip strip)
         case panel::Strip::main:  break;
     }
     return images.mainKnob;
-}
-
-std::shared_ptr<const SharedImageSet> panelImages (const SharedData& store)
-{
-    if (auto set = store.images())
-        return set;
-
-    // Before the first decode ends (or when nothing decodes) the panel is still built, with
-    // empty controls; the window builds itself again when the pictures arrive.
-    return std::make_shared<SharedImageSet>();
 }
 
 /** The four characters after the product name: the release's major and minor number. */
@@ -93,10 +83,8 @@ void MurloPluginWindow::initTopBar()
     buttons.clearQuick();
     boxes.clearQuick();
 
-    const auto images = panelImages (*processor->sharedData);
-
     addAndMakeVisible (background);
-    background.setImage (images->background);
+    showBackground();
     background.setBounds (getLocalBounds());
     background.setInterceptsMouseClicks (false, false);
 
@@ -229,7 +217,7 @@ void MurloPluginWindow::placeBypassButton()
 //==============================================================================
 void MurloPluginWindow::initUI()
 {
-    const auto images = panelImages (*processor->sharedData);
+    const auto images = processor->sharedData->images();
 
     placeBankSection();
 
@@ -240,8 +228,7 @@ void MurloPluginWindow::initUI()
 
     knobs.add (&selectorKnob);
     addAndMakeVisible (selectorKnob);
-    selectorKnob.attachToParameter (parameterAt (Index::selector), images->bigKnob, panel::framesFor (panel::Strip::big),
-                                    panel::artworkBounds.x, panel::artworkBounds.y);
+    selectorKnob.attachToParameter (parameterAt (Index::selector), images->bigKnob, panel::artworkBounds.x, panel::artworkBounds.y);
     selectorKnob.setMouseDragSensitivity (panel::selectorDragSensitivity);
 
     placeLayerStrip();
@@ -325,10 +312,7 @@ void MurloPluginWindow::refillBankBox()
 
 void MurloPluginWindow::placeLayerStrip()
 {
-    // Held for the whole function: the set without pictures has no other owner.
-    const auto imageSet = panelImages (*processor->sharedData);
-    const auto& images = *imageSet;
-    const auto miniFrames = panel::framesFor (panel::Strip::mini);
+    const auto images = processor->sharedData->images();
 
     for (int i = 0; i < ParameterIndex::numLayers; ++i)
     {
@@ -363,16 +347,14 @@ void MurloPluginWindow::placeLayerStrip()
             knobs.add (&knob);
             addChildComponent (knob);
             const auto at = layerSwitch.getPosition() + offset;
-            knob.attachToParameter (parameterAt (parameter), images.miniKnob, miniFrames, at.x, at.y);
+            knob.attachToParameter (parameterAt (parameter), images->miniKnob, at.x, at.y);
         }
     }
 }
 
 void MurloPluginWindow::placeSectionControls()
 {
-    // Held for the whole function: the set without pictures has no other owner.
-    const auto imageSet = panelImages (*processor->sharedData);
-    const auto& images = *imageSet;
+    const auto images = processor->sharedData->images();
 
     for (const auto& control : panel::sectionControls)
     {
@@ -385,8 +367,7 @@ void MurloPluginWindow::placeSectionControls()
                 auto& knob = parameterKnob (control.knobSlot);
                 knobs.add (&knob);
                 addAndMakeVisible (knob);
-                knob.attachToParameter (parameterAt (control.parameter), stripFor (images, control.strip),
-                                        panel::framesFor (control.strip), at.x, at.y);
+                knob.attachToParameter (parameterAt (control.parameter), stripFor (*images, control.strip), at.x, at.y);
                 break;
             }
 
@@ -790,17 +771,31 @@ void MurloPluginWindow::applyTripEnableToSelector (bool tripOn)
     selectorKnob.setInterceptsMouseClicks (! tripOn, ! tripOn);
 }
 
-void MurloPluginWindow::showArtwork (int enabledLayers, bool bypassOn)
+SharedImageSet::Picture MurloPluginWindow::artworkPicture (int enabledLayers, bool bypassOn) const
 {
-    const auto images = panelImages (*processor->sharedData);
+    const auto images = processor->sharedData->images();
     const auto index = (size_t) juce::jlimit (0, SharedImageSet::layerArtCount - 1, enabledLayers);
 
+    // A bypassed instrument shows its bank picture grey.
+    return bypassOn ? images->layerArt[index] : images->layerArtDesaturated[index];
+}
+
+void MurloPluginWindow::showArtwork (int enabledLayers, bool bypassOn)
+{
     cachedEnabledLayers = enabledLayers;
     cachedBypassOn = bypassOn;
 
-    // A bypassed instrument shows its bank picture grey.
-    artwork.setImage (bypassOn ? images->layerArt[index] : images->layerArtDesaturated[index]);
+    // A picture not decoded yet is asked for; the one shown before stays until it arrives.
+    if (const auto shown = artworkPicture (enabledLayers, bypassOn)->frameToShow (0); shown.image.isValid())
+        artwork.setImage (shown.image);
+
     artwork.setBounds (panel::artworkBounds.toRectangle());
+}
+
+void MurloPluginWindow::showBackground()
+{
+    if (const auto shown = processor->sharedData->images()->background->frameToShow (0); shown.image.isValid())
+        background.setImage (shown.image);
 }
 
 //==============================================================================

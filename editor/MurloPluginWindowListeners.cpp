@@ -133,8 +133,8 @@ void MurloPluginWindow::comboBoxChanged (juce::ComboBox* box)
 
 void MurloPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source == &processor->sharedData->imagesPublished)
-        return firstImagesPublished();
+    if (source == &processor->sharedData->picturesDecoded())
+        return picturesArrived();
 
     if (source != &presetBrowser)
         return;
@@ -260,6 +260,7 @@ void MurloPluginWindow::randomize()
     // The switches the randomizer flips reach buttonClicked like clicks; a held Shift (the
     // randomizer was Shift-clicked) must not turn them into solo clicks.
     const juce::ScopedValueSetter<bool> plainClicks (randomizing, true);
+    processor->dropWaitingSnapshotRecall();
 
     auto draw = [this] { return std::floor (100.0f * random.nextFloat()) / 100.0f; };
 

@@ -54,11 +54,11 @@ juce::PopupMenu MurloPluginWindow::makeGlobalSettingsMenu()
 
     // A mapping change only takes effect for the notes that follow; the pitch mapping also
     // moves the layers' playback pitch, so the layers are reloaded and every value re-applied.
-    const auto toggled = [this] (std::atomic<bool>& flag, bool refreshEngine)
+    const auto toggled = [this] (std::atomic<bool>& flag, const char* key, bool refreshEngine)
     {
-        return [this, &flag, refreshEngine]
+        return [this, &flag, key, refreshEngine]
         {
-            changeProductSettings ([&flag] { flag = ! flag.load(); });
+            changeProductSettings ({ key }, [&flag] { flag = ! flag.load(); });
 
             if (refreshEngine)
                 refreshEngineFully();
@@ -66,9 +66,9 @@ juce::PopupMenu MurloPluginWindow::makeGlobalSettingsMenu()
     };
 
     juce::PopupMenu midi;
-    midi.addItem (options::midiToPitchItem, true, p.midiToPitch.load(), toggled (p.midiToPitch, true));
-    midi.addItem (options::midiToCutoffItem, true, p.midiToCutoff.load(), toggled (p.midiToCutoff, false));
-    midi.addItem (options::midiToSelectorItem, true, p.midiToSelector.load(), toggled (p.midiToSelector, false));
+    midi.addItem (options::midiToPitchItem, true, p.midiToPitch.load(), toggled (p.midiToPitch, "MIDItoPitch", true));
+    midi.addItem (options::midiToCutoffItem, true, p.midiToCutoff.load(), toggled (p.midiToCutoff, "MIDItoCutoff", false));
+    midi.addItem (options::midiToSelectorItem, true, p.midiToSelector.load(), toggled (p.midiToSelector, "MIDItoSelector", false));
     midi.addSeparator();
 
     juce::PopupMenu bend;
@@ -79,7 +79,7 @@ juce::PopupMenu MurloPluginWindow::makeGlobalSettingsMenu()
         bend.addItem (semitones == 0 ? juce::String ("off") : juce::String (semitones), true, bendAmount == (double) semitones,
                       [this, semitones]
                       {
-                          changeProductSettings ([this, semitones] { processor->pitchBendAmount = (double) semitones; });
+                          changeProductSettings ({ "PitchBendAmount" }, [this, semitones] { processor->pitchBendAmount = (double) semitones; });
                       });
 
         if (semitones == 0)
@@ -93,7 +93,7 @@ juce::PopupMenu MurloPluginWindow::makeGlobalSettingsMenu()
     {
         unit.addItem (options::pitchUnitItems[index], true, p.pitchUnit.load() == index, [this, index]
                       {
-                          changeProductSettings ([this, index] { processor->pitchUnit = index; });
+                          changeProductSettings ({ "PitchUnit" }, [this, index] { processor->pitchUnit = index; });
                       });
     }
 
@@ -107,7 +107,7 @@ juce::PopupMenu MurloPluginWindow::makeGlobalSettingsMenu()
     global.addSubMenu (TRANS ("MIDI"), midi);
     global.addSubMenu (TRANS ("Pitch Unit"), unit);
     global.addSubMenu (TRANS ("Banks Path"), banks);
-    global.addItem (options::restartOnTriggerItem, true, p.restartSampleOnTrigger.load(), toggled (p.restartSampleOnTrigger, false));
+    global.addItem (options::restartOnTriggerItem, true, p.restartSampleOnTrigger.load(), toggled (p.restartSampleOnTrigger, "RestartSampleOnTrigger", false));
     return global;
 }
 
@@ -188,7 +188,7 @@ juce::PopupMenu MurloPluginWindow::makeWindowSizeMenu()
 }
 
 //==============================================================================
-void MurloPluginWindow::changeProductSettings (const std::function<void()>& change)
+void MurloPluginWindow::changeProductSettings (const juce::StringArray& changedKeys, const std::function<void()>& change)
 {
     // The change and its save under one hold of the processor's settings lock, at once even
     // while a rescan runs: the rescan's settings load then comes wholly before (and the save
@@ -196,7 +196,7 @@ void MurloPluginWindow::changeProductSettings (const std::function<void()>& chan
     // change and its save, where it would put the field back to the value stored before.
     const juce::ScopedLock hold (processor->settingsFileLock);
     change();
-    murloEditor::saveProductSettings (*processor);
+    murloEditor::saveProductSettings (*processor, changedKeys);
 }
 
 void MurloPluginWindow::whenRescanIdle (std::function<void()> action)
@@ -282,7 +282,7 @@ void MurloPluginWindow::setBanksFolder (const juce::String& path, const juce::St
 
     whenRescanIdle ([this, path, title, text]
                     {
-                        changeProductSettings ([this, &path] { processor->setCustomSamplesPath (path); });
+                        changeProductSettings ({ "CustomSamplesPath" }, [this, &path] { processor->setCustomSamplesPath (path); });
                         desktop.showMessage (title, text);
                         startBankRescan();
                     });
@@ -354,7 +354,7 @@ void MurloPluginWindow::toggleGraphicsAcceleration()
 //==============================================================================
 void MurloPluginWindow::setAppearance (float newBrightness, float newContrast)
 {
-    changeProductSettings ([this, newBrightness, newContrast]
+    changeProductSettings ({ "Brightness", "Contrast" }, [this, newBrightness, newContrast]
                            {
                                processor->brightness = newBrightness;
                                processor->contrast = newContrast;
@@ -378,7 +378,7 @@ void MurloPluginWindow::setWindowSize (int editorWidth, int editorHeight)
 {
     // The editor's resize handling stores the scale it ends up with; set here too, so the
     // stored value is the width's share of the natural size even when the size is unchanged.
-    changeProductSettings ([this, editorWidth, editorHeight]
+    changeProductSettings ({ "WindowSize" }, [this, editorWidth, editorHeight]
                            {
                                processor->windowSize = (double) editorWidth / (double) MurloEditor::panelWidth;
                                editor->setSize (editorWidth, editorHeight);

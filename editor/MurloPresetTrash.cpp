@@ -20,6 +20,13 @@ juce::String realFolderPath (const juce::File& folder)
     const auto path = juce::String::fromUTF8 (resolved.get());
     return juce::File (path).isDirectory() ? path : juce::String();
 }
+
+/** Where the desktop keeps the user's trashed files: the "files" folder of the trash in the
+    data home, so XDG_DATA_HOME counts as it does for every desktop's file manager. */
+juce::File homeTrashFiles()
+{
+    return orrin::DataFolders::fileForPath (orrin::DataFolders::dataHomePath() + "/Trash/files");
+}
 } // namespace
 
 namespace murloEditor
@@ -55,7 +62,14 @@ PresetTrashResult movePresetToTrash (const juce::String& presetPath, const juce:
     if (! preset.existsAsFile())
         return PresetTrashResult::notFound;
 
-    if (! preset.moveToTrash() || preset.existsAsFile() || preset.isSymbolicLink())
+    const auto trash = homeTrashFiles();
+
+    if (! trash.isDirectory())
+        return PresetTrashResult::failed;
+
+    const auto inTrash = trash.getNonexistentChildFile (preset.getFileNameWithoutExtension(), preset.getFileExtension());
+
+    if (! preset.moveFileTo (inTrash) || preset.existsAsFile() || preset.isSymbolicLink())
         return PresetTrashResult::failed;
 
     return PresetTrashResult::moved;

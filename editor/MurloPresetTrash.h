@@ -21,8 +21,8 @@ enum class PresetTrashResult
     directory entry of the folder, and moving that entry leaves its target alone. */
 bool liesInsideFolder (const juce::File& file, const juce::File& folder);
 
-/** Moves a preset to the trash with the framework's trash move, which on Linux moves the file
-    into "~/.Trash" or "~/.local/share/Trash/files" and does nothing when neither exists.
+/** Moves a preset into the desktop's trash, "$XDG_DATA_HOME/Trash/files" (by default
+    "~/.local/share/Trash/files"); nothing is moved when that folder does not exist.
 
     The path can come from a saved session or another machine, and a trash move takes the
     file away from the user: so only a plain file that really lies inside the presets folder

@@ -6,31 +6,40 @@
 
 namespace murloEditor
 {
-void saveProductSettings (MurloProcessor& p)
+namespace
 {
-    auto& store = p.settings;
+/** Sets one product key from the processor field that holds it. */
+void setFromField (orrin::PluginSettings& store, const juce::String& key, const MurloProcessor& p)
+{
+    const auto setFlag = [&] (bool on) { store.setInt (key, on ? 1 : 0, false); };
 
-    // The rescan thread reloads this store's copy of the file: one in the middle of this
-    // sequence would drop the keys already set.
+    if (key == "WindowSize")
+    {
+        const auto storedScale = p.windowSize.load();
+        store.setDouble (key, std::isfinite (storedScale) ? juce::jlimit (0.5, 2.0, storedScale) : 1.0, false);
+    }
+    else if (key == "Brightness")             store.setDouble (key, (double) p.brightness.load(), false);
+    else if (key == "Contrast")               store.setDouble (key, (double) p.contrast.load(), false);
+    else if (key == "PitchUnit")              store.setInt (key, juce::jlimit (0, 1, p.pitchUnit.load()), false);
+    else if (key == "MIDItoPitch")            setFlag (p.midiToPitch.load());
+    else if (key == "MIDItoCutoff")           setFlag (p.midiToCutoff.load());
+    else if (key == "MIDItoSelector")         setFlag (p.midiToSelector.load());
+    else if (key == "PitchBendAmount")        store.setDouble (key, p.pitchBendAmount.load(), false);
+    else if (key == "RestartSampleOnTrigger") setFlag (p.restartSampleOnTrigger.load());
+    else if (key == "CustomSamplesPath")      store.setString (key, p.getCustomSamplesPath(), false);
+    else                                      jassertfalse;   // not a product key
+}
+} // namespace
+
+void saveProductSettings (MurloProcessor& p, const juce::StringArray& changedKeys)
+{
+    // The rescan thread reloads this store's copy of the file: one between the keys and the
+    // save would drop the keys already set.
     const juce::ScopedLock hold (p.settingsFileLock);
 
-    // Reload first: another instance may have saved since, and keys this one doesn't write
-    // must survive.
-    store.loadProductSettings (true);
+    for (const auto& key : changedKeys)
+        setFromField (p.settings, key, p);
 
-    const auto storedScale = p.windowSize.load();
-    const auto scale = std::isfinite (storedScale) ? juce::jlimit (0.5, 2.0, storedScale) : 1.0;
-    store.setDouble ("WindowSize", scale, false);
-    store.setDouble ("Brightness", (double) p.brightness.load(), false);
-    store.setDouble ("Contrast", (double) p.contrast.load(), false);
-    store.setInt ("PitchUnit", juce::jlimit (0, 1, p.pitchUnit.load()), false);
-    store.setInt ("MIDItoPitch", p.midiToPitch.load() ? 1 : 0, false);
-    store.setInt ("MIDItoCutoff", p.midiToCutoff.load() ? 1 : 0, false);
-    store.setInt ("MIDItoSelector", p.midiToSelector.load() ? 1 : 0, false);
-    store.setDouble ("PitchBendAmount", p.pitchBendAmount.load(), false);
-    store.setInt ("RestartSampleOnTrigger", p.restartSampleOnTrigger.load() ? 1 : 0, false);
-    store.setString ("CustomSamplesPath", p.getCustomSamplesPath(), false);
-
-    store.saveProductSettings();
+    p.settings.saveProductSettings();
 }
 } // namespace murloEditor

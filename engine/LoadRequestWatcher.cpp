@@ -3,7 +3,6 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace orrin
 {
@@ -35,14 +34,19 @@ LoadRequestWatcher::~LoadRequestWatcher()
         stopping = true;
     }
 
-    stopSignal.notify_all();
+    wake.signal();
     thread.join();
 }
 
 void LoadRequestWatcher::add (Client& client)
 {
-    std::lock_guard<std::mutex> lock (mutex);
-    clients.push_back (&client);
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        clients.push_back (&client);
+    }
+
+    // Work may have been posted before the client got here, and its wake found nobody.
+    lookSoon();
 }
 
 void LoadRequestWatcher::remove (Client& client)
@@ -54,15 +58,20 @@ void LoadRequestWatcher::remove (Client& client)
 void LoadRequestWatcher::run()
 {
     juce::Thread::setCurrentThreadName ("MurloLoadWatch");
-    std::unique_lock<std::mutex> lock (mutex);
 
-    while (! stopping)
+    for (;;)
     {
+        wake.wait();
+        wake.take();
+
+        std::lock_guard<std::mutex> lock (mutex);
+
+        if (stopping)
+            return;
+
         for (auto* client : clients)
             if (client->hasWork())
                 client->wake();
-
-        stopSignal.wait_for (lock, std::chrono::milliseconds (pollIntervalMs), [this] { return stopping; });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <condition_variable>
+#include "engine/WakeSignal.h"
+
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -9,16 +10,17 @@
 namespace orrin
 {
 
-/** Wakes the layers' loader threads for the audio thread, which may not make the system
-    call that waking a sleeping thread takes.
+/** Wakes the layers' loader threads for the audio thread, which may not take the mutex
+    that a loader sleeps on.
 
     The audio thread only stores atomic flags (a load request, a sample it has stopped
-    reading). One thread per process looks at every registered loader's flags every
-    pollIntervalMs and wakes those that have work. That costs a load at most
-    pollIntervalMs of delay, small beside the layers' 10 ms fades and the decoding itself.
+    reading) and then calls lookSoon(), which is wait-free. One thread per process sleeps
+    until then, looks at every registered loader's flags and wakes those that have work.
+    An instance that loads nothing so costs nothing: the thread does not run between
+    requests. One descriptor serves the whole process, however many layers it plays.
 
     The watcher exists while some loader holds it (acquire()) and its thread ends with the
-    last holder. Registering and polling take a mutex between this thread and the loaders'
+    last holder. Registering and looking take a mutex between this thread and the loaders'
     own start and end, never the audio thread's.
 */
 class LoadRequestWatcher
@@ -33,8 +35,6 @@ public:
         virtual void wake() = 0;
     };
 
-    static constexpr int pollIntervalMs = 2;
-
     /** The process's watcher, started on first use. */
     static std::shared_ptr<LoadRequestWatcher> acquire();
 
@@ -43,14 +43,18 @@ public:
     void add (Client& client);
     void remove (Client& client);
 
+    /** Has the thread look at every client now. Wait-free: for the audio thread, after it
+        has stored what a client's hasWork() reads. */
+    void lookSoon() noexcept { wake.signal(); }
+
 private:
     LoadRequestWatcher();
     void run();
 
     std::mutex mutex;
-    std::condition_variable stopSignal;
     bool stopping = false;
     std::vector<Client*> clients;
+    WakeSignal wake;
     std::thread thread;
 };
 

@@ -217,6 +217,7 @@ void SampleLoader::post (const FixedPath& path) noexcept
     core->path = path;
     core->cancelRequested.store (false, std::memory_order_relaxed);
     core->job.store (posted, std::memory_order_release);
+    core->watcher->lookSoon();
 }
 
 void SampleLoader::cancel() noexcept
@@ -238,6 +239,7 @@ void SampleLoader::markInUse (const DecodedSample* sample) noexcept
 {
     core->inUse.store (sample, std::memory_order_release);
     core->inUseChanged.store (true, std::memory_order_release);
+    core->watcher->lookSoon();   // so the sample read before is freed now, not at the next load
 }
 
 bool SampleLoader::waitUntilIdle (juce::uint32 deadlineMs)

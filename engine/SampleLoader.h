@@ -15,9 +15,10 @@ namespace orrin
     as the layer and decodes the files the audio thread asks for.
 
     Audio thread side (post, cancel, take the result, say which sample it reads): atomic
-    loads and stores only, no lock, no allocation, no system call. The loader thread is woken
-    by the process's LoadRequestWatcher, or at once by wake() from any other thread (or from
-    the audio thread of an offline render, which may also wait: waitUntilIdle()).
+    loads and stores only, no lock, no allocation, no blocking call. The loader thread is woken
+    by the process's LoadRequestWatcher, which post() and markInUse() ask to look (one
+    non-blocking write at most), or at once by wake() from any other thread (or from the audio
+    thread of an offline render, which may also wait: waitUntilIdle()).
 
     Job protocol. post() is allowed only while isIdle(); it copies the path into the loader's
     slot and hands the job over with a release store. The loader decodes, publishes the
@@ -73,8 +74,7 @@ public:
         refused from the next request on; the fuzz tests keep decoding small this way. */
     void setLengthLimit (juce::int64 frames) noexcept;
 
-    /** Wakes the thread at once rather than at the watcher's next poll (also an offline
-        render's audio thread). */
+    /** Wakes the thread at once, without the watcher (also an offline render's audio thread). */
     void wake();
 
     void requestStop() noexcept;

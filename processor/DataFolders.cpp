@@ -36,19 +36,24 @@ namespace
     }
 }
 
-juce::String DataFolders::dataFolderPath (const juce::String& makerName)
+juce::String DataFolders::dataHomePath()
 {
     const auto xdgDataHome = environmentValue ("XDG_DATA_HOME");
 
     if (xdgDataHome.trim().isNotEmpty())
-        return xdgDataHome + "/" + makerName;
+        return xdgDataHome;
 
     const auto home = environmentValue ("HOME");
 
     if (home.trim().isNotEmpty())
-        return home + "/.local/share/" + makerName;
+        return home + "/.local/share";
 
-    return "~/.local/share/" + makerName;
+    return "~/.local/share";
+}
+
+juce::String DataFolders::dataFolderPath (const juce::String& makerName)
+{
+    return dataHomePath() + "/" + makerName;
 }
 
 juce::String DataFolders::presetsSegment() { return unscramble (scrambledPresets); }

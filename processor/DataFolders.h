@@ -13,8 +13,11 @@ namespace orrin
 */
 struct DataFolders
 {
-    /** XDG_DATA_HOME + "/" + maker when set and not blank, else HOME + "/.local/share/" + maker,
-        else "~/.local/share/" + maker. */
+    /** The user's data home: XDG_DATA_HOME when set and not blank, else HOME + "/.local/share",
+        else "~/.local/share". */
+    static juce::String dataHomePath();
+
+    /** The data home + "/" + maker. */
     static juce::String dataFolderPath (const juce::String& makerName);
 
     /** The segment between the data folder and the product name for the presets folder. */

@@ -7,12 +7,20 @@ DeferredSnapshotRecall::DeferredSnapshotRecall (juce::CriticalSection& stateLock
                                                 std::function<void (int)> recallOnMessageThread)
     : lock (stateLock), recall (std::move (recallOnMessageThread))
 {
-    startTimer (pollIntervalMs);
+    // Registered with the framework's run loop, which the host's main loop polls through the
+    // wrapper; the callback runs on the message thread.
+    if (wake.getDescriptor() >= 0)
+        juce::LinuxEventLoop::registerFdCallback (wake.getDescriptor(), [this] (int)
+        {
+            wake.take();
+            deliverPending();
+        });
 }
 
 DeferredSnapshotRecall::~DeferredSnapshotRecall()
 {
-    stopTimer();
+    if (wake.getDescriptor() >= 0)
+        juce::LinuxEventLoop::unregisterFdCallback (wake.getDescriptor());
 }
 
 bool DeferredSnapshotRecall::canRecallHere() noexcept
@@ -22,7 +30,6 @@ bool DeferredSnapshotRecall::canRecallHere() noexcept
 
 void DeferredSnapshotRecall::deliverPending()
 {
-    // Cheap check first: the timer runs every 20 ms and nearly always finds nothing.
     if (! isPending())
         return;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/WakeSignal.h"
+
 #include <juce_events/juce_events.h>
 
 #include <atomic>
@@ -12,21 +14,28 @@ namespace orrin
 
     Host automation of "Snapshot" arrives on the audio thread, where decoding and parsing a
     snapshot (allocation, locks) must not run. The audio thread only stores the slot in an
-    atomic; a short message-thread timer picks it up. The latest request wins.
+    atomic and raises a wake signal whose descriptor the message loop polls, so the message
+    thread recalls at its next turn; nothing runs on it while no recall waits. The latest
+    request wins.
 
-    A state load or a preset that lands while a request waits replaces what the request
-    asked for, so it cancels the request: the recall must not overwrite the session the host
-    restored after it. Delivery takes the state lock before it looks at the request, and the
-    loads cancel under the same lock, so a recall is either applied before a load or not at all.
+    Whatever the user does later to replace the sound (a state load, a preset, a paste, a
+    recall from the menu, the randomizer) cancels a request still waiting: the recall must not
+    overwrite the newer sound. Delivery takes the state lock before it looks at the request,
+    and those actions cancel under the same lock, so a recall is either applied before them or
+    not at all.
 */
-class DeferredSnapshotRecall : private juce::Timer
+class DeferredSnapshotRecall
 {
 public:
     DeferredSnapshotRecall (juce::CriticalSection& stateLock, std::function<void (int)> recallOnMessageThread);
-    ~DeferredSnapshotRecall() override;
+    ~DeferredSnapshotRecall();
 
-    /** Lock-free and allocation-free: safe on the audio thread. */
-    void post (int slot) noexcept { pendingSlot.store (slot); }
+    /** Lock-free, allocation-free and never blocks: safe on the audio thread. */
+    void post (int slot) noexcept
+    {
+        pendingSlot.store (slot);
+        wake.signal();
+    }
 
     /** Drops a request not yet delivered; call with the state lock held. */
     void cancel() noexcept { pendingSlot.store (nothingPending); }
@@ -37,18 +46,16 @@ public:
     /** True when the caller may recall at once (it is the message thread). */
     static bool canRecallHere() noexcept;
 
-    /** Recalls the latest posted slot, if any; the message-thread timer calls this. */
+    /** Recalls the latest posted slot, if any; the message loop calls this when woken. */
     void deliverPending();
 
 private:
-    void timerCallback() override { deliverPending(); }
-
     static constexpr int nothingPending = -1;
-    static constexpr int pollIntervalMs = 20;
 
     juce::CriticalSection& lock;
     std::function<void (int)> recall;
     std::atomic<int> pendingSlot { nothingPending };
+    WakeSignal wake;
 
     JUCE_DECLARE_NON_COPYABLE (DeferredSnapshotRecall)
 };

@@ -131,8 +131,9 @@ public:
 
     /** Mutes the output, applies a state element (null or foreign elements change no
         parameter) one host gesture per parameter, and fades the output back in. In preset
-        mode "Bypass" and the locked parameters are left alone. */
-    void applyStateXml (const juce::XmlElement* xml, bool isPreset);
+        mode "Bypass" and the locked parameters are left alone. True when the element was
+        this product's and so was applied. */
+    bool applyStateXml (const juce::XmlElement* xml, bool isPreset);
 
     /** Applies a preset file that carries the preset marker near its start. */
     void loadPresetFile (const juce::String& path);
@@ -155,6 +156,13 @@ public:
 
     /** Applies snapshot slot 0..9; off the message thread the recall is deferred to it. */
     void recallSnapshot (int slot);
+
+    /** Applies snapshot slot 0..9 at once; false for an empty slot, which changes nothing. */
+    bool applySnapshotSlot (int slot);
+
+    /** The user has just replaced the sound (session load, preset, paste, menu recall,
+        randomizer): a recall that automation asked for before must not land on top of it. */
+    void dropWaitingSnapshotRecall();
 
     //==============================================================================
     // Parameters (processor/)
@@ -329,7 +337,7 @@ public:
     /** Serialises the state operations against each other. Never taken on the audio thread,
         which keeps rendering while a state is applied (outputFade hides the steps). */
     juce::CriticalSection stateLock;
-    orrin::DeferredSnapshotRecall deferredSnapshotRecall { stateLock, [this] (int slot) { recallSnapshot (slot); } };
+    orrin::DeferredSnapshotRecall deferredSnapshotRecall { stateLock, [this] (int slot) { applySnapshotSlot (slot); } };
 
     //==============================================================================
     // Interface fields (toolkit/). Declared last so that they go first when the processor

@@ -38,7 +38,8 @@ void MurloProcessor::loadPresetFile (const juce::String& path)
     if (orrin::BoundedXml::readText (file, orrin::BoundedXml::maxTextBytes, text))
         xml = orrin::BoundedXml::parse (text);
 
-    applyStateXml (xml.get(), true);
+    if (applyStateXml (xml.get(), true))
+        dropWaitingSnapshotRecall();
 }
 
 void MurloProcessor::loadInitPreset()

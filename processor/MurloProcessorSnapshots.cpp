@@ -36,7 +36,11 @@ void MurloProcessor::pasteStateFromText (const juce::String& clipboardText)
     // Another program may have put any bytes on the clipboard; the framework hands them over
     // as they are.
     const auto xml = orrin::BoundedXml::parse (orrin::Utf8Text::repaired (clipboardText));
-    applyStateXml (xml.get(), false);
+
+    const juce::ScopedLock sl (stateLock);
+
+    if (applyStateXml (xml.get(), false))
+        dropWaitingSnapshotRecall();
 }
 
 bool MurloProcessor::isStateText (const juce::String& clipboardText) const
@@ -69,14 +73,30 @@ void MurloProcessor::recallSnapshot (int slot)
         return;
     }
 
+    // Chosen here and now, so newer than a recall automation asked for that still waits.
+    const juce::ScopedLock sl (stateLock);
+
+    if (applySnapshotSlot (slot))
+        dropWaitingSnapshotRecall();
+}
+
+bool MurloProcessor::applySnapshotSlot (int slot)
+{
     const juce::ScopedLock sl (stateLock);
 
     const auto stored = snapshots[slot];   // empty for a slot outside the list
 
     if (stored == emptySlot)
-        return;
+        return false;
 
     const auto xml = orrin::BoundedXml::parse (decodeBase64Text (stored));
     applyStateXml (xml.get(), false);
     currentSnapshot = slot;
+    return true;
+}
+
+void MurloProcessor::dropWaitingSnapshotRecall()
+{
+    const juce::ScopedLock sl (stateLock);
+    deferredSnapshotRecall.cancel();
 }

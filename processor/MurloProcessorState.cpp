@@ -119,25 +119,21 @@ bool MurloProcessor::loadStateBlob (const void* data, int sizeInBytes)
     snapshotsText = std::move (texts.snapshotsText);
 
     applyStateXml (xml.get(), false);
-
-    // A recall that automation asked for before this load must not land on top of it.
-    deferredSnapshotRecall.cancel();
+    dropWaitingSnapshotRecall();
     return true;
 }
 
 //==============================================================================
-void MurloProcessor::applyStateXml (const juce::XmlElement* xml, bool isPreset)
+bool MurloProcessor::applyStateXml (const juce::XmlElement* xml, bool isPreset)
 {
     // Silent from the next sample on: the steps below must never be heard one by one.
     outputFade.setCurrentAndTarget (0.0f);
 
-    if (xml != nullptr && isStateElement (*xml, settings.productName))
+    const auto applies = xml != nullptr && isStateElement (*xml, settings.productName);
+
+    if (applies)
     {
         const juce::ScopedLock sl (stateLock);
-
-        // A preset the user picks replaces what a pending automated recall asked for.
-        if (isPreset)
-            deferredSnapshotRecall.cancel();
 
         releaseResources();   // the next block evaluates the gate afresh
 
@@ -175,6 +171,7 @@ void MurloProcessor::applyStateXml (const juce::XmlElement* xml, bool isPreset)
     }
 
     outputFade.setTarget (1.0f);
+    return applies;
 }
 
 double MurloProcessor::stateValueFor (const juce::AudioProcessorParameter& parameter,

@@ -12,6 +12,36 @@ namespace
     // A real settings file holds a dozen short attributes; anything this large is not ours.
     constexpr int maxSettingsFileBytes = 1024 * 1024;
 
+    // A save writes its temporary file and renames it within milliseconds; one this old was
+    // left by a save that was killed in between.
+    const auto staleTempFileAge = juce::RelativeTime::minutes (1);
+
+    /** Held across the read, merge and write of a save: every store of the process writes
+        the same two files, and two saves interleaved would each drop the other's keys. */
+    juce::CriticalSection& settingsFilesLock()
+    {
+        static juce::CriticalSection lock;
+        return lock;
+    }
+
+    /** Removes the temporary files that saves of this file killed before their rename left
+        beside it ("Murlo_temp1a2b3c4d.kxs"). */
+    void removeStaleTempFiles (const juce::File& settingsFile)
+    {
+        const auto prefix = settingsFile.getFileNameWithoutExtension() + "_temp";
+        const auto staleBefore = juce::Time::getCurrentTime() - staleTempFileAge;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (settingsFile.getParentDirectory(), false,
+                                                                prefix + "*" + settingsFile.getFileExtension(),
+                                                                juce::File::findFiles))
+        {
+            const auto name = entry.getFile().getFileNameWithoutExtension();
+
+            if (juce::CharacterFunctions::getHexDigitValue (name[prefix.length()]) >= 0 && entry.getModificationTime() < staleBefore)
+                entry.getFile().deleteFile();
+        }
+    }
+
     std::unique_ptr<juce::XmlElement> sortedCopy (const juce::XmlElement& element)
     {
         juce::StringArray names;
@@ -90,19 +120,37 @@ void PluginSettings::load (Document& document, const juce::File& file, bool sort
 
     if (sorted)
         document.element = sortedCopy (*document.element);
+
+    document.changedKeys.clear();
 }
 
 bool PluginSettings::save (Document& document, const juce::File& file)
 {
-    if (document.element == nullptr)
-        load (document, file, true);
+    const juce::ScopedLock filesHold (settingsFilesLock());
 
-    if (document.element == nullptr)
-        return false;
+    // Another instance may have saved since this store read the file: its keys are taken
+    // from the file as it is now, and only the keys set through this store are written.
+    const auto changedKeys = document.changedKeys;
+    const auto ours = std::move (document.element);
+
+    load (document, file, true);
+
+    if (ours != nullptr)
+        for (const auto& key : changedKeys)
+            if (ours->hasAttribute (key))
+                document.element->setAttribute (key, ours->getStringAttribute (key));
+
+    removeStaleTempFiles (file);
 
     // writeTo() writes a temporary file beside the target and renames it into place, so a
     // crash mid-write leaves the previous settings intact.
-    return document.element->writeTo (file);
+    const auto written = document.element->writeTo (file);
+
+    // Not written: the next save tries these keys again.
+    if (! written)
+        document.changedKeys = changedKeys;
+
+    return written;
 }
 
 juce::XmlElement& PluginSettings::loaded (Document& document, const juce::File& file)
@@ -111,6 +159,16 @@ juce::XmlElement& PluginSettings::loaded (Document& document, const juce::File& 
         load (document, file, true);
 
     return *document.element;
+}
+
+template <typename Value>
+void PluginSettings::set (Document& document, const juce::File& file, const juce::String& key, const Value& value, bool saveNow)
+{
+    loaded (document, file).setAttribute (key, value);
+    document.changedKeys.addIfNotAlreadyThere (key);
+
+    if (saveNow)
+        save (document, file);
 }
 
 std::unique_ptr<juce::XmlElement> PluginSettings::loadProductSettings (bool sorted)
@@ -167,28 +225,19 @@ double PluginSettings::getDouble (const juce::String& key, double defaultValue)
 void PluginSettings::setString (const juce::String& key, const juce::String& value, bool saveNow)
 {
     const juce::ScopedLock sl (lock);
-    loaded (productSettings, productFile()).setAttribute (key, value);
-
-    if (saveNow)
-        save (productSettings, productFile());
+    set (productSettings, productFile(), key, value, saveNow);
 }
 
 void PluginSettings::setInt (const juce::String& key, int value, bool saveNow)
 {
     const juce::ScopedLock sl (lock);
-    loaded (productSettings, productFile()).setAttribute (key, value);
-
-    if (saveNow)
-        save (productSettings, productFile());
+    set (productSettings, productFile(), key, value, saveNow);
 }
 
 void PluginSettings::setDouble (const juce::String& key, double value, bool saveNow)
 {
     const juce::ScopedLock sl (lock);
-    loaded (productSettings, productFile()).setAttribute (key, value);
-
-    if (saveNow)
-        save (productSettings, productFile());
+    set (productSettings, productFile(), key, value, saveNow);
 }
 
 //==============================================================================
@@ -219,28 +268,19 @@ double PluginSettings::getGlobalDouble (const juce::String& key, double defaultV
 void PluginSettings::setGlobalString (const juce::String& key, const juce::String& value, bool saveNow)
 {
     const juce::ScopedLock sl (lock);
-    loaded (globalSettings, globalFile()).setAttribute (key, value);
-
-    if (saveNow)
-        save (globalSettings, globalFile());
+    set (globalSettings, globalFile(), key, value, saveNow);
 }
 
 void PluginSettings::setGlobalInt (const juce::String& key, int value, bool saveNow)
 {
     const juce::ScopedLock sl (lock);
-    loaded (globalSettings, globalFile()).setAttribute (key, value);
-
-    if (saveNow)
-        save (globalSettings, globalFile());
+    set (globalSettings, globalFile(), key, value, saveNow);
 }
 
 void PluginSettings::setGlobalDouble (const juce::String& key, double value, bool saveNow)
 {
     const juce::ScopedLock sl (lock);
-    loaded (globalSettings, globalFile()).setAttribute (key, value);
-
-    if (saveNow)
-        save (globalSettings, globalFile());
+    set (globalSettings, globalFile(), key, value, saveNow);
 }
 
 //==============================================================================
@@ -254,11 +294,10 @@ juce::String PluginSettings::getCustomSamplesPath()
     if (path.contains ("||"))
     {
         path = path.upToFirstOccurrenceOf ("||", false, false);
-        productSettings.element->setAttribute ("CustomSamplesPath", path);
-        save (productSettings, productFile());
+        set (productSettings, productFile(), "CustomSamplesPath", path, true);
     }
 
-    return path;
+    return juce::File::isAbsolutePath (path) ? path : juce::String();
 }
 
 juce::File PluginSettings::getSamplesFolder()

@@ -14,6 +14,10 @@ namespace orrin
     its own and sees another store's writes only after reloading. The processor's store is used
     at once by the message thread and the bank rescan thread, so every operation holds the
     store's lock. Never use a store on the audio thread: loads and saves touch the disk.
+
+    Several instances share the two files, each through stores of its own: so a save writes
+    only the keys set through this store since it last loaded or saved, over what the file
+    holds at that moment, and another instance's choices survive it.
 */
 class PluginSettings
 {
@@ -31,9 +35,12 @@ public:
 
     //==============================================================================
     /** (Re)reads the product file, keeping the attributes in case-insensitive order when
-        sorted is true. Returns a copy of the element held afterwards (the held one may be
-        replaced at any time by another thread's reload). */
+        sorted is true; keys set but not saved are dropped. Returns a copy of the element held
+        afterwards (the held one may be replaced at any time by another thread's reload). */
     std::unique_ptr<juce::XmlElement> loadProductSettings (bool sorted);
+
+    /** Re-reads the file and writes it back with the keys set since the last load or save;
+        the element held afterwards is what was written. */
     bool saveProductSettings();
 
     std::unique_ptr<juce::XmlElement> loadGlobalSettings (bool sorted);
@@ -60,7 +67,9 @@ public:
 
     //==============================================================================
     /** The chosen banks folder. Older versions could leave several paths joined with "||";
-        only the first is kept, and the file is rewritten at once with it. */
+        only the first is kept, and the file is rewritten at once with it. A path that is not
+        absolute counts as no choice: it would make whatever folder the host runs in the banks
+        folder. */
     juce::String getCustomSamplesPath();
 
     /** The banks folder in use: the chosen one (not created when missing), else the default
@@ -71,16 +80,20 @@ public:
     const juce::String makerName;
 
 private:
-    /** One settings file and the element read from it. */
+    /** One settings file, the element read from it and the keys set since. */
     struct Document
     {
         juce::String rootName;
         std::unique_ptr<juce::XmlElement> element;
+        juce::StringArray changedKeys;
     };
 
     void load (Document& document, const juce::File& file, bool sorted);
     bool save (Document& document, const juce::File& file);
     juce::XmlElement& loaded (Document& document, const juce::File& file);
+
+    template <typename Value>
+    void set (Document& document, const juce::File& file, const juce::String& key, const Value& value, bool saveNow);
 
     juce::File productFile() const;
     juce::File globalFile() const;

@@ -1,4 +1,8 @@
 # The pictures tools/artgen draws, under the names the editor reads them by.
+# The knob filmstrips are embedded as their frames, a PNG per frame back to back (STEM.frames),
+# so the editor decodes only the frames it draws; the whole strips are drawn beside them for the
+# preview and for the tests that compare the two.
+set(MURLO_ARTWORK_STRIPS main_knob big_knob small_knob mini_knob tiny_knob)
 set(MURLO_ARTWORK_PICTURES
     background.png
     main_knob.png big_knob.png small_knob.png mini_knob.png tiny_knob.png
@@ -21,3 +25,10 @@ set(MURLO_ARTWORK_PICTURES
     info_off.png info_on.png
     DriveLed.png
     sticker.png)
+
+set(MURLO_ARTWORK_EMBEDDED ${MURLO_ARTWORK_PICTURES})
+foreach(strip IN LISTS MURLO_ARTWORK_STRIPS)
+    list(REMOVE_ITEM MURLO_ARTWORK_EMBEDDED ${strip}.png)
+    list(APPEND MURLO_ARTWORK_PICTURES ${strip}.frames)
+    list(APPEND MURLO_ARTWORK_EMBEDDED ${strip}.frames)
+endforeach()

@@ -2,8 +2,6 @@
 
 #include "processor/DataFolders.h"
 
-#include <algorithm>
-
 namespace orrin
 {
 
@@ -58,15 +56,13 @@ void ComboboxSubmenu::rebuildNow()
 
     const auto root = settings.getPresetsFolder();
 
-    // The folders on the way down from the root: a link back to one of them is skipped, so a
-    // loop in the tree cannot make the walk endless.
-    std::vector<PresetFolderListing::FolderIdentity> walkPath;
+    // Every folder is walked once, the root first: a link back up the tree, or a second link
+    // to a folder already listed, adds nothing.
+    PresetFolderListing::Budget budget;
     PresetFolderListing::FolderIdentity rootIdentity;
 
-    if (PresetFolderListing::identify (root, rootIdentity))
-        walkPath.push_back (rootIdentity);
-
-    addFolder (root, menu, walkPath);
+    if (PresetFolderListing::identify (root, rootIdentity) && budget.firstVisit (rootIdentity))
+        addFolder (root, menu, budget, 0);
 
     menu.addSeparator();
     menu.addItem (openFolderItemId, TRANS ("Open presets folder"), true, false);
@@ -74,19 +70,17 @@ void ComboboxSubmenu::rebuildNow()
 }
 
 void ComboboxSubmenu::addFolder (const juce::File& folder, juce::PopupMenu& into,
-                                 std::vector<PresetFolderListing::FolderIdentity>& walkPath)
+                                 PresetFolderListing::Budget& budget, int depth)
 {
-    const PresetFolderListing listing (folder);
+    const PresetFolderListing listing (folder, budget);
 
     for (const auto& sub : listing.subFolders)
     {
-        if (std::find (walkPath.begin(), walkPath.end(), sub.identity) != walkPath.end())
+        if (depth >= PresetFolderListing::Budget::maxDepth || ! budget.firstVisit (sub.identity))
             continue;
 
         juce::PopupMenu subMenu;
-        walkPath.push_back (sub.identity);
-        addFolder (sub.folder, subMenu, walkPath);
-        walkPath.pop_back();
+        addFolder (sub.folder, subMenu, budget, depth + 1);
 
         // Added by hand: the framework would grey out an empty submenu, and an empty folder
         // is still a folder the user may want to see.
@@ -98,6 +92,9 @@ void ComboboxSubmenu::addFolder (const juce::File& folder, juce::PopupMenu& into
 
     for (const auto& file : listing.presetFiles)
     {
+        if (! budget.takePreset())
+            break;
+
         const int id = nextId++;
         into.addItem (id, file.getFileNameWithoutExtension(), true, id == currentIndex);
         presetPaths.add (file.getFullPathName());

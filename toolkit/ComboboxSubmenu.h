@@ -1,12 +1,12 @@
 #pragma once
 
 #include "processor/PluginSettings.h"
+#include "toolkit/DesktopOpener.h"
 #include "toolkit/PresetFolderListing.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-#include <vector>
 
 namespace orrin
 {
@@ -64,7 +64,7 @@ public:
     juce::String getText() const                            { return label.getText(); }
 
     /** How the presets folder is shown to the user (the desktop's file manager). */
-    std::function<void (const juce::File& folder)> revealFolder = [] (const juce::File& folder) { folder.revealToUser(); };
+    std::function<void (const juce::File& folder)> revealFolder = [] (const juce::File& folder) { DesktopOpener::showFolderOf (folder); };
 
     //==============================================================================
     void mouseDown (const juce::MouseEvent&) override;
@@ -74,8 +74,7 @@ public:
 private:
     void timerCallback() override;
     void rebuildNow();
-    void addFolder (const juce::File& folder, juce::PopupMenu& into,
-                    std::vector<PresetFolderListing::FolderIdentity>& walkPath);
+    void addFolder (const juce::File& folder, juce::PopupMenu& into, PresetFolderListing::Budget& budget, int depth);
     void tickCurrentItem();
     juce::String pathOfItem (int itemId) const;
     static void menuCallback (int result, ComboboxSubmenu* browser);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/DesktopOpener.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace orrin
@@ -36,8 +38,8 @@ public:
         std::unique_ptr<juce::Drawable> icon;
         juce::String link;
 
-        /** Opens a link; replaced by tests so that no browser starts. */
-        std::function<void (const juce::URL&)> openLink = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
+        /** Opens an http(s) link; replaced by tests so that no browser starts. */
+        std::function<void (const juce::URL&)> openLink = [] (const juce::URL& url) { DesktopOpener::openWebAddress (url); };
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NotificationEntry)

@@ -6,6 +6,7 @@
 #include "toolkit/OrrinBubbleKnob.h"
 #include "toolkit/OrrinKnobPopupDisplay.h"
 #include "toolkit/ParameterLockMenu.h"
+#include "toolkit/StripFrames.h"
 
 #include <cmath>
 #include <utility>
@@ -32,6 +33,7 @@ OrrinKnob::OrrinKnob (const juce::String& name)
 
 OrrinKnob::~OrrinKnob()
 {
+    stopWaitingForFrames();
     contextMenu.setLookAndFeel (nullptr);
     valueBubble.reset();
     popupDisplay.reset();
@@ -41,6 +43,12 @@ OrrinKnob::~OrrinKnob()
 //==============================================================================
 void OrrinKnob::attachToParameter (juce::AudioProcessorParameter* parameterToUse,
                                    const juce::Image& filmstripImage, int numFrames, int x, int y)
+{
+    attachToParameter (parameterToUse, std::make_shared<StripFrames> (filmstripImage, numFrames, false), x, y);
+}
+
+void OrrinKnob::attachToParameter (juce::AudioProcessorParameter* parameterToUse,
+                                   std::shared_ptr<FrameSource> frameSource, int x, int y)
 {
     parameter = parameterToUse;
     hasBoundParameter = false;   // a knob bound anew to nothing must not claim the old binding
@@ -73,36 +81,39 @@ void OrrinKnob::attachToParameter (juce::AudioProcessorParameter* parameterToUse
         setDoubleClickReturnValue (true, 0.5, juce::ModifierKeys::altModifier);
     }
 
-    setFilmstrip (filmstripImage, numFrames, false);
+    setFrames (std::move (frameSource));
     setKnobBounds (x, y);
 }
 
 void OrrinKnob::setFilmstrip (const juce::Image& image, int numFrames, bool horizontal)
 {
-    filmstrip = image;
+    setFrames (std::make_shared<StripFrames> (image, numFrames, horizontal));
+}
 
-    if (! filmstrip.isValid() || numFrames < 1)
-    {
-        frameCount = 0;
-        lastFrameIndex = 0;
-        frameWidth = 0;
-        frameHeight = 0;
-        return;
-    }
+void OrrinKnob::setFrames (std::shared_ptr<FrameSource> frameSource)
+{
+    stopWaitingForFrames();
+    frames = std::move (frameSource);
 
-    frameCount = numFrames;
-    lastFrameIndex = numFrames - 1;
+    frameCount = frames != nullptr ? frames->getNumFrames() : 0;
+    lastFrameIndex = juce::jmax (0, frameCount - 1);
+    frameWidth = frameCount > 0 ? frames->getFrameWidth() : 0;
+    frameHeight = frameCount > 0 ? frames->getFrameHeight() : 0;
+    repaint();
+}
 
-    if (horizontal)
-    {
-        frameWidth = filmstrip.getWidth() / frameCount;
-        frameHeight = filmstrip.getHeight();
-    }
-    else
-    {
-        frameWidth = filmstrip.getWidth();
-        frameHeight = filmstrip.getHeight() / frameCount;
-    }
+bool OrrinKnob::hasFrameReady()
+{
+    if (frames == nullptr || frameCount < 1)
+        return true;
+
+    const auto wanted = frameForValue();
+
+    if (frames->isReady (wanted))
+        return true;
+
+    frames->frameToShow (wanted);
+    return false;
 }
 
 void OrrinKnob::setKnobBounds (int x, int y)
@@ -479,21 +490,52 @@ void OrrinKnob::lookAndFeelChanged()
     contextMenu.setLookAndFeel (&getLookAndFeel());
 }
 
-void OrrinKnob::paint (juce::Graphics& g)
+int OrrinKnob::frameForValue() const
 {
-    if (! filmstrip.isValid() || frameCount < 1)
-        return;
-
     int frame = 0;
 
     if (range > 0.0)
         frame = (int) ((getValue() - getMinimum()) / range * lastFrameIndex);
 
-    frame = juce::jlimit (0, lastFrameIndex, frame);
+    return juce::jlimit (0, lastFrameIndex, frame);
+}
+
+void OrrinKnob::paint (juce::Graphics& g)
+{
+    if (frames == nullptr || frameCount < 1)
+        return;
+
+    const auto wanted = frameForValue();
+    const auto shown = frames->frameToShow (wanted);
+
+    if (shown.index != wanted)
+        repaintWhenFramesArrive();
+
+    if (! shown.image.isValid())
+        return;
 
     const int divisor = effectiveDivisor();
-    g.drawImage (filmstrip, 0, 0, frameWidth / divisor, frameHeight / divisor,
-                 0, frame * frameHeight, frameWidth, frameHeight);
+    g.drawImage (shown.image, 0, 0, frameWidth / divisor, frameHeight / divisor, 0, 0, frameWidth, frameHeight);
+}
+
+void OrrinKnob::repaintWhenFramesArrive()
+{
+    if (auto* arrivals = frames->getArrivals())
+        arrivals->addChangeListener (&arrivalWatch);
+}
+
+void OrrinKnob::stopWaitingForFrames()
+{
+    if (frames != nullptr)
+        if (auto* arrivals = frames->getArrivals())
+            arrivals->removeChangeListener (&arrivalWatch);
+}
+
+void OrrinKnob::ArrivalWatch::changeListenerCallback (juce::ChangeBroadcaster* arrivals)
+{
+    // Once is enough: a paint that still finds its frame missing waits again.
+    arrivals->removeChangeListener (this);
+    knob.repaint();
 }
 
 } // namespace orrin

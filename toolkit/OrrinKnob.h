@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/FrameSource.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -8,6 +10,10 @@ namespace orrin
 {
 
 /** The rotary control of the editor: one frame of a filmstrip, chosen from the value.
+
+    The frames come from a FrameSource: a strip in memory, or the image store, which decodes a
+    frame when it is first drawn. A frame that is not there yet is stood in for by the nearest
+    one that is, and the knob paints again when frames arrive.
 
     A knob is bound to a parameter but never writes it while it is dragged, wheeled or reset:
     its listener (the editor window) turns drag start, value changes and drag end into the
@@ -32,12 +38,22 @@ public:
     ~OrrinKnob() override;
 
     //==============================================================================
-    /** Binds the knob (null: an unbound knob reading "na"), sets its strip and places it. */
+    /** Binds the knob (null: an unbound knob reading "na"), sets its frames and places it. */
+    void attachToParameter (juce::AudioProcessorParameter* parameterToUse,
+                            std::shared_ptr<FrameSource> frameSource, int x, int y);
+
+    /** As above, with the frames cut from a filmstrip held in memory. */
     void attachToParameter (juce::AudioProcessorParameter* parameterToUse,
                             const juce::Image& filmstripImage, int numFrames, int x, int y);
 
     /** All frames stacked top to bottom (horizontal strips are not used by the editor). */
     void setFilmstrip (const juce::Image& image, int numFrames, bool horizontal);
+
+    /** Where the frames come from; null draws nothing. */
+    void setFrames (std::shared_ptr<FrameSource> frameSource);
+
+    /** Whether the frame for the present value can be drawn now; a missing one is asked for. */
+    bool hasFrameReady();
 
     /** Places the knob at (x, y) with the size of one frame shown at 1/divisor. */
     void setKnobBounds (int x, int y);
@@ -136,6 +152,9 @@ private:
     enum class PopupEvent { press, drag, wheel };
 
     int effectiveDivisor() const noexcept                   { return juce::jmax (1, imageDivisor); }
+    int frameForValue() const;
+    void repaintWhenFramesArrive();
+    void stopWaitingForFrames();
     void plainPress (const juce::MouseEvent&);
     void stepDiscreteValue (const juce::MouseWheelDetails&);
     void showPopupFor (PopupEvent);
@@ -157,7 +176,7 @@ private:
     bool excluded = false;
     int frameWidth = 0, frameHeight = 0;
     bool leftHanded = false;
-    juce::Image filmstrip;
+    std::shared_ptr<FrameSource> frames;
     int frameCount = 0, lastFrameIndex = 0;
     double range = 1.0;             // slider maximum - minimum, cached for painting
     juce::PopupMenu contextMenu;
@@ -181,6 +200,16 @@ private:
     // Set when the release of a double-click's second press has already returned the knob to
     // its double-click value; the framework's double-click call that follows then leaves it.
     bool resetAtDoubleClickRelease = false;
+
+    /** Paints the knob again once the frames it waits for may have arrived. */
+    struct ArrivalWatch : juce::ChangeListener
+    {
+        explicit ArrivalWatch (OrrinKnob& knobToRepaint) : knob (knobToRepaint) {}
+        void changeListenerCallback (juce::ChangeBroadcaster* arrivals) override;
+        OrrinKnob& knob;
+    };
+
+    ArrivalWatch arrivalWatch { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrrinKnob)
 };

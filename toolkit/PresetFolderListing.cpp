@@ -36,6 +36,20 @@ namespace
     }
 }
 
+bool PresetFolderListing::Budget::firstVisit (const FolderIdentity& folder)
+{
+    return (int) visited.size() < maxFolders && visited.insert (folder).second;
+}
+
+bool PresetFolderListing::Budget::take (int& used, int limit)
+{
+    if (used >= limit)
+        return false;
+
+    ++used;
+    return true;
+}
+
 bool PresetFolderListing::identify (const juce::File& folder, FolderIdentity& identity)
 {
     struct stat info;
@@ -47,7 +61,7 @@ bool PresetFolderListing::identify (const juce::File& folder, FolderIdentity& id
     return true;
 }
 
-PresetFolderListing::PresetFolderListing (const juce::File& folder)
+PresetFolderListing::PresetFolderListing (const juce::File& folder, Budget& budget)
 {
     const auto folderPath = folder.getFullPathName();
 
@@ -61,7 +75,7 @@ PresetFolderListing::PresetFolderListing (const juce::File& folder)
 
     std::vector<Named> folders, presets;
 
-    while (const auto* entry = ::readdir (directory))
+    while (const auto* entry = budget.takeName() ? ::readdir (directory) : nullptr)
     {
         const char* rawName = entry->d_name;
 

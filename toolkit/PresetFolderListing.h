@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace orrin
@@ -24,7 +26,36 @@ public:
     struct FolderIdentity
     {
         std::uint64_t device = 0, inode = 0;
-        bool operator== (const FolderIdentity& other) const noexcept { return device == other.device && inode == other.inode; }
+        bool operator< (const FolderIdentity& other) const noexcept { return std::tie (device, inode) < std::tie (other.device, other.inode); }
+    };
+
+    /** What one read of the whole preset tree may take. Links can make a small tree look
+        endless or exponentially large (each folder holding two links to the next one), and a
+        folder of junk can hold millions of names: each real folder is read once per listing,
+        folders nested deeper than maxDepth below the root are not read (the walk recurses),
+        and the listing stops growing at a fixed number of folders, names and presets. */
+    class Budget
+    {
+    public:
+        static constexpr int maxFolders = 10000;
+        static constexpr int maxPresets = 10000;
+        static constexpr int maxNamesRead = 100000;
+        static constexpr int maxDepth = 64;
+
+        /** True the first time a folder is met, while folders are left. */
+        bool firstVisit (const FolderIdentity& folder);
+
+        /** True while presets are left, counting the one taken. */
+        bool takePreset()   { return take (presets, maxPresets); }
+
+        /** True while names are left to read, counting the one taken. */
+        bool takeName()     { return take (names, maxNamesRead); }
+
+    private:
+        static bool take (int& used, int limit);
+
+        std::set<FolderIdentity> visited;
+        int presets = 0, names = 0;
     };
 
     struct SubFolder
@@ -33,8 +64,9 @@ public:
         FolderIdentity identity;
     };
 
-    /** Reads the folder; an unreadable or missing folder lists nothing. */
-    explicit PresetFolderListing (const juce::File& folder);
+    /** Reads the folder, taking every name read from the budget (reading stops when it is
+        spent); an unreadable or missing folder lists nothing. */
+    PresetFolderListing (const juce::File& folder, Budget& budget);
 
     /** The identity of an existing folder (links followed). */
     static bool identify (const juce::File& folder, FolderIdentity& identity);

@@ -1,14 +1,7 @@
 #include "toolkit/SharedData.h"
 
-#include "toolkit/AppearanceFormula.h"
-
-#include <cerrno>
 #include <thread>
 #include <vector>
-
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace
 {
@@ -25,45 +18,34 @@ namespace
         return store;
     }
 
-    /** One picture to decode: where it goes, its resource and whether it is shown grey. */
-    struct DecodeJob
+    constexpr size_t mebibytes (size_t n) { return n << 20; }
+
+    // Decoded frames each filmstrip keeps: enough for every knob on it and the frames ahead of
+    // a drag, a small share of the whole strip. A single picture keeps its one frame.
+    struct Strip
     {
-        juce::Image* target;
-        juce::String resourceName;
-        bool desaturate;
+        const char* resource;
+        SharedImageSet::Picture SharedImageSet::* member;
+        size_t cacheBytes;
     };
 
-    juce::String layerArtResource (int enabledLayers)
+    const Strip strips[] = {
+        { "main_knob_frames", &SharedImageSet::mainKnob, mebibytes (4) },
+        { "big_knob_frames", &SharedImageSet::bigKnob, mebibytes (24) },
+        { "small_knob_frames", &SharedImageSet::smallKnob, mebibytes (2) },
+        { "mini_knob_frames", &SharedImageSet::miniKnob, mebibytes (1) },
+        { "tiny_knob_frames", &SharedImageSet::tinyKnob, mebibytes (1) },
+    };
+
+    std::string layerArtResource (int enabledLayers)
     {
         // Banks with up to two layers on share the first picture; then one picture per count.
-        return "knob_" + juce::String (enabledLayers < 3 ? 1 : enabledLayers - 1) + "_png";
+        return "knob_" + std::to_string (enabledLayers < 3 ? 1 : enabledLayers - 1) + "_png";
     }
 
-    std::vector<DecodeJob> decodeJobsFor (SharedImageSet& set)
-    {
-        std::vector<DecodeJob> jobs {
-            { &set.background, "background_png", false },
-            { &set.mainKnob, "main_knob_png", false },
-            { &set.bigKnob, "big_knob_png", false },
-            { &set.smallKnob, "small_knob_png", false },
-            { &set.miniKnob, "mini_knob_png", false },
-            { &set.tinyKnob, "tiny_knob_png", false },
-        };
-
-        // Every entry is decoded separately, so the two sets never share pixels.
-        for (int i = 0; i < SharedImageSet::layerArtCount; ++i)
-        {
-            jobs.push_back ({ &set.layerArt[(size_t) i], layerArtResource (i), false });
-            jobs.push_back ({ &set.layerArtDesaturated[(size_t) i], layerArtResource (i), true });
-        }
-
-        return jobs;
-    }
-
-    /** Runs the jobs on a few threads: the big filmstrip alone takes most of the time, and the
-        others finish beside it. */
-    template <typename Job>
-    void runInParallel (std::vector<Job>& jobs, const std::function<void (Job&)>& work)
+    /** Runs the jobs on a few threads, the calling one among them. */
+    template <typename Job, typename Work>
+    void runInParallel (std::vector<Job>& jobs, Work&& work)
     {
         const auto workers = (size_t) juce::jlimit (1, 4, (int) std::thread::hardware_concurrency());
         std::atomic<size_t> next { 0 };
@@ -75,7 +57,7 @@ namespace
         };
 
         std::vector<std::thread> helpers;
-        for (size_t i = 1; i < workers; ++i)
+        for (size_t i = 1; i < workers && i < jobs.size(); ++i)
             helpers.emplace_back (drain);
 
         drain();
@@ -84,43 +66,9 @@ namespace
             helper.join();
     }
 
-    /** The biggest job first, so it starts at once and the small ones fill in around it. */
-    void sortLargestFirst (std::vector<DecodeJob>& jobs, const orrin::EmbeddedResources::Reader& reader)
+    int decoderThreads()
     {
-        std::vector<std::pair<int, DecodeJob>> sized;
-        for (auto& job : jobs)
-        {
-            int size = 0;
-            if (reader != nullptr)
-                reader (job.resourceName.toRawUTF8(), size);
-            sized.emplace_back (size, job);
-        }
-
-        std::stable_sort (sized.begin(), sized.end(), [] (auto& a, auto& b) { return a.first > b.first; });
-
-        for (size_t i = 0; i < jobs.size(); ++i)
-            jobs[i] = sized[i].second;
-    }
-
-    void decodeInto (SharedImageSet& set, const orrin::EmbeddedResources::Reader& reader,
-                     bool applyAppearance, float brightness, float contrast)
-    {
-        auto jobs = decodeJobsFor (set);
-        sortLargestFirst (jobs, reader);
-
-        runInParallel<DecodeJob> (jobs, [&] (DecodeJob& job)
-        {
-            auto image = orrin::EmbeddedResources::image (reader, job.resourceName.toRawUTF8());
-
-            // Grey first, then brightness and contrast: the desaturated set stays grey.
-            if (job.desaturate && image.isValid())
-                image.desaturate();
-
-            if (applyAppearance)
-                orrin::AppearanceFormula::applyTo (image, brightness, contrast);
-
-            *job.target = std::move (image);
-        });
+        return juce::jlimit (1, 3, (int) std::thread::hardware_concurrency() - 1);
     }
 }
 
@@ -144,74 +92,74 @@ std::shared_ptr<SharedData> SharedData::getInstance (const orrin::EmbeddedResour
 }
 
 SharedData::SharedData (orrin::EmbeddedResources::Reader readerToUse)
-    : juce::Thread ("MurloGraphicUpdate"), reader (std::move (readerToUse))
+    : juce::Thread ("MurloGraphicUpdate"),
+      reader (std::move (readerToUse)),
+      decoders (std::make_shared<orrin::PictureDecoders> (decoderThreads()))
 {
 }
 
 SharedData::~SharedData()
 {
-    loader.stopThread (-1);
+    // A re-render stops after the frames it is decoding, the decoder threads after theirs.
+    signalThreadShouldExit();
+    decoders->stop();
     stopThread (-1);
 }
 
 //==============================================================================
-void SharedData::ensureImagesLoaded()
+std::shared_ptr<const SharedImageSet> SharedData::images()
 {
-    if (images() != nullptr)
-        return;
+    if (auto set = std::atomic_load (&current))
+        return set;
 
-    const juce::ScopedLock hold (renderLock);
+    const juce::ScopedLock hold (setLock);
 
-    if (images() == nullptr)
-        renderLocked();
+    if (auto set = std::atomic_load (&current))
+        return set;
+
+    std::shared_ptr<const SharedImageSet> made = makeSet (brightness.load(), contrast.load());
+    std::atomic_store (&current, made);
+    return made;
 }
 
-void SharedData::Loader::run()
+std::shared_ptr<const orrin::CompressedFrames> SharedData::indexOf (const std::string& name)
 {
-    // The decode keeps four cores busy for over a second, just as the host paints the editor
-    // that asked for it: it yields a little to the host's own threads (its helpers inherit
-    // this), which opens the editor measurably sooner and hardly delays the decode.
-    const auto self = (id_t) ::syscall (SYS_gettid);
-    errno = 0;
-    const auto niceness = ::getpriority (PRIO_PROCESS, self);
-    if (errno == 0)
-        ::setpriority (PRIO_PROCESS, self, juce::jmin (19, niceness + 5));
+    auto& known = indexes[name];
 
-    store.ensureImagesLoaded();
+    if (known == nullptr)
+    {
+        int size = 0;
+        const auto* data = reader != nullptr ? reader (name.c_str(), size) : nullptr;
+        known = std::make_shared<const orrin::CompressedFrames> (orrin::CompressedFrames::index (data, (size_t) juce::jmax (0, size)));
+    }
+
+    return known;
 }
 
-void SharedData::startLoadingImages()
+SharedImageSet::Picture SharedData::picture (const std::string& name, float b, float c, bool desaturated, size_t cacheBytes)
 {
-    // Starting a loader that is already at work changes nothing: one decode serves every
-    // editor that waits for it.
-    if (images() == nullptr)
-        loader.startThread();
+    return std::make_shared<orrin::OnDemandFrames> (reader, name, indexOf (name), orrin::OnDemandFrames::Look { b, c, desaturated },
+                                                    cacheBytes, decoders);
 }
 
-std::shared_ptr<const SharedImageSet> SharedData::images() const
-{
-    return std::atomic_load (&current);
-}
-
-SharedImageSet SharedData::loadImages() const
-{
-    SharedImageSet set;
-    decodeInto (set, reader, false, 0.0f, 0.0f);
-    return set;
-}
-
-void SharedData::renderLocked()
+std::shared_ptr<SharedImageSet> SharedData::makeSet (float b, float c)
 {
     auto set = std::make_shared<SharedImageSet>();
+    set->brightness = b;
+    set->contrast = c;
+    set->background = picture ("background_png", b, c, false, 0);
 
-    // The values are read once, for every picture of this render; a change that arrives
-    // meanwhile is applied by the render its caller starts next.
-    const auto b = brightness.load();
-    const auto c = contrast.load();
-    decodeInto (*set, reader, b != 0.0f || c != 0.0f, b, c);
+    for (const auto& strip : strips)
+        (*set).*strip.member = picture (strip.resource, b, c, false, strip.cacheBytes);
 
-    std::atomic_store (&current, std::shared_ptr<const SharedImageSet> (std::move (set)));
-    imagesPublished.sendChangeMessage();
+    // Every entry is a picture of its own, so the grey twin never shares pixels with the other.
+    for (size_t i = 0; i < (size_t) SharedImageSet::layerArtCount; ++i)
+    {
+        set->layerArt[i] = picture (layerArtResource ((int) i), b, c, false, 0);
+        set->layerArtDesaturated[i] = picture (layerArtResource ((int) i), b, c, true, 0);
+    }
+
+    return set;
 }
 
 //==============================================================================
@@ -224,9 +172,17 @@ void SharedData::startRerender (float newBrightness, float newContrast)
 
 void SharedData::run()
 {
+    for (;;)
     {
-        const juce::ScopedLock hold (renderLock);
-        renderLocked();
+        const auto b = brightness.load(), c = contrast.load();
+        render (b, c);
+
+        if (threadShouldExit())
+            return;
+
+        // Values given while this render ran are rendered too: the last ones asked for stay.
+        if (brightness.load() == b && contrast.load() == c)
+            break;
     }
 
     // Held while the callback runs, so clearing it waits for a running one to return.
@@ -236,16 +192,50 @@ void SharedData::run()
         onImagesUpdated();
 }
 
+void SharedData::render (float b, float c)
+{
+    const auto previous = images();
+    std::shared_ptr<SharedImageSet> next;
+    {
+        const juce::ScopedLock hold (setLock);
+        next = makeSet (b, c);
+    }
+
+    // What the panels show now is what was decoded: that is decoded again in the new look,
+    // in the re-render's order; the rest follows when it is drawn.
+    std::vector<SharedImageSet::Picture> before, after;
+    previous->forEachPicture ([&before] (const SharedImageSet::Picture& p) { before.push_back (p); });
+    next->forEachPicture ([&after] (const SharedImageSet::Picture& p) { after.push_back (p); });
+
+    std::vector<std::pair<SharedImageSet::Picture, int>> jobs;
+    for (size_t i = 0; i < before.size(); ++i)
+        for (auto frame : before[i]->decodedFrames())
+            jobs.emplace_back (after[i], frame);
+
+    runInParallel (jobs, [this] (std::pair<SharedImageSet::Picture, int>& job)
+    {
+        if (! threadShouldExit())
+            job.first->frame (job.second);
+    });
+
+    if (threadShouldExit())
+        return;
+
+    const juce::ScopedLock hold (setLock);
+    std::atomic_store (&current, std::shared_ptr<const SharedImageSet> (std::move (next)));
+}
+
 void SharedData::applyStoredAppearance (float newBrightness, float newContrast)
 {
     brightness = newBrightness;
     contrast = newContrast;
     clearOnImagesUpdated();
 
-    const juce::ScopedLock hold (renderLock);
+    const juce::ScopedLock hold (setLock);
+    const auto set = std::atomic_load (&current);
 
-    if (images() != nullptr)
-        renderLocked();
+    if (set != nullptr && (set->brightness != newBrightness || set->contrast != newContrast))
+        std::atomic_store (&current, std::shared_ptr<const SharedImageSet> (makeSet (newBrightness, newContrast)));
 }
 
 void SharedData::setOnImagesUpdated (std::function<void()> callback)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/EmbeddedResources.h"
+#include "toolkit/PictureDecoders.h"
 #include "toolkit/SharedImageSet.h"
 
 #include <juce_core/juce_core.h>
@@ -8,25 +9,27 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 /** The process-wide store of the editor's large pictures: the background, the five knob
     filmstrips and the bank artwork in a normal and a desaturated set.
 
     Every plug-in instance of the process holds the same store (getInstance); it lives until
-    the last holder lets go. The store re-renders its pictures for the "Brightness" and
-    "Contrast" settings, on its own thread when the options menu asks (run, then the
-    completion callback), or at once on the loading thread when the settings are loaded.
+    the last holder lets go. Decoded whole, the pictures would take about 400 MB, the selector's
+    filmstrip alone 330 MB, and over a second to decode. So nothing is decoded when an instance
+    is created, and even an editor decodes only what it draws: each picture, and each frame of
+    a filmstrip, is decoded when first drawn, on the store's decoder threads, and kept in a
+    small cache (orrin::OnDemandFrames).
 
-    The pictures decode to about 420 MB, so they are decoded only when an editor first needs
-    them, not when an instance is created: hosts create instances to scan them and keep many
-    instances with closed editors. The first decode takes over a second, so an editor starts
-    it on the store's loader thread (startLoadingImages), opens at once, and builds itself
-    again when imagesPublished tells it the set is there. Brightness and contrast given
-    before that are applied by the first decode.
+    The store shows its pictures with the "Brightness" and "Contrast" settings. A change from
+    the options menu re-renders on the store's own thread (run, then the completion callback):
+    the frames already decoded are decoded again in the new look, the others follow when they
+    are drawn. A change from the settings load only makes the new look the current one.
 
-    Readers take the current set with images(): it is published whole and never changed
-    afterwards, so a paint can keep using the set it took while a re-render builds the next.
+    Readers take the current set with images(): it is published whole and its look never
+    changes, so a paint can keep using the set it took while a re-render builds the next.
 */
 class SharedData : public juce::Thread
 {
@@ -40,38 +43,32 @@ public:
     /** A store of its own; the process-wide one comes from getInstance(). */
     explicit SharedData (orrin::EmbeddedResources::Reader reader = orrin::EmbeddedResources::compiledIn());
 
-    /** Waits for a running re-render to finish. */
+    /** Stops the picture work under way, waiting only for the frames being decoded. */
     ~SharedData() override;
 
     //==============================================================================
-    /** Decodes and renders the pictures for the current brightness and contrast unless a set
-        is already there. Editors call this before they first read images(). */
-    void ensureImagesLoaded();
+    /** The current set, made on first use: that finds where each frame lies in the embedded
+        data, and decodes nothing. */
+    std::shared_ptr<const SharedImageSet> images();
 
-    /** Starts decoding the pictures on the loader thread, unless a set is already there or
-        the loader is already at work; returns at once. imagesPublished follows the decode. */
-    void startLoadingImages();
-
-    /** The current set; null until the pictures were first loaded. */
-    std::shared_ptr<const SharedImageSet> images() const;
-
-    /** Decodes every picture afresh from the embedded data and desaturates the second set of
-        bank artwork. A picture that does not decode stays a null image. */
-    SharedImageSet loadImages() const;
+    /** A change message, on the message thread, after pictures or frames asked for by a paint
+        were decoded. */
+    juce::ChangeBroadcaster& picturesDecoded() noexcept { return decoders->arrivals; }
 
     //==============================================================================
     /** Options menu: stores both values and starts the re-render on the store's thread, which
         calls the completion callback when the new set is published. A start while a
-        re-render runs does not start a second one. */
+        re-render runs does not start a second one; the running one renders again when the
+        values changed meanwhile. */
     void startRerender (float newBrightness, float newContrast);
 
-    /** The re-render: fresh decode, brightness and contrast, publish, then the completion
-        callback when one is set. */
+    /** The re-render: a new set in the current look, the frames decoded in the present one
+        decoded again for it, publish, then the completion callback when one is set. */
     void run() override;
 
-    /** Settings load: stores both values, drops the completion callback and re-renders at once
-        on the calling thread when the pictures are loaded (else the first decode applies them).
-        Called only with a non-zero brightness or contrast. */
+    /** Settings load: stores both values, drops the completion callback and, when a set is
+        already there, publishes a set in the new look. Nothing is decoded here: each picture
+        takes the look when it is drawn, on the decoder threads. */
     void applyStoredAppearance (float newBrightness, float newContrast);
 
     /** The callback run on the store's thread after each re-render that the thread does. */
@@ -85,41 +82,28 @@ public:
 
     bool hasOnImagesUpdated() const;
 
-    /** -0.5..0.5; read by the re-render when it starts its formula step. */
+    /** -0.5..0.5; read by the re-render when it starts. */
     std::atomic<float> brightness { 0.0f };
     std::atomic<float> contrast { 0.0f };
 
-    /** Sends a change message, delivered on the message thread, after every set published
-        (from any thread). Listeners are added and removed on the message thread, so a
-        listener that has gone is never called: nothing has to be withdrawn from a thread. */
-    juce::ChangeBroadcaster imagesPublished;
-
 private:
-    /** Runs the first decode off the message thread. */
-    class Loader : public juce::Thread
-    {
-    public:
-        explicit Loader (SharedData& storeToFill) : juce::Thread ("MurloImageLoad"), store (storeToFill) {}
-        ~Loader() override { stopThread (-1); }
-        void run() override;
+    /** A set in the given look; its pictures share the store's indexes. Under setLock. */
+    std::shared_ptr<SharedImageSet> makeSet (float brightness, float contrast);
+    std::shared_ptr<const orrin::CompressedFrames> indexOf (const std::string& name);
+    SharedImageSet::Picture picture (const std::string& name, float brightness, float contrast, bool desaturated, size_t cacheBytes);
 
-    private:
-        SharedData& store;
-    };
-
-    /** Decode, formula, publish; under renderLock so renders never overlap. */
-    void renderLocked();
+    /** Renders one set in the given look and publishes it, unless the thread is asked to exit. */
+    void render (float brightness, float contrast);
 
     const orrin::EmbeddedResources::Reader reader;
+    const std::shared_ptr<orrin::PictureDecoders> decoders;
 
+    std::map<std::string, std::shared_ptr<const orrin::CompressedFrames>> indexes;
     std::shared_ptr<const SharedImageSet> current;   // accessed through std::atomic_load/store
-    juce::CriticalSection renderLock;
+    juce::CriticalSection setLock;
 
     std::function<void()> onImagesUpdated;
     juce::CriticalSection callbackLock;
-
-    // Declared last: stopped (waiting for a decode under way) before the rest goes.
-    Loader loader { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SharedData)
 };

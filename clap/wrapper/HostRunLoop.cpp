@@ -31,7 +31,10 @@ HostRunLoop::HostRunLoop (const clap_host_t& hostToUse) : host (hostToUse)
     if (descriptors != nullptr && (descriptors->register_fd == nullptr || descriptors->unregister_fd == nullptr))
         descriptors = nullptr;
 
-    if (timers != nullptr)
+    // A host that watches JUCE's descriptors is woken by every message JUCE posts (its timers
+    // and async updates go through its queue, the editor's events through the X11 connection):
+    // a timer of ours would only wake it sixty times a second for nothing.
+    if (timers != nullptr && descriptors == nullptr)
     {
         clap_id id = CLAP_INVALID_ID;
         if (timers->register_timer (&host, timerPeriodMs, &id))

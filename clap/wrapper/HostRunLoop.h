@@ -16,9 +16,11 @@ namespace murlo::clap
 
     A plug-in may not start its own event loop: the host owns the main thread. So JUCE's file
     descriptors (its message queue, later the X11 connection of the editor) are registered with
-    the host's posix-fd-support and dispatched when they become readable, and a host timer pumps
-    whatever else is pending (JUCE timers, async updates). A host without these extensions still
-    works; JUCE's messages are then only pumped when the host calls us on the main thread.
+    the host's posix-fd-support and dispatched when they become readable; everything JUCE has to
+    do (timers, async updates, events) makes one of them readable, so the host sleeps while there
+    is nothing. A host without posix-fd-support is asked for a timer that pumps JUCE's messages
+    instead. A host without either still works; JUCE's messages are then only pumped when the
+    host calls us on the main thread.
 */
 class HostRunLoop final : private juce::LinuxEventLoopInternal::Listener
 {

@@ -116,7 +116,6 @@ TEST_F (ClapGui, OpensEmbeddedInTheHostWindowAndPaintsThePanel)
     // The editor's X11 connection is the host's to watch from set_parent on: it is how the
     // editor hears its events and repaints without a thread of its own.
     EXPECT_EQ (session->fds.size(), descriptorsBefore + 1);
-    EXPECT_FALSE (session->timers.empty());
 
     ASSERT_TRUE (waitForPanel());
     EXPECT_EQ (g.window().countChildWindows(), 1);

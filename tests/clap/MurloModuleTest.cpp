@@ -150,11 +150,32 @@ TEST (MurloModule, StateSavesAndLoadsThroughThePlugin)
     EXPECT_FALSE (session->loadState (std::vector<uint8_t> (5000, 7), 4096, 100)) << "a read error fails the load";
 }
 
-TEST (MurloModule, RunsJuceMessagesFromTheHostsLoop)
+// JUCE's messages run on the host's main thread. A host that watches descriptors is woken by
+// them alone; only a host without posix-fd-support is asked for a timer to pump them, since a
+// timer wakes the host whether or not there is anything to do.
+namespace
 {
-    auto session = createMurlo();
-    EXPECT_EQ (session->timers.size(), 1u) << "one timer drives JUCE's message loop";
-    EXPECT_FALSE (session->fds.empty()) << "JUCE's message queue is watched through the host";
+struct RunLoopCase
+{
+    const char* name;
+    bool posixFdSupport;
+    size_t timers;
+};
+
+std::ostream& operator<< (std::ostream& os, const RunLoopCase& c) { return os << c.name; }
+
+class MurloRunLoop : public ::testing::TestWithParam<RunLoopCase> {};
+} // namespace
+
+TEST_P (MurloRunLoop, RunsJuceMessagesFromTheHostsLoop)
+{
+    const auto& c = GetParam();
+    HostFeatures features;
+    features.posixFdSupport = c.posixFdSupport;
+    auto session = createMurlo (features);
+
+    EXPECT_EQ (session->fds.empty(), ! c.posixFdSupport) << "JUCE's message queue is watched through the host";
+    EXPECT_EQ (session->timers.size(), c.timers);
 
     for (int i = 0; i < 5; ++i)
         session->runMainThread();
@@ -163,6 +184,11 @@ TEST (MurloModule, RunsJuceMessagesFromTheHostsLoop)
     EXPECT_TRUE (session->timers.empty()) << "timers are given back";
     EXPECT_TRUE (session->fds.empty()) << "descriptors are given back";
 }
+
+INSTANTIATE_TEST_SUITE_P (MurloModule, MurloRunLoop, ::testing::Values (
+    RunLoopCase { "descriptorsWatched", true, 0 },
+    RunLoopCase { "noDescriptorSupport", false, 1 }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (MurloModule, WorksInAHostWithoutRunLoopExtensions)
 {

@@ -3,11 +3,12 @@
 #include "support/ScratchHome.h"
 #include "MurloPlugInFile.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstring>
 #include <map>
 #include <random>
+#include <thread>
 
 // Sessions as a DAW keeps them: state saved and loaded through the plug-in file in odd
 // chunk sizes, checked from the host's side of the ABI.
@@ -174,4 +175,54 @@ TEST_F (MurloStateThroughHost, InitPresetSetsTheDefaultsTheHostSees)
     EXPECT_DOUBLE_EQ (filterType->defaultValue, 6.0) << "\"Notch 2-pole\" is the seventh type";
     EXPECT_DOUBLE_EQ (bypass->defaultValue, 1.0) << "a preset never changes \"Bypass\"";
     EXPECT_DOUBLE_EQ (cutoff->defaultValue, 1.0) << "attributes the preset lacks keep their built-in default";
+}
+
+// Host automation of "Snapshot" arrives on the audio thread, where a recall may not run. The
+// request wakes the host's main loop through a descriptor the plug-in registered, so the
+// recall lands at the loop's next turn; no timer polls for it in the meantime.
+TEST_F (MurloStateThroughHost, AnAutomatedSnapshotRecallLandsAtTheHostsNextLoopTurn)
+{
+    auto session = createMurlo();
+    const auto level = session->findParam ("Level");
+    const auto snapshot = session->findParam ("Snapshot");
+    ASSERT_TRUE (level && snapshot);
+
+    // A session whose snapshot 3 holds the level at 0.75, playing at 0.25.
+    session->setParam (level->id, 0.75);
+    std::vector<uint8_t> stored;
+    ASSERT_TRUE (session->saveState (stored));
+    const auto slotText = elementOf (stored)->toString();
+    const auto slot = juce::Base64::toBase64 (slotText.toRawUTF8(), slotText.getNumBytesAsUTF8());
+
+    session->setParam (level->id, 0.25);
+    std::vector<uint8_t> playing;
+    ASSERT_TRUE (session->saveState (playing));
+    auto xml = elementOf (playing);
+    xml->setAttribute ("Snapshot", "0|0|" + slot + "|0|0|0|0|0|0|0");
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (*xml, blob);
+    ASSERT_TRUE (session->loadState (std::vector<uint8_t> ((const uint8_t*) blob.getData(),
+                                                           (const uint8_t*) blob.getData() + blob.getSize())));
+    session->runMainThread();
+    ASSERT_DOUBLE_EQ (*session->paramValue (level->id), 0.25);
+
+    ASSERT_TRUE (session->activate (48000.0, 1, 256));
+    ASSERT_TRUE (session->startProcessing());
+
+    std::thread audio ([&]
+    {
+        InputEventList in;
+        in.add (makeParamValue (0, snapshot->id, 2.0));
+        OutputEventList out;
+        std::vector<std::vector<float>> buffers;
+        session->process (256, in, buffers, out);
+    });
+    audio.join();
+    EXPECT_DOUBLE_EQ (*session->paramValue (level->id), 0.25) << "no recall on the audio thread";
+
+    session->runMainThread();
+    EXPECT_DOUBLE_EQ (*session->paramValue (level->id), 0.75);
+
+    session->stopProcessing();
+    session->deactivate();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "clap/MurloPlugInFile.h"
+#include "clap/wrapper/ClapPluginFactory.h"
 #include "engine/EngineTestRig.h"
 
 #include <algorithm>
@@ -17,6 +18,21 @@ namespace
 constexpr double rate = 48000.0;
 constexpr uint32_t block = 256;
 
+/** Writes a loop of exactly one block (256 frames at 48 kHz) holding whole cycles of a sine:
+    a layer that starts playing some whole number of blocks later reads the same samples. */
+void writeBlockLoop (const juce::File& file, int cycles)
+{
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), rate, 1, 24, {}, 0));
+    juce::AudioBuffer<float> data (1, (int) block);
+
+    for (int i = 0; i < (int) block; ++i)
+        data.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * cycles * i / block));
+
+    writer->writeFromAudioSampleBuffer (data, 0, (int) block);
+}
+
 /** A bank of eight sines, one per layer, in the scratch home the plug-in reads. */
 struct SineBank
 {
@@ -27,10 +43,43 @@ struct SineBank
         bank.createDirectory();
 
         for (int k = 0; k < murlo::numLayers; ++k)
-            murlo::test::writeSine (bank.getChildFile ("layer" + juce::String (k + 1) + ".wav"), 110.0 * (k + 1));
+            writeBlockLoop (bank.getChildFile ("layer" + juce::String (k + 1) + ".wav"), k + 1);
     }
 
     murlo::test::ScratchHome home;
+};
+
+/** Murlo's processor behind our wrapper with every random source seeded alike, its layers
+    restarting at each trigger and looping without a crossfade (whose fades would run on from
+    whenever the sample arrived): two instances fed alike play alike, whenever their samples
+    arrived, once each has played them for a while. */
+struct SeededMurlo
+{
+    const char* features[2] = { CLAP_PLUGIN_FEATURE_INSTRUMENT, nullptr };
+    clap_plugin_descriptor_t descriptor { CLAP_VERSION_INIT, "test.murlo.seeded", "Murlo", "Korvex", "", "", "", "0.1", "", features };
+    murlo::clap::ClapPluginFactory factory { descriptor, []
+    {
+        auto processor = std::make_unique<MurloProcessor>();
+        murlo::test::EngineRig::seed (*processor);
+        processor->restartSampleOnTrigger = true;
+        processor->crossFadeMs = 0;
+        return std::unique_ptr<juce::AudioProcessor> (std::move (processor));
+    } };
+
+    /** A new instance with "Trigger" off: only the notes of a render open the gate. */
+    std::unique_ptr<ClapHostSession> create() const
+    {
+        auto session = std::make_unique<ClapHostSession>();
+        std::string error;
+        EXPECT_TRUE (session->create (*factory.getClapFactory(), "", error)) << error;
+
+        if (const auto trigger = session->findParam ("Trigger"))
+            session->setParam (trigger->id, 0.0);
+        else
+            ADD_FAILURE() << "no Trigger parameter";
+
+        return session;
+    }
 };
 
 Rendering render (ClapHostSession& session, const RenderSettings& settings)
@@ -71,4 +120,57 @@ TEST (OfflineRenderThreads, SoundsFromTheFirstBlockRightAfterCreation)
 
     for (size_t start = 0; start < (size_t) rate; start += block)
         ASSERT_GT (peakOf (result, start, block), 1.0e-4f) << "silent block at frame " << start;
+}
+
+TEST (OfflineRenderThreads, EqualsTheSameRenderAfterARealTimePreroll)
+{
+    SineBank bank;
+    SeededMurlo murlo;
+
+    // A pre-roll of whole blocks, so both renders cut the same blocks from the same start.
+    constexpr uint32_t prerollBlocks = 120;
+    constexpr auto prerollFrames = (size_t) prerollBlocks * block;
+    const auto prerollSeconds = (double) prerollFrames / rate;
+
+    RenderSettings base;
+    base.sampleRate = rate;
+    base.blockSize = base.maxBlockSize = block;
+    base.seconds = 1.0;
+
+    // In real time: the pre-roll gives the loaders time, then a note plays from the start.
+    auto realTime = base;
+    realTime.prerollSeconds = prerollSeconds;
+    realTime.notes.push_back ({ 0.0, 60, 0.8, 0.5 });
+    const auto session = murlo.create();
+    const auto afterPreroll = render (*session, realTime);
+
+    // Offline, straight after creation: the same blocks, rendered at once and all recorded.
+    auto offline = base;
+    offline.offline = true;
+    offline.seconds += prerollSeconds;
+    offline.notes.push_back ({ prerollSeconds, 60, 0.8, 0.5 });
+    const auto other = murlo.create();
+    const auto atOnce = render (*other, offline);
+
+    ASSERT_EQ (afterPreroll.channels, atOnce.channels);
+    ASSERT_EQ (atOnce.interleaved.size(), afterPreroll.interleaved.size() + prerollFrames * atOnce.channels);
+    ASSERT_GT (peakOf (afterPreroll, 0, (size_t) rate), 0.05f) << "the reference render is silent";
+
+    // The bound the reference renders hold the engine's sound to: -120 dBFS.
+    constexpr float allowedDifference = 1.0e-6f;
+    float worst = 0.0f;
+    size_t worstAt = 0;
+
+    for (size_t i = 0; i < afterPreroll.interleaved.size(); ++i)
+    {
+        const auto d = std::abs (atOnce.interleaved[prerollFrames * atOnce.channels + i] - afterPreroll.interleaved[i]);
+
+        if (d > worst)
+        {
+            worst = d;
+            worstAt = i / afterPreroll.channels;
+        }
+    }
+
+    EXPECT_LE (worst, allowedDifference) << "largest difference at frame " << worstAt;
 }

@@ -95,7 +95,10 @@ TEST_F (MurloEditorTest, ResizingIsHeldInsideTheLimitsWithTheAspectRatioKept)
     EXPECT_FLOAT_EQ (windowScale (e), 2.0f);
 }
 
-TEST_F (MurloEditorTest, OpeningWritesTheTenProductKeysWhenTheSaveTimerRunsOut)
+// Opening saves the window size it chose; the other keys are this instance's copy from its
+// creation and are written only when this instance changes them, so another instance's later
+// choices in the file survive.
+TEST_F (MurloEditorTest, OpeningWritesItsWindowSizeAndLeavesTheOtherKeysWhenTheSaveTimerRunsOut)
 {
     processor->windowSize = 1.25;
     processor->pitchBendAmount = 7.0;
@@ -109,11 +112,7 @@ TEST_F (MurloEditorTest, OpeningWritesTheTenProductKeysWhenTheSaveTimerRunsOut)
     auto xml = productSettingsOnDisk();
     ASSERT_NE (xml, nullptr);
     EXPECT_DOUBLE_EQ (xml->getDoubleAttribute ("WindowSize"), 1287.0 / 1030.0);
-    EXPECT_DOUBLE_EQ (xml->getDoubleAttribute ("PitchBendAmount"), 7.0);
-    EXPECT_EQ (xml->getStringAttribute ("CustomSamplesPath"), banks.folder().getFullPathName());
-    for (auto* key : { "Brightness", "Contrast", "PitchUnit", "MIDItoPitch", "MIDItoCutoff", "MIDItoSelector",
-                       "RestartSampleOnTrigger" })
-        EXPECT_TRUE (xml->hasAttribute (key)) << key;
+    EXPECT_NE (xml->getDoubleAttribute ("PitchBendAmount"), 7.0) << "a key this editor did not change is not written";
 }
 
 TEST_F (MurloEditorTest, ABurstOfResizesKeepsTheFirstSaveTime)
@@ -244,17 +243,17 @@ void pumpUntilEnded (juce::Thread& thread)
 
 TEST_F (MurloEditorThreads, ARerenderEndingAfterTheEditorClosedDoesNotReachTheWindow)
 {
-    // Decoded first, so no editor here waits for the pictures and rebuilds itself when they come.
-    processor->sharedData->ensureImagesLoaded();
-
     openEditor();
     auto callback = editor->getWindow()->makeImagesUpdatedCallback();
     closeEditor();
 
     // The next editor's window, quite likely where the closed one lay in memory, under the
-    // veil of a re-render of its own: the closed window's callback must not lift it.
+    // veil of a re-render of its own: the closed window's callback must not lift it. Its own
+    // pictures are shown first, so that nothing else lifts the veil.
     openEditor();
-    auto& veil = MurloPluginWindowTestAccess (*editor->getWindow()).loadingOverlay();
+    MurloPluginWindowTestAccess panel (*editor->getWindow());
+    ASSERT_TRUE (panel.awaitPictures());
+    auto& veil = panel.loadingOverlay();
     veil.setVisible (true);
     veil.startTimer (350);
 

@@ -1,5 +1,6 @@
 #include "editor/MurloPresetTrash.h"
 
+#include "support/ScratchHome.h"
 #include "support/UniqueTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -68,5 +69,36 @@ TEST (PresetTrash, NothingIsAskedOfAPathOutsideTheFolderOrOfNoPath)
     EXPECT_TRUE (outside.existsAsFile());
 
     root.deleteRecursively();
+}
+
+// The desktop keeps the trash in the data home: with XDG_DATA_HOME elsewhere, the trash
+// under HOME (or an old "~/.Trash") is not the one its file manager shows.
+TEST (PresetTrash, GoesToTheTrashOfTheDataHome)
+{
+    murlo::test::ScratchHome home;
+    const auto dataHome = home.home().getChildFile ("elsewhere/data");
+    ::setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);   // the scratch home restores it
+
+    const auto desktopTrash = dataHome.getChildFile ("Trash/files");
+    const auto homeTrash = home.home().getChildFile (".local/share/Trash/files");
+    const auto oldTrash = home.home().getChildFile (".Trash");
+
+    for (const auto& folder : { desktopTrash, homeTrash, oldTrash })
+        ASSERT_TRUE (folder.createDirectory());
+
+    const auto presets = home.home().getChildFile ("presets");
+    ASSERT_TRUE (presets.createDirectory());
+    const auto preset = presets.getChildFile ("Pad.kxp");
+    ASSERT_TRUE (preset.replaceWithText ("<Murlo_SETTINGS/>"));
+
+    EXPECT_EQ (murloEditor::movePresetToTrash (preset.getFullPathName(), presets), murloEditor::PresetTrashResult::moved);
+    EXPECT_TRUE (desktopTrash.getChildFile ("Pad.kxp").existsAsFile());
+    EXPECT_EQ (homeTrash.getNumberOfChildFiles (juce::File::findFiles), 0);
+    EXPECT_EQ (oldTrash.getNumberOfChildFiles (juce::File::findFiles), 0);
+
+    // A second one of the same name does not replace the first.
+    ASSERT_TRUE (preset.replaceWithText ("<Murlo_SETTINGS Level=\"0.5\"/>"));
+    EXPECT_EQ (murloEditor::movePresetToTrash (preset.getFullPathName(), presets), murloEditor::PresetTrashResult::moved);
+    EXPECT_EQ (desktopTrash.getNumberOfChildFiles (juce::File::findFiles), 2);
 }
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorTestRig.h"
+#include "editor/EditorTestSupport.h"
 #include "editor/MurloPanelLayout.h"
 
 #include <algorithm>
@@ -75,6 +76,16 @@ struct MurloPluginWindowTestAccess
     }
 
     void rebuild()                                   { window.rebuildAfterImagesUpdated(); }
+
+    /** Waits until the image store has decoded every picture the panel shows, and shows them. */
+    bool awaitPictures()
+    {
+        if (! murlo::test::pumpMessagesUntil ([this] { return window.showsEveryPicture(); }))
+            return false;
+
+        window.picturesArrived();
+        return true;
+    }
     void clickTopBar (int index)                     { window.runTopBarAction (index); }
 };
 
@@ -85,15 +96,9 @@ namespace murlo::test
 class PluginWindowTest : public EditorTestRig
 {
 public:
-    // The image store decodes its pictures (hundreds of megabytes) when the first editor of
-    // a process needs them and lets them go with the last instance; one store kept for the
-    // whole suite spares every test that decode. It is decoded here, so every test's editor
-    // opens complete rather than under the veil that waits for the decode.
-    static void SetUpTestSuite()
-    {
-        keptImages = SharedData::getInstance();
-        keptImages->ensureImagesLoaded();
-    }
+    // One image store for the whole suite, so that a test can look at the store its editor
+    // draws from.
+    static void SetUpTestSuite() { keptImages = SharedData::getInstance(); }
 
     static void TearDownTestSuite() { keptImages.reset(); }
 
@@ -106,6 +111,7 @@ protected:
         openEditor();
         access = std::make_unique<MurloPluginWindowTestAccess> (*editor->getWindow());
         window().refresh();
+        ASSERT_TRUE (access->awaitPictures());
     }
 
     void TearDown() override

@@ -6,6 +6,8 @@
 #include "support/CaseNames.h"
 #include "toolkit/ControlTestSupport.h"
 
+#include <thread>
+
 // The main panel at work, driven as a user and a host drive it: the refresh that pulls
 // parameters and engine state into the controls, the gestures the controls' use reaches the
 // host with, the parameter locks, the randomizer, the layer solo and the bank box.
@@ -119,12 +121,14 @@ TEST_F (PluginWindowBehaviour, EngineStateReachesTheLightsTheArtworkAndTheTrigge
     EXPECT_FALSE (panel().triggerButton().getToggleState());
 
     const auto images = processor->sharedData->images();
-    EXPECT_TRUE (panel().artwork().getImage() == images->layerArtDesaturated[2]) << "bypassed: grey";
+    ASSERT_TRUE (panel().awaitPictures());
+    EXPECT_TRUE (panel().artwork().getImage() == images->layerArtDesaturated[2]->frame (0)) << "bypassed: grey";
 
     hostSets (Index::bypass, 1.0f);
     processor->gateState = -1;
     window().refresh();
-    EXPECT_TRUE (panel().artwork().getImage() == images->layerArt[2]);
+    ASSERT_TRUE (panel().awaitPictures());
+    EXPECT_TRUE (panel().artwork().getImage() == images->layerArt[2]->frame (0));
     EXPECT_TRUE (panel().triggerButton().getToggleState()) << "lit before the gate was first decided";
 }
 
@@ -392,6 +396,26 @@ TEST_F (PluginWindowBehaviour, TheRandomizerDrawsPlayableValues)
     EXPECT_EQ (views[Index::level]->count (HostView::Event::begin), 0);
     for (auto index : { Index::trigger, Index::sync, Index::bypass, Index::noise })
         EXPECT_TRUE (views[(size_t) index]->events.empty()) << parameter (index).getName (50);
+}
+
+TEST_F (PluginWindowBehaviour, TheRandomizerCancelsASnapshotRecallStillWaiting)
+{
+    hostSets (Index::level, 0.9f);
+    processor->storeSnapshot (2);
+
+    // Host automation asks for the snapshot off the message thread; the user clicks first.
+    std::thread audio ([this] { parameter (Index::snapshot).setValue (2.0f / 9.0f); });
+    audio.join();
+    ASSERT_TRUE (processor->deferredSnapshotRecall.isPending());
+
+    panel().clickTopBar (murlo::panel::randomButton);
+    const auto randomLevel = value (Index::level);
+    processor->deferredSnapshotRecall.deliverPending();
+
+    EXPECT_FALSE (processor->deferredSnapshotRecall.isPending());
+    EXPECT_EQ (value (Index::level), randomLevel);
+    EXPECT_LT (randomLevel, 0.9f);
+    EXPECT_NE (processor->currentSnapshot, 2);
 }
 
 TEST_F (PluginWindowBehaviour, AShiftClickOnTheRandomizerStartsNoSolo)

@@ -368,6 +368,7 @@ TEST_F (PluginWindowLayout, RendersThePanelInItsStates)
 {
     auto render = [this] (const juce::String& name)
     {
+        EXPECT_TRUE (panel().awaitPictures());
         const auto picture = window().createComponentSnapshot (window().getLocalBounds(), true, 2.0f);
         keepSnapshot (picture, name);
         return picture;

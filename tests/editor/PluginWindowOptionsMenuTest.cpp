@@ -208,7 +208,7 @@ TEST_P (OptionsMenuSettingActions, WriteTheSettingThatSurvivesANewEditorAndANewI
 {
     const auto& action = GetParam();
 
-    murloEditor::saveProductSettings (*processor);
+    murloEditor::saveProductSettings (*processor, { action.key });
     ASSERT_EQ (storedProductSetting (action.key), action.storedBefore);
 
     ASSERT_TRUE (runOption (action.path));

@@ -31,7 +31,7 @@ protected:
         for (const auto* name : { "Alpha", "Bravo", "Charlie" })
             presetFile (name).replaceWithText ("<Murlo_SETTINGS/>");
 
-        // The framework's trash on Linux: "~/.local/share/Trash/files" (or "~/.Trash").
+        // The desktop's trash: "$XDG_DATA_HOME/Trash/files", the scratch home's ".local/share".
         trash().createDirectory();
 
         PluginWindowActionsTest::SetUp();

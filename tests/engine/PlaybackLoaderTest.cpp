@@ -85,6 +85,21 @@ TEST_F (PlaybackLoader, LoadsOnItsOwnNamedThreadAndPlays)
     EXPECT_EQ (threadsNamed ("FilePlaybackThr"), alive - 1);
 }
 
+// The audio thread's request alone wakes the loader: nobody else nudges it (the other tests
+// wake it by hand to go faster), and no thread polls for it.
+TEST_F (PlaybackLoader, TheAudioThreadsRequestAloneReachesTheLoader)
+{
+    layer.requestLoad (writeWav ("a.wav", 1, 500, rate, [] (int, int) { return 0.25f; }));
+    layer.getNextSample (0);
+    ASSERT_EQ (layer.getLoadState(), 2);
+
+    // Generous: only a lost request takes this long, and then the test fails instead of hanging.
+    for (int i = 0; i < 10000 && ! layer.hasLoadResult(); ++i)
+        juce::Thread::sleep (1);
+
+    EXPECT_TRUE (layer.hasLoadResult());
+}
+
 TEST_F (PlaybackLoader, UnreadableOrEmptyFilesLeaveTheLayerSilent)
 {
     juce::MemoryBlock garbage;

@@ -125,6 +125,104 @@ TEST_F (PluginSettingsTest, DoubleBarCutsTheCustomPathAndRewritesTheFileAtOnce)
     EXPECT_EQ (juce::parseXML (productFile())->getStringAttribute ("CustomSamplesPath"), "/banks/mine");
 }
 
+struct RelativePath
+{
+    const char* description;
+    const char* path;
+};
+
+std::ostream& operator<< (std::ostream& out, const RelativePath& relative) { return out << relative.path; }
+
+class RelativeCustomPath : public PluginSettingsTest, public ::testing::WithParamInterface<RelativePath> {};
+
+// Taken against the working folder, a relative path would make wherever the host runs the
+// banks folder, and the bank database would be written there.
+TEST_P (RelativeCustomPath, CountsAsNoChoice)
+{
+    writeProductFile (juce::String ("<Murlo_GLOBAL_SETTINGS CustomSamplesPath=\"") + GetParam().path + "\"/>");
+
+    EXPECT_EQ (settings.getCustomSamplesPath(), "");
+    EXPECT_EQ (settings.getSamplesFolder().getFullPathName(), settings.getDefaultSamplesFolder());
+    EXPECT_EQ (juce::parseXML (productFile())->getStringAttribute ("CustomSamplesPath"), GetParam().path) << "the file is left as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P (Paths, RelativeCustomPath,
+                          ::testing::Values (RelativePath { "this folder", "." }, RelativePath { "parent folder", ".." },
+                                             RelativePath { "bare name", "Banks" }, RelativePath { "below this folder", "./Banks" },
+                                             RelativePath { "beside this folder", "../Banks" }),
+                          [] (const auto& info) { return murlo::test::caseName (info.param.description); });
+
+TEST_F (PluginSettingsTest, AbsoluteAndHomeCustomPathsAreKept)
+{
+    settings.setString ("CustomSamplesPath", "/banks/mine", true);
+    EXPECT_EQ (settings.getCustomSamplesPath(), "/banks/mine");
+
+    settings.setString ("CustomSamplesPath", "~/Banks", true);
+    EXPECT_EQ (settings.getCustomSamplesPath(), "~/Banks");
+}
+
+TEST_F (PluginSettingsTest, ASaveWritesOnlyTheKeysSetThroughItsStoreOverTheFileAsItIsNow)
+{
+    writeProductFile ("<Murlo_GLOBAL_SETTINGS CustomSamplesPath=\"\" PitchBendAmount=\"2\" WindowSize=\"1\"/>");
+    settings.loadProductSettings (true);
+
+    orrin::PluginSettings otherInstance { "Murlo", "Korvex" };
+    otherInstance.setString ("CustomSamplesPath", "/banks/chosen", false);
+    otherInstance.setDouble ("PitchBendAmount", 12.0, true);
+
+    settings.setDouble ("WindowSize", 1.5, true);
+
+    const auto xml = juce::parseXML (productFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("CustomSamplesPath"), "/banks/chosen");
+    EXPECT_EQ (xml->getDoubleAttribute ("PitchBendAmount"), 12.0);
+    EXPECT_EQ (xml->getDoubleAttribute ("WindowSize"), 1.5);
+    EXPECT_EQ (settings.getString ("CustomSamplesPath", {}), "/banks/chosen") << "the store holds what it wrote";
+}
+
+TEST_F (PluginSettingsTest, AReloadDropsKeysSetButNotSaved)
+{
+    settings.setDouble ("WindowSize", 1.5, false);
+    settings.loadProductSettings (true);
+    settings.setInt ("PitchUnit", 0, true);
+
+    const auto xml = juce::parseXML (productFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_FALSE (xml->hasAttribute ("WindowSize"));
+    EXPECT_EQ (xml->getIntAttribute ("PitchUnit", 1), 0);
+}
+
+TEST_F (PluginSettingsTest, StaleTemporaryFilesOfKilledSavesAreRemovedAtTheNextSave)
+{
+    const auto folder = productFile().getParentDirectory();
+    const auto makeFile = [&folder] (const char* name, juce::RelativeTime age)
+    {
+        const auto file = folder.getChildFile (name);
+        EXPECT_TRUE (file.replaceWithText ("<Murlo_GLOBAL_SETTINGS/>"));
+        EXPECT_TRUE (file.setLastModificationTime (juce::Time::getCurrentTime() - age));
+        return file;
+    };
+
+    const auto stale = makeFile ("Murlo_temp1a2b3c4d.kxs", juce::RelativeTime::hours (1));
+    const auto staleNumbered = makeFile ("Murlo_tempffff0000 2.kxs", juce::RelativeTime::hours (1));
+    const auto staleMakerWide = makeFile ("Korvex_temp0badcafe.kxs", juce::RelativeTime::hours (1));
+    const auto beingWritten = makeFile ("Murlo_temp89abcdef.kxs", juce::RelativeTime::seconds (1));
+    const auto notOurs = makeFile ("Murlo_template.kxs", juce::RelativeTime::hours (1));
+    const auto otherKind = makeFile ("Murlo_temp12345678.xml", juce::RelativeTime::hours (1));
+
+    settings.setDouble ("WindowSize", 1.5, true);
+
+    EXPECT_FALSE (stale.exists());
+    EXPECT_FALSE (staleNumbered.exists());
+    EXPECT_TRUE (staleMakerWide.exists()) << "left for the maker-wide file's own save";
+    EXPECT_TRUE (beingWritten.exists()) << "another process may be about to rename it";
+    EXPECT_TRUE (notOurs.exists());
+    EXPECT_TRUE (otherKind.exists());
+
+    settings.setGlobalInt ("KX-pn1", 0, true);
+    EXPECT_FALSE (staleMakerWide.exists());
+}
+
 TEST_F (PluginSettingsTest, MissingCustomFolderIsReturnedButNotCreated)
 {
     const auto custom = scratch.home().getChildFile ("not-there");
@@ -277,10 +375,61 @@ TEST_F (LoadSettingsTest, CopiesEveryKeyAndTheMakerWideSwitches)
     EXPECT_TRUE (processor.accelerateGui);
 }
 
+// Another instance started before a change still holds the old values in its fields; its
+// editor saving the window size must not put them back.
+TEST_F (LoadSettingsTest, AnInstanceSavesOnlyWhatItChangedAndKeepsAnotherInstancesChoices)
+{
+    MurloProcessor startedEarlier;
+    const auto chosen = scratch.home().getChildFile ("My Banks").getFullPathName();
+
+    {
+        const juce::ScopedLock hold (processor.settingsFileLock);
+        processor.setCustomSamplesPath (chosen);
+        processor.pitchBendAmount = 7.0;
+        processor.midiToCutoff = true;
+        murloEditor::saveProductSettings (processor, { "CustomSamplesPath", "PitchBendAmount", "MIDItoCutoff" });
+    }
+
+    startedEarlier.windowSize = 1.5;
+    murloEditor::saveProductSettings (startedEarlier, { "WindowSize" });
+
+    const auto xml = juce::parseXML (productFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("CustomSamplesPath"), chosen);
+    EXPECT_EQ (xml->getDoubleAttribute ("PitchBendAmount"), 7.0);
+    EXPECT_TRUE (xml->getBoolAttribute ("MIDItoCutoff"));
+    EXPECT_EQ (xml->getDoubleAttribute ("WindowSize"), 1.5);
+}
+
 } // namespace
 
 namespace
 {
+// Two instances' stores saving different keys at once: each save reads, merges and writes
+// as one step, so neither undoes the other's last value.
+TEST (SettingsStoreThreads, StoresSavingAtOnceKeepEachOthersKeys)
+{
+    ScratchHome scratch;
+    constexpr int saves = 100;
+
+    const auto saveLoop = [] (const char* key)
+    {
+        orrin::PluginSettings store { "Murlo", "Korvex" };
+
+        for (int i = 1; i <= saves; ++i)
+            store.setInt (key, i, true);
+    };
+
+    std::thread first (saveLoop, "First"), second (saveLoop, "Second");
+    first.join();
+    second.join();
+
+    const auto xml = juce::parseXML (juce::File (orrin::PluginSettings ("Murlo", "Korvex").getProductSettingsFile()));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getIntAttribute ("First"), saves);
+    EXPECT_EQ (xml->getIntAttribute ("Second"), saves);
+}
+
 // Threaded: the ThreadSanitizer suite runs every suite whose name ends in "Threads".
 class SettingsFieldThreads : public LoadSettingsTest {};
 
@@ -310,7 +459,7 @@ TEST_F (SettingsFieldThreads, ChangesAndSavesKeepTheirValuesWhileRescansReloadTh
             processor.contrast = contrast;
             processor.windowSize = scale;
             processor.setCustomSamplesPath (path);
-            murloEditor::saveProductSettings (processor);
+            murloEditor::saveProductSettings (processor, { "Brightness", "Contrast", "WindowSize", "CustomSamplesPath" });
         }
 
         // A reload that came after the save read the saved values; one before it was

@@ -1,5 +1,6 @@
 #include "processor/FactoryNames.h"
 #include "StateTestSupport.h"
+#include "toolkit/ControlTestSupport.h"
 
 #include <atomic>
 #include <thread>
@@ -35,8 +36,12 @@ protected:
     /** Applies a "Murlo_SETTINGS" element with the given attributes through one source. */
     void applyThrough (Source source, const juce::String& attributes)
     {
-        const auto element = "<Murlo_SETTINGS " + attributes + "/>";
+        applyElementThrough (source, "<Murlo_SETTINGS " + attributes + "/>");
+    }
 
+    /** Hands any element, ours or not, to one source. */
+    void applyElementThrough (Source source, const juce::String& element)
+    {
         switch (source)
         {
             case Source::blob:
@@ -162,20 +167,23 @@ INSTANTIATE_TEST_SUITE_P (StateSources, CrossFadeRetiming,
     [] (const auto& info) { return std::string (nameOf (info.param)); });
 
 //==============================================================================
-// A "Snapshot" change from host automation waits for the message thread. A session load or a
-// preset that comes first replaces what it asked for, and the recall must not undo it.
+// A "Snapshot" change from host automation waits for the message thread. Whatever replaces
+// the sound before it is delivered (a session load, a preset, a paste, a recall from the
+// menu) is newer than what it asked for, and the recall must not undo it.
 struct PendingRecallCase
 {
     const char* name;
     Source source;
-    bool loadTaken;   // false: a refused blob, which changes nothing, the request included
+    const char* element;
+    bool replacesSound;    // false: refused, which changes nothing, the request included
+    int snapshotAfter;     // currentSnapshot once the waiting recall had its chance
 };
 
 std::ostream& operator<< (std::ostream& os, const PendingRecallCase& c) { return os << c.name; }
 
 class PendingRecall : public StateSources, public ::testing::WithParamInterface<PendingRecallCase> {};
 
-TEST_P (PendingRecall, IsCancelledByALoadThatWasTaken)
+TEST_P (PendingRecall, IsCancelledByWhateverReplacesTheSoundFirst)
 {
     const auto& c = GetParam();
 
@@ -188,23 +196,43 @@ TEST_P (PendingRecall, IsCancelledByALoadThatWasTaken)
     audio.join();
     ASSERT_TRUE (processor->deferredSnapshotRecall.isPending());
 
-    if (c.loadTaken)
-        applyThrough (c.source, "Level=\"0.25\"");
-    else
-        load (*processor, blobOf ("<OtherSynth_SETTINGS Level=\"0.25\"/>"));
-
+    applyElementThrough (c.source, c.element);
     processor->deferredSnapshotRecall.deliverPending();
 
-    EXPECT_EQ (get (*processor, ParameterIndex::level), c.loadTaken ? 0.25f : 0.75f);
-    EXPECT_EQ (processor->currentSnapshot, c.loadTaken ? -1 : 2);
+    EXPECT_EQ (get (*processor, ParameterIndex::level), c.replacesSound ? 0.25f : 0.75f);
+    EXPECT_EQ (processor->currentSnapshot, c.snapshotAfter);
     EXPECT_FALSE (processor->deferredSnapshotRecall.isPending());
 }
 
+const char* const ours = "<Murlo_SETTINGS Level=\"0.25\"/>";
+const char* const foreign = "<OtherSynth_SETTINGS Level=\"0.25\"/>";
+
 INSTANTIATE_TEST_SUITE_P (StateSources, PendingRecall, ::testing::Values (
-    PendingRecallCase { "sessionLoad", Source::blob, true },
-    PendingRecallCase { "presetApplied", Source::preset, true },
-    PendingRecallCase { "refusedBlob", Source::blob, false }),
+    PendingRecallCase { "sessionLoad",      Source::blob,      ours,    true,  -1 },
+    PendingRecallCase { "presetApplied",    Source::preset,    ours,    true,  -1 },
+    PendingRecallCase { "clipboardPasted",  Source::clipboard, ours,    true,  -1 },
+    PendingRecallCase { "recalledFromMenu", Source::snapshot,  ours,    true,   7 },
+    PendingRecallCase { "refusedBlob",      Source::blob,      foreign, false,  2 },
+    PendingRecallCase { "refusedPaste",     Source::clipboard, foreign, false,  2 }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+// Nothing polls for a recall: the request wakes the message loop, which delivers it at its
+// next turn.
+TEST_F (StateSources, AnAutomatedRecallIsDeliveredAtTheMessageLoopsNextTurn)
+{
+    set (*processor, ParameterIndex::level, 0.75f);
+    processor->storeSnapshot (2);
+    set (*processor, ParameterIndex::level, 0.5f);
+
+    std::thread audio ([this] { set (*processor, ParameterIndex::snapshot, 2.0f / 9.0f); });
+    audio.join();
+
+    murlo::test::deliverPendingMessages();
+
+    EXPECT_FALSE (processor->deferredSnapshotRecall.isPending());
+    EXPECT_EQ (get (*processor, ParameterIndex::level), 0.75f);
+    EXPECT_EQ (processor->currentSnapshot, 2);
+}
 
 // Automation keeps posting recalls from the audio thread while the message thread loads
 // sessions and delivers: the request word is the only thing the two share.

@@ -1,6 +1,10 @@
 // Every file the editor reads by name is compiled in under that name, decodes, and has the
-// pixel size (and for the filmstrips the frame layout) the layout code relies on.
+// pixel size (and for the filmstrips the frame layout) the layout code relies on. The knob
+// filmstrips are compiled in as their frames (NAME_frames), stacked here into the whole strip.
 #include <MurloBinaryData.h>
+
+#include "toolkit/CompressedFrames.h"
+#include "toolkit/ImageDecoder.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,7 +24,26 @@ juce::MemoryBlock resource (const char* name)
 juce::Image decode (const char* name)
 {
     const auto bytes = resource (name);
-    return juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+
+    if (! juce::String (name).endsWith ("_frames"))
+        return juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+
+    const auto index = orrin::CompressedFrames::index (bytes.getData(), bytes.getSize());
+    if (index.getNumFrames() == 0)
+        return {};
+
+    const auto w = index.getFrameWidth(), h = index.getFrameHeight();
+    juce::Image strip (juce::Image::ARGB, w, h * index.getNumFrames(), true);
+    juce::Graphics g (strip);
+    for (int i = 0; i < index.getNumFrames(); ++i)
+    {
+        const auto span = index.span (i);
+        const auto frame = orrin::ImageDecoder::decode (static_cast<const char*> (bytes.getData()) + span.offset, span.size);
+        if (frame.getWidth() != w || frame.getHeight() != h)
+            return {};
+        g.drawImageAt (frame, 0, i * h);
+    }
+    return strip;
 }
 
 struct Picture
@@ -33,11 +56,11 @@ void PrintTo (const Picture& p, std::ostream* os) { *os << p.name; }
 
 const Picture pictures[] = {
     { "background_png", 2060, 1200, 1 },
-    { "main_knob_png", 200, 23736, 129 },
-    { "big_knob_png", 716, 121004, 169 },
-    { "small_knob_png", 134, 17415, 129 },
-    { "mini_knob_png", 60, 7740, 129 },
-    { "tiny_knob_png", 44, 5676, 129 },
+    { "main_knob_frames", 200, 23736, 129 },
+    { "big_knob_frames", 716, 121004, 169 },
+    { "small_knob_frames", 134, 17415, 129 },
+    { "mini_knob_frames", 60, 7740, 129 },
+    { "tiny_knob_frames", 44, 5676, 129 },
     { "knob_1_png", 716, 716, 1 }, { "knob_2_png", 716, 716, 1 }, { "knob_3_png", 716, 716, 1 },
     { "knob_4_png", 716, 716, 1 }, { "knob_5_png", 716, 716, 1 }, { "knob_6_png", 716, 716, 1 },
     { "knob_7_png", 716, 716, 1 },
@@ -259,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P (Resources, EmbeddedFilmstrip,
 TEST (EmbeddedResources, KnobArcGrowsWithTheValue)
 {
     // The lit share of the main knob grows frame by frame.
-    const auto strip = decode ("main_knob_png");
+    const auto strip = decode ("main_knob_frames");
     ASSERT_TRUE (strip.isValid());
     auto lit = [&] (int frame)
     {

@@ -239,7 +239,7 @@ TEST_F (UnusualPresetsFolder, NonUtf8NamesAreSkipped)
     EXPECT_EQ (asLine (describeMenu (browser.getMenu())), asLine ({ "1 Good", "-", "99999 Open presets folder" }));
 }
 
-TEST_F (UnusualPresetsFolder, LinksBackUpTheTreeAreSkippedAndOtherLinksFollowed)
+TEST_F (UnusualPresetsFolder, LinksBackUpTheTreeOrToAFolderListedBeforeAreSkippedAndOtherLinksFollowed)
 {
     preset ("Pads/Soft.kxp");
     link (root.getFullPathName().toStdString(), at ("Pads/Up to root"));
@@ -255,9 +255,51 @@ TEST_F (UnusualPresetsFolder, LinksBackUpTheTreeAreSkippedAndOtherLinksFollowed)
 
     EXPECT_EQ (asLine (describeMenu (browser.getMenu())), asLine ({ "[Elsewhere]", "  1 Far",
                                                                       "[Pads]", "  2 Soft",
-                                                                      "[Pads]", "  3 Soft",
                                                                       "-", "99999 Open presets folder" }));
     EXPECT_EQ (browser.getPresetPaths()[0], outside.getChildFile ("Far.kxp").getFullPathName());
+}
+
+TEST_F (UnusualPresetsFolder, RepeatedLinksDownAChainListEachFolderOnce)
+{
+    // Each level holds two links to the next: walked per link, the tree doubles per level.
+    constexpr int levels = 18;
+    const auto chain = scratch.home().getChildFile ("Chain");
+
+    for (int level = 1; level <= levels; ++level)
+        chain.getChildFile (juce::String (level)).createDirectory();
+
+    chain.getChildFile (juce::String (levels) + "/End.kxp").create();
+
+    for (int level = 0; level < levels; ++level)
+    {
+        const auto from = level == 0 ? root : chain.getChildFile (juce::String (level));
+        const auto to = chain.getChildFile (juce::String (level + 1)).getFullPathName().toStdString();
+        link (to, (from.getFullPathName() + "/a").toStdString());
+        link (to, (from.getFullPathName() + "/b").toStdString());
+    }
+
+    browser.rebuildMenu (false);
+
+    EXPECT_EQ (browser.getNextId(), 2);
+    const auto lines = describeMenu (browser.getMenu());
+    EXPECT_EQ (lines.size(), levels + 3);   // one submenu per level, End, separator, open folder
+    EXPECT_EQ (lines[levels].trim(), "1 End");
+}
+
+TEST_F (UnusualPresetsFolder, FoldersNestedTooDeepAreNotRead)
+{
+    // The walk recurses: a deep enough tree would use up the host's stack.
+    juce::String path;
+
+    for (int level = 1; level <= orrin::PresetFolderListing::Budget::maxDepth + 5; ++level)
+    {
+        path += "d/";
+        preset (path + "p.kxp");
+    }
+
+    browser.rebuildMenu (false);
+
+    EXPECT_EQ (browser.getNextId() - 1, orrin::PresetFolderListing::Budget::maxDepth);
 }
 
 TEST_F (UnusualPresetsFolder, ThingsThatAreNotPresetFilesAreSkipped)
@@ -286,6 +328,19 @@ TEST_F (ComboboxSubmenuTest, ThousandsOfPresetsAreListedInNaturalOrder)
     EXPECT_TRUE (browser.getPresetPaths()[1].endsWith ("/Preset 2.kxp"));
     EXPECT_TRUE (browser.getPresetPaths()[9].endsWith ("/Preset 10.kxp"));
     EXPECT_TRUE (browser.getPresetPaths()[2999].endsWith ("/Preset 3000.kxp"));
+}
+
+TEST_F (ComboboxSubmenuTest, AtMostTheBoundOfPresetsIsListed)
+{
+    constexpr auto bound = orrin::PresetFolderListing::Budget::maxPresets;
+
+    for (int i = 1; i <= bound + 1; ++i)
+        root.getChildFile ("Preset " + juce::String (i) + ".kxp").create();
+
+    browser.rebuildMenu (false);
+
+    ASSERT_EQ (browser.getNextId(), bound + 1);
+    EXPECT_TRUE (browser.getPresetPaths()[bound - 1].endsWith ("/Preset " + juce::String (bound) + ".kxp"));
 }
 
 } // namespace

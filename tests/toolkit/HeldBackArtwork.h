@@ -3,6 +3,7 @@
 #include "toolkit/SyntheticArtwork.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <map>
 #include <memory>
@@ -12,23 +13,23 @@
 namespace murlo::test
 {
 
-/** Synthetic artwork whose reads wait until the test lets them through, so a test can act
-    while a store's decode is still under way, without sleeping for it.
+/** Synthetic artwork whose decodes wait until the test lets them through, so a test can act
+    while the store's decoder threads are still at work, without sleeping for it.
 
-    The pictures and the gate are shared with every copy of the reader: a store that outlives
-    this object still reads valid data. Destroying this object lets the reads through, so a
-    store destroyed after it never waits for ever on its loader. The knob filmstrips are tall
-    enough for the panel's frame counts, so knobs built from them have frames of their own.
+    Only reads off the message thread wait: a panel being built reads where the frames lie on
+    the message thread, and the decodes all run on the store's own threads. The pictures and
+    the gate are shared with every copy of the reader: a store that outlives this object still
+    reads valid data. Destroying this object lets the reads through, so a store destroyed after
+    it never waits for ever. The knob filmstrips have the panel's frame counts, each frame 4 x 4.
 */
 class HeldBackArtwork
 {
 public:
     HeldBackArtwork()
     {
-        // 169 frames of 4 pixels: room for the selector's strip and for the 129-frame ones.
-        const juce::Image strip (juce::Image::ARGB, 4, 169 * 4, true);
-        for (auto* name : { "main_knob_png", "big_knob_png", "small_knob_png", "mini_knob_png", "tiny_knob_png" })
-            shared->artwork.setImage (name, strip);
+        const juce::Image frame (juce::Image::ARGB, 4, 4, true);
+        for (auto* name : SyntheticArtwork::strips)
+            shared->artwork.setFrames (name, std::vector<juce::Image> (std::string (name) == "big_knob_frames" ? 169 : 129, frame));
     }
 
     ~HeldBackArtwork() { release(); }
@@ -40,8 +41,9 @@ public:
     {
         return [state = shared] (const char* name, int& size) -> const char*
         {
-            // Bounded, so an editor that wrongly waits for the decode fails instead of hanging.
-            state->gate.wait (30000);
+            // Bounded, so a paint that wrongly waits for a decode fails instead of hanging.
+            if (! juce::MessageManager::existsAndIsCurrentThread())
+                state->gate.wait (30000);
             {
                 const std::lock_guard<std::mutex> hold (state->countLock);
                 ++state->readsByName[name];
@@ -53,7 +55,7 @@ public:
     /** Lets every read through, now and from here on. */
     void release() { shared->gate.signal(); }
 
-    /** How often a picture's bytes were asked for (a decode sizes its jobs first, then reads). */
+    /** How often a picture's bytes were asked for (once to index it, then once per decode). */
     int readsOf (const std::string& name) const
     {
         const std::lock_guard<std::mutex> hold (shared->countLock);

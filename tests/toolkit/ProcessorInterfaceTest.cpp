@@ -61,41 +61,41 @@ TEST_F (ProcessorInterfaceTest, TwoInstancesShareOneStoreThatOutlivesTheFirst)
 }
 
 // A stored non-zero brightness reaches the shared pictures during construction, with no
-// completion callback: before the pictures are loaded (applied by the first decode) and
-// while they are (re-rendered at once on the constructing thread).
+// completion callback and without decoding anything there: before any panel was built (the
+// look of the first set) and after one was (a set in the new look, decoded when drawn).
 class StoredAppearanceAtConstruction : public ProcessorInterfaceTest,
                                        public ::testing::WithParamInterface<bool> {};
 
-TEST_P (StoredAppearanceAtConstruction, RendersWithoutCallback)
+TEST_P (StoredAppearanceAtConstruction, IsTakenWithoutCallbackAndWithoutDecoding)
 {
-    const auto picturesAlreadyLoaded = GetParam();
+    const auto panelAlreadyBuilt = GetParam();
     auto store = syntheticStore();
     if (store == nullptr)
         GTEST_SKIP() << "another holder in this process keeps the image store alive";
 
-    if (picturesAlreadyLoaded)
-        store->ensureImagesLoaded();
+    if (panelAlreadyBuilt)
+        store->images()->background->frame (0);
 
     bool called = false;
     store->setOnImagesUpdated ([&] { called = true; });
     storeAppearance ("0.1", "0");
+    const auto readsBefore = artwork.reads.load();
 
     MurloProcessor processor;
     EXPECT_EQ (processor.sharedData, store);
     EXPECT_EQ (processor.brightness, 0.1f);
     EXPECT_EQ (store->brightness.load(), 0.1f);
     EXPECT_FALSE (store->hasOnImagesUpdated());
+    EXPECT_EQ (artwork.reads.load(), readsBefore) << "construction reads no picture";
+    EXPECT_FALSE (store->isThreadRunning());
 
-    EXPECT_EQ (store->images() != nullptr, picturesAlreadyLoaded);
-
-    store->ensureImagesLoaded();
     // 100 + 128 x 0.1 = 112.8, truncated.
-    EXPECT_EQ (store->images()->background.getPixelAt (1, 0), juce::Colour (112, 112, 112));
+    EXPECT_EQ (store->images()->background->frame (0).getPixelAt (1, 0), juce::Colour (112, 112, 112));
     EXPECT_FALSE (called);
 }
 
 INSTANTIATE_TEST_SUITE_P (Construction, StoredAppearanceAtConstruction, ::testing::Bool(),
-                          [] (const auto& info) { return info.param ? "PicturesLoaded" : "PicturesNotYetLoaded"; });
+                          [] (const auto& info) { return info.param ? "AfterAPanelWasBuilt" : "BeforeAnyPanel"; });
 
 TEST_F (ProcessorInterfaceTest, NeutralStoredAppearanceLeavesTheStoreAlone)
 {
@@ -103,7 +103,6 @@ TEST_F (ProcessorInterfaceTest, NeutralStoredAppearanceLeavesTheStoreAlone)
     if (store == nullptr)
         GTEST_SKIP() << "another holder in this process keeps the image store alive";
 
-    store->ensureImagesLoaded();
     const auto before = store->images();
     bool called = false;
     store->setOnImagesUpdated ([&] { called = true; });
@@ -112,6 +111,25 @@ TEST_F (ProcessorInterfaceTest, NeutralStoredAppearanceLeavesTheStoreAlone)
     EXPECT_EQ (store->images(), before);
     EXPECT_TRUE (store->hasOnImagesUpdated());
     EXPECT_FALSE (called);
+}
+
+// Every instance a host creates reads the same stored look: once the pictures show it, a new
+// instance leaves them alone (it used to decode and re-render all of them, for seconds).
+TEST_F (ProcessorInterfaceTest, AStoredAppearanceAlreadyShownLeavesTheStoreAlone)
+{
+    auto store = syntheticStore();
+    if (store == nullptr)
+        GTEST_SKIP() << "another holder in this process keeps the image store alive";
+
+    storeAppearance ("0.2", "-0.1");
+    MurloProcessor first;
+    const auto shown = store->images();
+    shown->background->frame (0);
+    const auto readsBefore = artwork.reads.load();
+
+    MurloProcessor second;
+    EXPECT_EQ (store->images(), shown);
+    EXPECT_EQ (artwork.reads.load(), readsBefore);
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "toolkit/HeldBackArtwork.h"
 #include "toolkit/SyntheticArtwork.h"
 #include "editor/EditorTestSupport.h"
+#include "support/ProcessThreads.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace
@@ -13,27 +15,40 @@ namespace
 
 using murlo::test::SyntheticArtwork;
 
+/** Every picture of a set, in the re-render's order. */
+std::vector<SharedImageSet::Picture> picturesOf (const SharedImageSet& set)
+{
+    std::vector<SharedImageSet::Picture> pictures;
+    set.forEachPicture ([&] (const SharedImageSet::Picture& p) { pictures.push_back (p); });
+    return pictures;
+}
+
+juce::Colour pixel (const SharedImageSet::Picture& picture, int x, int y)
+{
+    return picture->frame (0).getPixelAt (x, y);
+}
+
 class SharedDataTest : public ::testing::Test
 {
 protected:
-    static juce::Colour topLeft (const juce::Image& image)  { return image.getPixelAt (0, 0); }
-
     SyntheticArtwork artwork;
     SharedData store { artwork.reader() };
 };
 
-TEST_F (SharedDataTest, DecodesNothingUntilAnEditorAsks)
+TEST_F (SharedDataTest, DecodesNothingUntilAPictureIsDrawn)
 {
-    EXPECT_EQ (store.images(), nullptr);
     EXPECT_EQ (artwork.reads.load(), 0);
 
-    store.ensureImagesLoaded();
+    // The set knows every picture's frames without decoding any of them.
     const auto set = store.images();
     ASSERT_NE (set, nullptr);
-    EXPECT_EQ (set->bigKnob.getWidth(), 4);
+    EXPECT_EQ (set->bigKnob->getFrameWidth(), 4);
+    EXPECT_EQ (set->bigKnob->getNumFrames(), 1);
 
-    // A second call keeps the published set.
-    store.ensureImagesLoaded();
+    for (const auto& picture : picturesOf (*set))
+        EXPECT_TRUE (picture->decodedFrames().empty());
+
+    EXPECT_TRUE (set->bigKnob->frame (0).isValid());
     EXPECT_EQ (store.images(), set);
 }
 
@@ -46,28 +61,30 @@ TEST_F (SharedDataTest, LayerArtFollowsTheEnabledLayerCount)
         artwork.setImage ("knob_" + std::to_string (i) + "_png", marked);
     }
 
-    const auto set = store.loadImages();
+    const auto set = store.images();
     const int expectedPicture[] = { 1, 1, 1, 2, 3, 4, 5, 6, 7 };
 
-    for (int n = 0; n < SharedImageSet::layerArtCount; ++n)
+    for (size_t n = 0; n < (size_t) SharedImageSet::layerArtCount; ++n)
     {
         SCOPED_TRACE (n);
-        EXPECT_EQ (topLeft (set.layerArt[(size_t) n]).getRed(), expectedPicture[n] * 10);
+        EXPECT_EQ (pixel (set->layerArt[n], 0, 0).getRed(), expectedPicture[n] * 10);
 
         // The twin is decoded on its own and shown grey.
-        const auto grey = topLeft (set.layerArtDesaturated[(size_t) n]);
+        const auto grey = pixel (set->layerArtDesaturated[n], 0, 0);
         EXPECT_EQ (grey.getRed(), expectedPicture[n] * 10 / 3);
         EXPECT_EQ (grey.getGreen(), grey.getRed());
-        EXPECT_FALSE (set.layerArt[(size_t) n].getPixelData() == set.layerArtDesaturated[(size_t) n].getPixelData());
+        EXPECT_FALSE (set->layerArt[n]->frame (0).getPixelData() == set->layerArtDesaturated[n]->frame (0).getPixelData());
     }
 
-    EXPECT_FALSE (set.layerArt[0].getPixelData() == set.layerArt[1].getPixelData());
+    EXPECT_FALSE (set->layerArt[0]->frame (0).getPixelData() == set->layerArt[1]->frame (0).getPixelData());
 }
 
-TEST_F (SharedDataTest, ReRenderAppliesTheFormulaToEveryPictureAndKeepsAlpha)
+TEST_F (SharedDataTest, ReRenderAppliesTheFormulaToEveryDecodedPictureAndKeepsAlpha)
 {
-    store.ensureImagesLoaded();
+    // What an open panel has drawn: every picture.
     const auto original = store.images();
+    for (const auto& picture : picturesOf (*original))
+        picture->frame (0);
 
     bool called = false;
     store.setOnImagesUpdated ([&] { called = true; });
@@ -78,24 +95,45 @@ TEST_F (SharedDataTest, ReRenderAppliesTheFormulaToEveryPictureAndKeepsAlpha)
     EXPECT_TRUE (called);
     const auto rendered = store.images();
     ASSERT_NE (rendered, original);
+    EXPECT_EQ (rendered->brightness, 0.25f);
 
-    auto rendered_ = *rendered;
-    auto original_ = *original;
-    std::vector<juce::Image> before, after;
-    original_.forEachImage ([&] (juce::Image& i) { before.push_back (i); });
-    rendered_.forEachImage ([&] (juce::Image& i) { after.push_back (i); });
+    const auto before = picturesOf (*original), after = picturesOf (*rendered);
     ASSERT_EQ (after.size(), 24u);
 
-    for (size_t k = 0; k < 6; ++k)   // the background and the filmstrips
+    for (size_t k = 0; k < after.size(); ++k)
     {
         SCOPED_TRACE (k);
-        EXPECT_EQ (after[k].getPixelAt (0, 0), juce::Colour (255, 255, 255));
-        EXPECT_EQ (after[k].getPixelAt (1, 0), juce::Colour (118, 118, 118));
-        EXPECT_EQ (after[k].getPixelAt (0, 1).getAlpha(), before[k].getPixelAt (0, 1).getAlpha());
+        // Decoded by the re-render already: a rebuilt panel draws at once.
+        EXPECT_TRUE (after[k]->isReady (0));
+        EXPECT_EQ (pixel (after[k], 0, 0), juce::Colour (255, 255, 255));
+        EXPECT_EQ (pixel (after[k], 0, 1).getAlpha(), pixel (before[k], 0, 1).getAlpha());
     }
 
+    EXPECT_EQ (pixel (rendered->background, 1, 0), juce::Colour (118, 118, 118));
+
     // The set taken before the render still shows the pictures as they were.
-    EXPECT_EQ (original->background.getPixelAt (1, 0), juce::Colour (100, 100, 100));
+    EXPECT_EQ (pixel (original->background, 1, 0), juce::Colour (100, 100, 100));
+}
+
+TEST_F (SharedDataTest, ReRenderDecodesAgainOnlyTheFramesThatWereDecoded)
+{
+    std::vector<juce::Image> frames;
+    for (int i = 0; i < 5; ++i)
+        frames.push_back (SyntheticArtwork::samplePicture());
+    artwork.setFrames ("big_knob_frames", frames);
+
+    const auto original = store.images();
+    original->bigKnob->frame (0);
+    original->bigKnob->frame (3);
+
+    store.brightness = 0.1f;
+    store.run();
+
+    const auto rendered = store.images();
+    auto decoded = rendered->bigKnob->decodedFrames();
+    std::sort (decoded.begin(), decoded.end());
+    EXPECT_EQ (decoded, (std::vector<int> { 0, 3 }));
+    EXPECT_TRUE (rendered->background->decodedFrames().empty()) << "never drawn, so never decoded";
 }
 
 TEST_F (SharedDataTest, DesaturatedSetIsStillGreyAfterAReRender)
@@ -104,15 +142,15 @@ TEST_F (SharedDataTest, DesaturatedSetIsStillGreyAfterAReRender)
     store.contrast = 0.3f;
     store.run();
 
-    for (auto& image : store.images()->layerArtDesaturated)
+    for (const auto& picture : store.images()->layerArtDesaturated)
     {
-        const auto c = image.getPixelAt (3, 0);   // the coloured pixel (200, 100, 40)
+        const auto c = pixel (picture, 3, 0);   // the coloured pixel (200, 100, 40)
         EXPECT_EQ (c.getRed(), c.getGreen());
         EXPECT_EQ (c.getGreen(), c.getBlue());
         EXPECT_EQ ((int) c.getRed(), (int) orrin::AppearanceFormula::table (0.1f, 0.3f)[(200 + 100 + 40) / 3]);
     }
 
-    const auto coloured = store.images()->layerArt[4].getPixelAt (3, 0);
+    const auto coloured = pixel (store.images()->layerArt[4], 3, 0);
     EXPECT_NE (coloured.getRed(), coloured.getBlue());
 }
 
@@ -120,54 +158,76 @@ TEST_F (SharedDataTest, NeutralSettingsLeaveThePicturesAsDecoded)
 {
     store.run();
     const auto set = store.images();
-    EXPECT_EQ (set->mainKnob.getPixelAt (2, 0), juce::Colour (128, 128, 128));
-    EXPECT_EQ (set->mainKnob.getPixelAt (3, 0), juce::Colour (200, 100, 40));
+    EXPECT_EQ (pixel (set->mainKnob, 2, 0), juce::Colour (128, 128, 128));
+    EXPECT_EQ (pixel (set->mainKnob, 3, 0), juce::Colour (200, 100, 40));
 }
 
-TEST_F (SharedDataTest, BrokenOrMissingPicturesStayNullWithoutHarm)
+TEST_F (SharedDataTest, BrokenOrMissingPicturesStayEmptyWithoutHarm)
 {
     const char garbage[] = "\x89PNG\r\n\x1a\n this is not a picture";
-    artwork.setBytes ("big_knob_png", juce::MemoryBlock (garbage, sizeof (garbage)));
+    artwork.setBytes ("big_knob_frames", juce::MemoryBlock (garbage, sizeof (garbage)));
     artwork.files.erase ("knob_3_png");
+
+    // A strip whose chunks are in order but whose second frame's pixels are damaged.
+    auto good = SyntheticArtwork::png (SyntheticArtwork::samplePicture()), bad = good;
+    static_cast<char*> (bad.getData())[bad.getSize() - 20] ^= 0x5a;
+    juce::MemoryBlock strip (good);
+    strip.append (bad.getData(), bad.getSize());
+    artwork.setBytes ("main_knob_frames", strip);
 
     store.brightness = 0.2f;
     store.run();
 
     const auto set = store.images();
-    EXPECT_FALSE (set->bigKnob.isValid());
-    EXPECT_FALSE (set->layerArt[4].isValid());
-    EXPECT_FALSE (set->layerArtDesaturated[4].isValid());
-    EXPECT_TRUE (set->mainKnob.isValid());
-    EXPECT_TRUE (set->layerArt[5].isValid());
+    EXPECT_EQ (set->bigKnob->getNumFrames(), 0);
+    EXPECT_FALSE (set->bigKnob->frame (0).isValid());
+    EXPECT_EQ (set->layerArt[4]->getNumFrames(), 0);
+    EXPECT_EQ (set->layerArtDesaturated[4]->getNumFrames(), 0);
+    EXPECT_TRUE (set->layerArt[5]->frame (0).isValid());
+
+    ASSERT_EQ (set->mainKnob->getNumFrames(), 2);
+    EXPECT_TRUE (set->mainKnob->frame (0).isValid());
+    EXPECT_FALSE (set->mainKnob->frame (1).isValid());
+
+    // The damaged frame counts as there (empty): a paint neither waits for it nor asks again.
+    EXPECT_TRUE (set->mainKnob->isReady (1));
+    EXPECT_EQ (set->mainKnob->frameToShow (1).index, 1);
 }
 
-TEST_F (SharedDataTest, StoredAppearanceBeforeLoadingIsAppliedByTheFirstDecode)
+TEST_F (SharedDataTest, StoredAppearanceBeforeAnyPanelIsTheLookOfTheFirstSet)
 {
     bool called = false;
     store.setOnImagesUpdated ([&] { called = true; });
 
     store.applyStoredAppearance (0.25f, 0.5f);
     EXPECT_FALSE (store.hasOnImagesUpdated());
-    EXPECT_EQ (store.images(), nullptr);
+    EXPECT_EQ (artwork.reads.load(), 0) << "nothing is read, let alone decoded";
 
-    store.ensureImagesLoaded();
-    EXPECT_EQ (store.images()->background.getPixelAt (1, 0), juce::Colour (118, 118, 118));
+    EXPECT_EQ (pixel (store.images()->background, 1, 0), juce::Colour (118, 118, 118));
     EXPECT_FALSE (called);
 }
 
-TEST_F (SharedDataTest, StoredAppearanceAfterLoadingReRendersAtOnceWithoutCallback)
+TEST_F (SharedDataTest, StoredAppearanceAfterwardsSwapsTheSetWithoutDecodingAnything)
 {
-    store.ensureImagesLoaded();
     const auto before = store.images();
+    before->tinyKnob->frame (0);
 
     bool called = false;
     store.setOnImagesUpdated ([&] { called = true; });
+    const auto readsBefore = artwork.reads.load();
     store.applyStoredAppearance (0.25f, 0.5f);
 
-    EXPECT_NE (store.images(), before);
-    EXPECT_EQ (store.images()->tinyKnob.getPixelAt (0, 0), juce::Colour (255, 255, 255));
+    const auto after = store.images();
+    ASSERT_NE (after, before);
+    EXPECT_EQ (artwork.reads.load(), readsBefore) << "the new look waits for the pictures to be drawn";
+    EXPECT_TRUE (after->tinyKnob->decodedFrames().empty());
+    EXPECT_EQ (pixel (after->tinyKnob, 0, 0), juce::Colour (255, 255, 255));
     EXPECT_FALSE (called);
     EXPECT_FALSE (store.hasOnImagesUpdated());
+
+    // The same look again (the next instance reading the same settings) changes nothing.
+    store.applyStoredAppearance (0.25f, 0.5f);
+    EXPECT_EQ (store.images(), after);
 }
 
 //==============================================================================
@@ -189,16 +249,18 @@ TEST (SharedDataInstance, InstancesShareOneStoreUntilTheLastLetsGo)
 
     SyntheticArtwork artwork;
     auto fresh = SharedData::getInstance (artwork.reader());
-    EXPECT_EQ (fresh->images(), nullptr);
-    fresh->ensureImagesLoaded();
+    EXPECT_EQ (artwork.reads.load(), 0);
+    EXPECT_TRUE (fresh->images()->background->frame (0).isValid());
     EXPECT_GT (artwork.reads.load(), 0);
 }
 
 TEST (SharedDataInstance, NewStoreIsIdleAndNamedForTheProduct)
 {
+    const auto decodersBefore = murlo::test::threadsNamed ("MurloImageLoad");
     auto store = SharedData::getInstance();
     EXPECT_EQ (store->getThreadName(), "MurloGraphicUpdate");
     EXPECT_FALSE (store->isThreadRunning());
+    EXPECT_EQ (murlo::test::threadsNamed ("MurloImageLoad"), decodersBefore) << "no thread before a picture is drawn";
 }
 
 //==============================================================================
@@ -208,7 +270,8 @@ TEST (SharedDataThreads, PaintersReadWholeSetsWhileReRendersRun)
 {
     SyntheticArtwork artwork;
     SharedData store (artwork.reader());
-    store.ensureImagesLoaded();
+    for (const auto& picture : picturesOf (*store.images()))
+        picture->frame (0);
 
     std::atomic<int> callbacks { 0 };
     store.setOnImagesUpdated ([&] { ++callbacks; });
@@ -221,9 +284,9 @@ TEST (SharedDataThreads, PaintersReadWholeSetsWhileReRendersRun)
         while (! done)
         {
             const auto set = store.images();
-            // Every picture of one set was rendered for the same values.
-            const auto expected = set->background.getPixelAt (1, 0);
-            if (set->tinyKnob.getPixelAt (1, 0) != expected || set->layerArt[8].getPixelAt (1, 0) != expected)
+            // Every picture of one set is shown in the same look.
+            const auto expected = pixel (set->background, 1, 0);
+            if (pixel (set->tinyKnob, 1, 0) != expected || pixel (set->layerArt[8], 1, 0) != expected)
                 ++inconsistent;
         }
     });
@@ -268,7 +331,7 @@ TEST (SharedDataThreads, ClearingTheCallbackWaitsForARunningOne)
 
 //==============================================================================
 /** Notes each change message it hears and the thread it heard it on. */
-struct PublishedListener : juce::ChangeListener
+struct DecodedListener : juce::ChangeListener
 {
     void changeListenerCallback (juce::ChangeBroadcaster*) override
     {
@@ -280,78 +343,122 @@ struct PublishedListener : juce::ChangeListener
     bool onMessageThread = true;
 };
 
-// An editor opening on a cold store must not wait for the decode: the store decodes on its
-// loader, once for every editor that asks meanwhile, and then tells the listeners.
-TEST (SharedDataThreads, LoadingRunsOnceOffTheCallerAndTellsListenersOnTheMessageThread)
+// A paint never waits for a decode: the frame it asks for is decoded on the store's decoder
+// threads, once however often it is asked for meanwhile, and the listeners hear of it.
+TEST (SharedDataThreads, AFrameAskedForByAPaintIsDecodedOffTheCallerOnceAndAnnounced)
 {
     murlo::test::HeldBackArtwork artwork;
     SharedData store (artwork.reader());
-    PublishedListener listener;
-    store.imagesPublished.addChangeListener (&listener);
+    DecodedListener listener;
+    store.picturesDecoded().addChangeListener (&listener);
 
-    // The reads are held back: these calls return although no picture could be read yet.
-    store.startLoadingImages();
-    store.startLoadingImages();
-    EXPECT_EQ (store.images(), nullptr);
+    // The decodes are held back: these calls return although nothing could be decoded yet.
+    const auto strip = store.images()->bigKnob;
+    EXPECT_EQ (strip->frameToShow (40).image, juce::Image());
+    EXPECT_EQ (strip->frameToShow (40).index, -1);
+    EXPECT_FALSE (strip->isReady (40));
 
     artwork.release();
-    ASSERT_TRUE (murlo::test::pumpMessagesUntil ([&] { return listener.heard > 0; }));
-
-    const auto set = store.images();
-    ASSERT_NE (set, nullptr);
-    EXPECT_TRUE (set->bigKnob.isValid());
+    ASSERT_TRUE (murlo::test::pumpMessagesUntil ([&] { return listener.heard > 0 && strip->isReady (40); }));
     EXPECT_TRUE (listener.onMessageThread);
+    EXPECT_TRUE (strip->frameToShow (40).image.isValid());
+    EXPECT_EQ (strip->frameToShow (40).index, 40);
 
-    // Loading again with a set in place decodes nothing more.
-    store.startLoadingImages();
-    murlo::test::pumpMessages (50);
-    EXPECT_EQ (store.images(), set);
-    EXPECT_EQ (listener.heard, 1);
+    // Read once to index the strip, once to decode the frame: the second ask added nothing.
+    EXPECT_EQ (artwork.readsOf ("big_knob_frames"), 2);
 
-    // One decode for the three starts: as many reads as a single decode of its own makes.
-    murlo::test::HeldBackArtwork reference;
-    reference.release();
-    SharedData (reference.reader()).ensureImagesLoaded();
-    EXPECT_EQ (artwork.readsOf ("big_knob_png"), reference.readsOf ("big_knob_png"));
-
-    store.imagesPublished.removeChangeListener (&listener);
+    store.picturesDecoded().removeChangeListener (&listener);
 }
 
-// The options menu's re-render may be asked for while the first decode is still under way:
-// whichever of the two renders first, the values asked for are the ones that stay published.
-TEST (SharedDataThreads, ARerenderAskedForDuringTheFirstDecodeHasTheLastWord)
+// A knob being dragged draws the nearest frame there is until its own arrives, and the frames
+// the next moves of the value reach are decoded before it gets there.
+TEST (SharedDataThreads, ADraggedStripStandsInWithTheNearestFrameAndDecodesAhead)
 {
-    murlo::test::HeldBackArtwork artwork;
-    SharedData store (artwork.reader());
-
-    std::atomic<int> callbacks { 0 };
-    store.setOnImagesUpdated ([&] { ++callbacks; });
-    store.startLoadingImages();
-    store.startRerender (0.25f, 0.5f);
-
-    artwork.release();
-    store.waitForThreadToExit (-1);
-
-    ASSERT_NE (store.images(), nullptr);
-    EXPECT_EQ (store.images()->background.getPixelAt (1, 0), juce::Colour (118, 118, 118));
-    EXPECT_EQ (callbacks.load(), 1);
-}
-
-// The last instance may go while the first decode runs: the store waits for its loader, which
-// needs nothing of the message thread that is waiting for it, and its news goes with it.
-TEST (SharedDataThreads, AStoreDestroyedDuringTheFirstDecodeWaitsForItWithoutTheMessageThread)
-{
-    murlo::test::HeldBackArtwork artwork;
-    PublishedListener listener;
+    SyntheticArtwork artwork;
+    std::vector<juce::Image> frames;
+    for (int i = 0; i < 20; ++i)
     {
-        SharedData store (artwork.reader());
-        store.imagesPublished.addChangeListener (&listener);
-        store.startLoadingImages();
-        artwork.release();
+        juce::Image frame (juce::Image::ARGB, 2, 2, true);
+        frame.setPixelAt (0, 0, juce::Colour ((juce::uint8) (i * 10), 0, 0));
+        frames.push_back (frame);
+    }
+    artwork.setFrames ("big_knob_frames", frames);
+    SharedData store (artwork.reader());
+    const auto strip = store.images()->bigKnob;
+
+    strip->frame (5);
+    strip->frame (9);
+
+    // Moving up from 5 by 3: frame 8 is not there, 9 is the nearest; 11 and 14 come next.
+    strip->frameToShow (5);
+    const auto shown = strip->frameToShow (8);
+    EXPECT_EQ (shown.index, 9);
+    EXPECT_EQ (shown.image.getPixelAt (0, 0).getRed(), 90);
+
+    ASSERT_TRUE (murlo::test::pumpMessagesUntil ([&] { return strip->isReady (8) && strip->isReady (11) && strip->isReady (14); }));
+    EXPECT_FALSE (strip->isReady (10)) << "a frame the drag steps over is not decoded";
+    EXPECT_EQ (strip->frameToShow (8).image.getPixelAt (0, 0).getRed(), 80);
+}
+
+// The last instance may go while pictures are being decoded: the store waits only for the
+// decodes under way, not for the rest it was asked for, and leaves no thread behind.
+TEST (SharedDataThreads, AStoreDestroyedDuringPictureWorkWaitsOnlyForTheDecodesUnderWay)
+{
+    SyntheticArtwork artwork;
+    std::atomic<int> decodes { 0 };
+    auto slowReader = [inner = artwork.reader(), &decodes] (const char* name, int& size) -> const char*
+    {
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+        {
+            ++decodes;
+            juce::Thread::sleep (20);
+        }
+        return inner (name, size);
+    };
+
+    const auto decodersBefore = murlo::test::threadsNamed ("MurloImageLoad");
+    int asked = 0;
+    {
+        SharedData store (slowReader);
+        for (const auto& picture : picturesOf (*store.images()))
+        {
+            picture->frameToShow (0);
+            ++asked;
+        }
     }
 
-    murlo::test::pumpMessages (20);
-    EXPECT_EQ (listener.heard, 0);
+    EXPECT_LT (decodes.load(), asked / 2);
+    EXPECT_EQ (murlo::test::threadsNamed ("MurloImageLoad"), decodersBefore);
+}
+
+TEST (SharedDataThreads, AStoreDestroyedDuringAReRenderStopsIt)
+{
+    SyntheticArtwork artwork;
+    std::vector<juce::Image> frames (60, SyntheticArtwork::samplePicture());
+    artwork.setFrames ("big_knob_frames", frames);
+
+    std::atomic<int> decodes { 0 };
+    auto slowReader = [inner = artwork.reader(), &decodes] (const char* name, int& size) -> const char*
+    {
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+        {
+            ++decodes;
+            juce::Thread::sleep (20);
+        }
+        return inner (name, size);
+    };
+
+    {
+        SharedData store (slowReader);
+        for (int i = 0; i < 60; ++i)
+            store.images()->bigKnob->frame (i);
+
+        store.startRerender (0.2f, 0.0f);
+        while (decodes.load() == 0)
+            juce::Thread::sleep (1);
+    }
+
+    EXPECT_LT (decodes.load(), 30);
 }
 
 } // namespace

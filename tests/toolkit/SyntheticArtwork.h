@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace murlo::test
 {
@@ -17,14 +18,21 @@ namespace murlo::test
 class SyntheticArtwork
 {
 public:
-    /** Every picture the store decodes, each a 4 x 2 PNG: opaque grey 200 and 100 on the top
-        row, a translucent grey and a coloured pixel on the bottom row. */
+    /** The knob filmstrips, which the plug-in embeds as their frames. */
+    static constexpr const char* strips[] = { "main_knob_frames", "big_knob_frames", "small_knob_frames",
+                                              "mini_knob_frames", "tiny_knob_frames" };
+
+    /** Every picture the store decodes, each a 4 x 2 picture (one frame for a filmstrip):
+        opaque grey 200 and 100 on the top row, a translucent grey and a coloured pixel on the
+        bottom row. */
     SyntheticArtwork()
     {
-        for (auto* name : { "background_png", "main_knob_png", "big_knob_png", "small_knob_png",
-                            "mini_knob_png", "tiny_knob_png", "knob_1_png", "knob_2_png", "knob_3_png",
+        for (auto* name : { "background_png", "knob_1_png", "knob_2_png", "knob_3_png",
                             "knob_4_png", "knob_5_png", "knob_6_png", "knob_7_png" })
             setImage (name, samplePicture());
+
+        for (auto* name : strips)
+            setFrames (name, { samplePicture() });
     }
 
     static juce::Image samplePicture()
@@ -39,11 +47,25 @@ public:
         return image;
     }
 
-    void setImage (const std::string& name, const juce::Image& image)
+    static juce::MemoryBlock png (const juce::Image& image)
     {
         juce::MemoryOutputStream out;
         juce::PNGImageFormat().writeImageToStream (image, out);
-        setBytes (name, out.getMemoryBlock());
+        return out.getMemoryBlock();
+    }
+
+    void setImage (const std::string& name, const juce::Image& image) { setBytes (name, png (image)); }
+
+    /** A filmstrip as the plug-in embeds it: one PNG per frame, back to back. */
+    void setFrames (const std::string& name, const std::vector<juce::Image>& frames)
+    {
+        juce::MemoryBlock joined;
+        for (const auto& frame : frames)
+        {
+            const auto bytes = png (frame);
+            joined.append (bytes.getData(), bytes.getSize());
+        }
+        setBytes (name, joined);
     }
 
     void setBytes (const std::string& name, const juce::MemoryBlock& bytes) { files[name] = bytes; }

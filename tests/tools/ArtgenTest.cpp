@@ -48,9 +48,10 @@ TEST (Artgen, DrawsTheEmbeddedPicturesAgainByteForByte)
 {
 #if defined(MURLO_ARTGEN_PATH)
     const auto folder = murlo::test::createUniqueTempFolder ("murlo-artgen");
-    // A sample of every kind of picture that draws quickly: strip, disc, button, text.
+    // A sample of every kind of picture that draws quickly: strip, disc, button, text, and a
+    // knob filmstrip as the frames the plug-in embeds.
     const juce::StringArray names { "DriveLed.png", "knob_5.png", "switch_on.png", "bell_off_2x.png",
-                                    "sticker.png", "lock.png", "tiny_knob.png" };
+                                    "sticker.png", "lock.png", "tiny_knob.frames" };
     const auto run = runGenerator (folder, names);
     ASSERT_EQ (run.exitCode, 0) << run.output;
 

@@ -60,12 +60,12 @@ KnobLook tinyKnob()
 std::vector<Picture> catalogue (const juce::File& boldFont)
 {
     std::vector<Picture> pictures {
-        { "big_knob.png", 100, [] { return drawSelectorStrip (716, 169); } },
+        { "big_knob.png", 100, [] { return drawSelectorStrip (716, 169); }, 169 },
         { "background.png", 40, [] { return drawBackground (2060, 1200); } },
-        { "main_knob.png", 30, [] { return drawKnobStrip (mainKnob()); } },
-        { "small_knob.png", 15, [] { return drawKnobStrip (smallKnob()); } },
-        { "mini_knob.png", 3, [] { return drawKnobStrip (miniKnob()); } },
-        { "tiny_knob.png", 2, [] { return drawKnobStrip (tinyKnob()); } },
+        { "main_knob.png", 30, [] { return drawKnobStrip (mainKnob()); }, mainKnob().frames },
+        { "small_knob.png", 15, [] { return drawKnobStrip (smallKnob()); }, smallKnob().frames },
+        { "mini_knob.png", 3, [] { return drawKnobStrip (miniKnob()); }, miniKnob().frames },
+        { "tiny_knob.png", 2, [] { return drawKnobStrip (tinyKnob()); }, tinyKnob().frames },
         { "DriveLed.png", 1, [] { return drawLampStrip (34, 41); } },
         { "sticker.png", 1, [boldFont] { return drawSticker (290, 82, boldFont); } },
         { "lock.png", 1, [] { return drawPadlock (false, 64, juce::Colour (0xfff2efe6)); } },

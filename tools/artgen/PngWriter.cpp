@@ -2,8 +2,10 @@
 
 #include <zlib.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <future>
+#include <thread>
 #include <vector>
 
 namespace artgen
@@ -164,10 +166,10 @@ juce::MemoryBlock encodePng (const juce::Image& source)
     return juce::MemoryBlock (png.data(), png.size());
 }
 
-bool writePng (const juce::Image& image, const juce::File& file)
+namespace
 {
-    const auto encoded = encodePng (image);
-
+bool writeIfChanged (const juce::MemoryBlock& encoded, const juce::File& file)
+{
     juce::MemoryBlock existing;
     if (file.existsAsFile() && file.getSize() == (juce::int64) encoded.getSize()
         && file.loadFileAsData (existing) && existing == encoded)
@@ -176,6 +178,41 @@ bool writePng (const juce::Image& image, const juce::File& file)
     // Written beside the target and renamed over it, so an interrupted build never leaves half a picture.
     const auto temporary = file.getSiblingFile (file.getFileName() + ".partial");
     return temporary.replaceWithData (encoded.getData(), encoded.getSize()) && temporary.moveFileTo (file);
+}
+} // namespace
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    return writeIfChanged (encodePng (image), file);
+}
+
+bool writeFrames (const juce::Image& strip, int frames, const juce::File& file)
+{
+    if (frames < 1 || strip.getHeight() % frames != 0)
+        return false;
+
+    // Each frame is a small picture whose encoding runs on one thread: the frames run side by
+    // side, and are joined in order.
+    const auto height = strip.getHeight() / frames;
+    std::vector<juce::MemoryBlock> encoded ((size_t) frames);
+    std::atomic<int> next { 0 };
+    auto work = [&]
+    {
+        for (auto i = next++; i < frames; i = next++)
+            encoded[(size_t) i] = encodePng (strip.getClippedImage ({ 0, i * height, strip.getWidth(), height }));
+    };
+
+    std::vector<std::future<void>> running;
+    for (int t = 0; t < juce::jlimit (1, 8, (int) std::thread::hardware_concurrency()); ++t)
+        running.push_back (std::async (std::launch::async, work));
+    for (auto& r : running)
+        r.get();
+
+    juce::MemoryBlock joined;
+    for (const auto& frame : encoded)
+        joined.append (frame.getData(), frame.getSize());
+
+    return writeIfChanged (joined, file);
 }
 
 } // namespace artgen

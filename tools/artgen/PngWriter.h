@@ -14,4 +14,8 @@ juce::MemoryBlock encodePng (const juce::Image& image);
 // downstream rebuilds for an unchanged picture). False on failure.
 bool writePng (const juce::Image& image, const juce::File& file);
 
+// Writes a vertical filmstrip as its frames: one PNG per frame, back to back, so that the
+// editor can decode a single frame without the rest. Same rules as writePng.
+bool writeFrames (const juce::Image& strip, int frames, const juce::File& file);
+
 } // namespace artgen

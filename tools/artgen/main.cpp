@@ -1,5 +1,6 @@
 // murlo_artgen OUTPUT_DIR BOLD_FONT NAME...
-// Draws the named pictures of the editor into OUTPUT_DIR. The same inputs give the same bytes.
+// Draws the named pictures of the editor into OUTPUT_DIR (a filmstrip's frames as STEM.frames).
+// The same inputs give the same bytes.
 #include "ArtCatalogue.h"
 #include "PngWriter.h"
 #include "Preview.h"
@@ -39,16 +40,30 @@ int main (int argc, char** argv)
     const juce::File boldFont (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
     auto all = artgen::catalogue (boldFont);
 
-    std::vector<artgen::Picture> jobs;
+    // One job per picture, drawn once however many of its files were asked for.
+    struct Job
+    {
+        artgen::Picture picture;
+        bool png = false, frames = false;
+    };
+
+    std::vector<Job> jobs;
     for (int i = 3; i < argc; ++i)
     {
-        auto found = std::find_if (all.begin(), all.end(), [&] (const auto& p) { return p.name == argv[i]; });
+        const juce::String name (argv[i]);
+        const auto asFrames = name.endsWith (".frames");
+        const auto pictureName = asFrames ? name.dropLastCharacters (7) + ".png" : name;
+        auto found = std::find_if (all.begin(), all.end(), [&] (const auto& p) { return p.name == pictureName && (! asFrames || p.frames > 1); });
         if (found == all.end())
         {
             std::cerr << "murlo_artgen: no picture named " << argv[i] << "\n";
             return 2;
         }
-        jobs.push_back (*found);
+
+        auto job = std::find_if (jobs.begin(), jobs.end(), [&] (const auto& j) { return j.picture.name == pictureName; });
+        if (job == jobs.end())
+            job = jobs.insert (jobs.end(), { *found });
+        (asFrames ? job->frames : job->png) = true;
     }
 
     if (! outputDir.createDirectory())
@@ -57,7 +72,7 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    std::stable_sort (jobs.begin(), jobs.end(), [] (const auto& a, const auto& b) { return a.cost > b.cost; });
+    std::stable_sort (jobs.begin(), jobs.end(), [] (const auto& a, const auto& b) { return a.picture.cost > b.picture.cost; });
 
     // MURLO_ARTGEN_VERBOSE=1 prints where the time goes, picture by picture.
     const auto verbose = juce::SystemStats::getEnvironmentVariable ("MURLO_ARTGEN_VERBOSE", {}).isNotEmpty();
@@ -68,16 +83,19 @@ int main (int argc, char** argv)
     {
         for (auto i = next++; i < jobs.size(); i = next++)
         {
+            const auto& picture = jobs[i].picture;
             const auto t0 = juce::Time::getMillisecondCounterHiRes();
-            const auto image = jobs[i].draw();
+            const auto image = picture.draw();
             const auto t1 = juce::Time::getMillisecondCounterHiRes();
-            if (! artgen::writePng (image, outputDir.getChildFile (jobs[i].name)))
+            const auto framesName = picture.name.dropLastCharacters (4) + ".frames";
+            if ((jobs[i].png && ! artgen::writePng (image, outputDir.getChildFile (picture.name)))
+                || (jobs[i].frames && ! artgen::writeFrames (image, picture.frames, outputDir.getChildFile (framesName))))
             {
-                std::cerr << "murlo_artgen: cannot write " << jobs[i].name << "\n";
+                std::cerr << "murlo_artgen: cannot write " << picture.name << "\n";
                 failed = true;
             }
             if (verbose)
-                std::cout << (juce::String (jobs[i].name).paddedRight (' ', 20) + " draw " + juce::String (juce::roundToInt (t1 - t0))
+                std::cout << (juce::String (picture.name).paddedRight (' ', 20) + " draw " + juce::String (juce::roundToInt (t1 - t0))
                               + " ms, encode " + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - t1)) + " ms\n");
         }
     };

@@ -1,0 +1,224 @@
+#include "toolkit/OnDemandFrames.h"
+
+#include "toolkit/AppearanceFormula.h"
+#include "toolkit/ImageDecoder.h"
+#include "toolkit/PictureDecoders.h"
+
+#include <algorithm>
+
+namespace orrin
+{
+
+namespace
+{
+    // A fast drag asks for frames faster than they decode: only the newest requests are worth
+    // serving, the older ones are frames the value has already left. Enough for every knob of
+    // a panel that shares a strip to ask at once.
+    constexpr size_t maxRequests = 16;
+
+    // Moves of a dragged value asked for ahead, so a drag finds its next frames decoded.
+    constexpr int lookAhead = 2;
+
+    size_t bytesOf (const juce::Image& image)
+    {
+        return (size_t) image.getWidth() * (size_t) image.getHeight() * (image.isARGB() ? 4u : 3u);
+    }
+}
+
+OnDemandFrames::OnDemandFrames (EmbeddedResources::Reader readerToUse, std::string resourceName,
+                                std::shared_ptr<const CompressedFrames> frameIndex, Look lookToApply,
+                                size_t maxCacheBytes, std::shared_ptr<PictureDecoders> decodersToUse)
+    : look (lookToApply),
+      reader (std::move (readerToUse)),
+      name (std::move (resourceName)),
+      index (std::move (frameIndex)),
+      cacheBytes (maxCacheBytes),
+      decoders (std::move (decodersToUse))
+{
+}
+
+FrameSource::Shown OnDemandFrames::frameToShow (int frameIndex)
+{
+    if (! juce::isPositiveAndBelow (frameIndex, getNumFrames()))
+        return {};
+
+    Shown shown;
+    size_t newRequests = 0;
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        const auto countBefore = asked.size();
+
+        // A drag moves by about the same step from paint to paint: the frames the next moves
+        // reach are asked for before the wanted one, which is therefore served first.
+        const auto step = lastShown < 0 ? 0 : frameIndex - lastShown;
+        lastShown = frameIndex;
+
+        for (int k = lookAhead; k >= 1 && step != 0; --k)
+            ask (frameIndex + k * step);
+
+        if (const auto found = cache.find (frameIndex); found != cache.end())
+        {
+            found->second.lastUse = ++useCounter;
+            shown = { found->second.image, frameIndex };
+        }
+        else
+        {
+            ask (frameIndex);
+
+            // The nearest decoded frame stands in.
+            const auto above = cache.lower_bound (frameIndex);
+            auto best = above;
+
+            if (above != cache.begin())
+            {
+                const auto below = std::prev (above);
+                if (above == cache.end() || frameIndex - below->first <= above->first - frameIndex)
+                    best = below;
+            }
+
+            if (best != cache.end())
+                shown = { best->second.image, best->first };
+        }
+
+        // A request pushed out by a newer one leaves its decoder turn to the newer one.
+        newRequests = asked.size() > countBefore ? asked.size() - countBefore : 0;
+    }
+
+    for (size_t i = 0; i < newRequests; ++i)
+        decoders->serve (weak_from_this());
+
+    return shown;
+}
+
+void OnDemandFrames::ask (int frameIndex)
+{
+    if (! juce::isPositiveAndBelow (frameIndex, getNumFrames()) || cache.count (frameIndex) > 0
+        || std::find (decoding.begin(), decoding.end(), frameIndex) != decoding.end())
+        return;
+
+    // Asked again: it becomes the newest request.
+    asked.erase (std::remove (asked.begin(), asked.end(), frameIndex), asked.end());
+    asked.push_back (frameIndex);
+
+    if (asked.size() > maxRequests)
+        asked.erase (asked.begin());
+}
+
+bool OnDemandFrames::isReady (int frameIndex) const
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    return cache.count (frameIndex) > 0;
+}
+
+juce::ChangeBroadcaster* OnDemandFrames::getArrivals()
+{
+    return &decoders->arrivals;
+}
+
+juce::Image OnDemandFrames::frame (int frameIndex)
+{
+    if (! juce::isPositiveAndBelow (frameIndex, getNumFrames()))
+        return {};
+
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+
+        if (const auto found = cache.find (frameIndex); found != cache.end())
+            return found->second.image;
+    }
+
+    auto image = decode (frameIndex);
+
+    const std::lock_guard<std::mutex> hold (lock);
+    keep (frameIndex, image);
+    return image;
+}
+
+std::vector<int> OnDemandFrames::decodedFrames() const
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    std::vector<int> result;
+
+    for (const auto& entry : cache)
+        result.push_back (entry.first);
+
+    return result;
+}
+
+void OnDemandFrames::releaseDecodedFrames()
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    cache.clear();
+    bytesCached = 0;
+}
+
+bool OnDemandFrames::decodeNewestRequest()
+{
+    int frameIndex = -1;
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+
+        if (asked.empty())
+            return false;
+
+        frameIndex = asked.back();
+        asked.pop_back();
+        decoding.push_back (frameIndex);
+    }
+
+    const auto image = decode (frameIndex);
+
+    const std::lock_guard<std::mutex> hold (lock);
+    decoding.erase (std::find (decoding.begin(), decoding.end(), frameIndex));
+    keep (frameIndex, image);
+    return true;
+}
+
+juce::Image OnDemandFrames::decode (int frameIndex) const
+{
+    int size = 0;
+    const auto* data = reader != nullptr ? reader (name.c_str(), size) : nullptr;
+
+    // The bytes must still be the ones indexed.
+    if (data == nullptr || size <= 0 || (size_t) size != index->getDataSize())
+        return {};
+
+    const auto span = index->span (frameIndex);
+    auto image = ImageDecoder::decode (data + span.offset, span.size);
+
+    if (! image.isValid() || image.getWidth() != getFrameWidth() || image.getHeight() != getFrameHeight())
+        return {};
+
+    // Grey first, then brightness and contrast: a grey picture stays grey.
+    if (look.desaturated)
+        image.desaturate();
+
+    if (look.brightness != 0.0f || look.contrast != 0.0f)
+        AppearanceFormula::applyTo (image, look.brightness, look.contrast);
+
+    return image;
+}
+
+void OnDemandFrames::keep (int frameIndex, const juce::Image& image)
+{
+    // A frame that does not decode is kept as an empty one: nothing waits for it or asks for
+    // it again.
+    auto& entry = cache[frameIndex];
+    bytesCached -= bytesOf (entry.image);
+    entry = { image, ++useCounter };
+    bytesCached += bytesOf (image);
+
+    while (bytesCached > cacheBytes && cache.size() > 1)
+    {
+        auto oldest = cache.end();
+
+        for (auto it = cache.begin(); it != cache.end(); ++it)
+            if (it->first != frameIndex && (oldest == cache.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+
+        bytesCached -= bytesOf (oldest->second.image);
+        cache.erase (oldest);
+    }
+}
+
+} // namespace orrin

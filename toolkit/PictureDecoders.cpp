@@ -1,0 +1,85 @@
+#include "toolkit/PictureDecoders.h"
+
+#include "toolkit/OnDemandFrames.h"
+
+#include <cerrno>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace orrin
+{
+
+PictureDecoders::PictureDecoders (int numThreads) : threadCount (juce::jmax (1, numThreads)) {}
+
+PictureDecoders::~PictureDecoders()
+{
+    stop();
+}
+
+void PictureDecoders::serve (std::weak_ptr<OnDemandFrames> source)
+{
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+
+        if (stopped)
+            return;
+
+        turns.push_back (std::move (source));
+
+        // No thread until a picture is first drawn: a host scanning plug-ins never gets one.
+        if (workers.empty())
+            for (int i = 0; i < threadCount; ++i)
+                workers.emplace_back (std::make_unique<Worker> (*this))->startThread();
+    }
+
+    wake.notify_one();
+}
+
+void PictureDecoders::stop()
+{
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        stopped = true;
+        turns.clear();
+    }
+
+    wake.notify_all();
+
+    // Each ends after the decode it is in: at most one frame or picture.
+    for (auto& worker : workers)
+        worker->stopThread (-1);
+}
+
+void PictureDecoders::work()
+{
+    // The first panel's pictures are decoded just as the host paints the editor that asked for
+    // them: the decoders yield a little to the host's own threads, which shows the editor
+    // sooner and hardly delays the pictures.
+    const auto self = (id_t) ::syscall (SYS_gettid);
+    errno = 0;
+    const auto niceness = ::getpriority (PRIO_PROCESS, self);
+    if (errno == 0)
+        ::setpriority (PRIO_PROCESS, self, juce::jmin (19, niceness + 5));
+
+    for (;;)
+    {
+        std::weak_ptr<OnDemandFrames> turn;
+        {
+            std::unique_lock<std::mutex> hold (lock);
+            wake.wait (hold, [this] { return stopped || ! turns.empty(); });
+
+            if (stopped)
+                return;
+
+            turn = std::move (turns.front());
+            turns.pop_front();
+        }
+
+        if (auto source = turn.lock(); source != nullptr && source->decodeNewestRequest())
+            arrivals.sendChangeMessage();
+    }
+}
+
+} // namespace orrin
