@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DecodedSample.h"
+#include "engine/SampleHeader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -45,7 +46,7 @@ public:
     static constexpr juce::int64 maximumLength = juce::int64 (1) << 27;
 
     /** Files claiming a rate outside (0, maximumFileRate] are refused. */
-    static constexpr double maximumFileRate = 1536000.0;
+    static constexpr double maximumFileRate = SampleHeader::maximumRate;
 
     SampleDecoder();
 
