@@ -1,4 +1,5 @@
 #include "toolkit/ImageDecoder.h"
+#include "tools/fuzzseeds/CraftedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,81 @@ INSTANTIATE_TEST_SUITE_P (
         BrokenCase { "TruncatedJpeg", [] { return truncated (encode (juce::JPEGImageFormat(), picture (juce::Image::RGB)), 30); } },
         BrokenCase { "JpegMarkerThenNoise", [] { const char b[] = "\xff\xd8\xff\xe0 not really a jpeg at all"; return juce::MemoryBlock (b, sizeof (b)); } },
         BrokenCase { "PlainText", [] { return juce::MemoryBlock ("hello", 5); } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+// A caller's own limits: a bank photo is refused from its header above what it accepts.
+struct LimitCase
+{
+    const char* name;
+    std::function<juce::MemoryBlock()> bytes;
+    bool accepted;
+};
+
+std::ostream& operator<< (std::ostream& out, const LimitCase& c) { return out << c.name; }
+
+class ImageDecoderLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P (ImageDecoderLimits, RefuseLargerPicturesFromTheirHeader)
+{
+    ImageDecoder::Limits limits;
+    limits.longestSide = 64;
+    limits.mostPixels = 64 * 64;
+    const auto bytes = GetParam().bytes();
+
+    EXPECT_EQ (ImageDecoder::decode (bytes.getData(), bytes.getSize(), limits).isValid(), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    PhotoSized, ImageDecoderLimits,
+    ::testing::Values (
+        LimitCase { "PngAtTheLimit", [] { return murlo::crafted::png (64, 64, true); }, true },
+        LimitCase { "PngOneColumnWider", [] { return murlo::crafted::png (65, 1, false); }, false },
+        LimitCase { "PngOneRowTaller", [] { return murlo::crafted::png (1, 65, true); }, false },
+        LimitCase { "SmallPngDeclaring12000x13000", [] { return murlo::crafted::pngDeclaring (12000, 13000, murlo::crafted::png (8, 8, false)); }, false },
+        LimitCase { "JpegAtTheLimit", [] { return murlo::crafted::jpeg (64, 64, false); }, true },
+        LimitCase { "ProgressiveJpegOneColumnWider", [] { return murlo::crafted::jpeg (65, 8, true); }, false },
+        LimitCase { "SmallProgressiveJpegDeclaring12000x13000",
+                    [] { return murlo::crafted::jpegDeclaring (12000, 13000, murlo::crafted::jpeg (8, 8, true)); }, false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+// A stop request ends a decode that is under way, not only one that has not started.
+struct StopCase
+{
+    const char* name;
+    std::function<juce::MemoryBlock()> bytes;
+};
+
+std::ostream& operator<< (std::ostream& out, const StopCase& c) { return out << c.name; }
+
+class ImageDecoderStop : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P (ImageDecoderStop, EndsTheDecodeWithANullImage)
+{
+    const auto bytes = GetParam().bytes();
+
+    int asked = 0;
+    ImageDecoder::Limits never;
+    never.shouldStop = [&asked] { ++asked; return false; };
+    ASSERT_TRUE (ImageDecoder::decode (bytes.getData(), bytes.getSize(), never).isValid());
+    ASSERT_GT (asked, 3) << "the decode must ask again and again, not once";
+
+    // Stopping halfway through: the query says yes from its middle call on.
+    const auto half = asked / 2;
+    int calls = 0;
+    ImageDecoder::Limits halfway;
+    halfway.shouldStop = [&calls, half] { return ++calls > half; };
+    EXPECT_FALSE (ImageDecoder::decode (bytes.getData(), bytes.getSize(), halfway).isValid());
+    EXPECT_EQ (calls, half + 1) << "nothing more is asked once the answer was yes";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Pictures, ImageDecoderStop,
+    ::testing::Values (
+        StopCase { "Png", [] { return murlo::crafted::png (700, 700, true); } },
+        StopCase { "BaselineJpeg", [] { return murlo::crafted::jpeg (300, 300, false); } },
+        StopCase { "ProgressiveJpeg", [] { return murlo::crafted::jpeg (300, 300, true); } }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 } // namespace
