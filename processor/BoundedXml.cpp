@@ -10,9 +10,9 @@
 namespace orrin
 {
 
-std::unique_ptr<juce::XmlElement> BoundedXml::parse (const juce::String& text)
+std::unique_ptr<juce::XmlElement> BoundedXml::parse (const juce::String& text, int maxBytes)
 {
-    if (text.getNumBytesAsUTF8() > (size_t) maxTextBytes || ! nestingWithinLimit (text))
+    if (text.getNumBytesAsUTF8() > (size_t) maxBytes || ! nestingWithinLimit (text))
         return {};
 
     // The framework's parser returns the attributes read so far when the text ends inside a
