@@ -62,15 +62,15 @@ TEST (ImageDecoder, JpegDecodes)
     EXPECT_NEAR (c.getBlue(), 220, 3);
 }
 
-struct BrokenCase
+struct PictureCase
 {
     const char* name;
     std::function<juce::MemoryBlock()> bytes;
 };
 
-std::ostream& operator<< (std::ostream& out, const BrokenCase& c) { return out << c.name; }
+std::ostream& operator<< (std::ostream& out, const PictureCase& c) { return out << c.name; }
 
-class ImageDecoderRefuses : public ::testing::TestWithParam<BrokenCase> {};
+class ImageDecoderRefuses : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P (ImageDecoderRefuses, WithANullImage)
 {
@@ -104,15 +104,15 @@ juce::MemoryBlock pngClaimingSize (juce::uint32 width, juce::uint32 height)
 INSTANTIATE_TEST_SUITE_P (
     BadInput, ImageDecoderRefuses,
     ::testing::Values (
-        BrokenCase { "Empty", [] { return juce::MemoryBlock(); } },
-        BrokenCase { "SignatureOnly", [] { return juce::MemoryBlock ("\x89PNG\r\n\x1a\n", 8); } },
-        BrokenCase { "BadChunkAfterSignature", [] { const char b[] = "\x89PNG\r\n\x1a\n this is not a picture"; return juce::MemoryBlock (b, sizeof (b)); } },
-        BrokenCase { "TruncatedPng", [] { return truncated (encode (juce::PNGImageFormat(), picture (juce::Image::ARGB)), 40); } },
-        BrokenCase { "CorruptedPngData", [] { auto b = encode (juce::PNGImageFormat(), picture (juce::Image::ARGB)); return withCorruptedByte (b, b.getSize() - 20); } },
-        BrokenCase { "PngClaimingAHugeSize", [] { return pngClaimingSize (100000, 100000); } },
-        BrokenCase { "TruncatedJpeg", [] { return truncated (encode (juce::JPEGImageFormat(), picture (juce::Image::RGB)), 30); } },
-        BrokenCase { "JpegMarkerThenNoise", [] { const char b[] = "\xff\xd8\xff\xe0 not really a jpeg at all"; return juce::MemoryBlock (b, sizeof (b)); } },
-        BrokenCase { "PlainText", [] { return juce::MemoryBlock ("hello", 5); } }),
+        PictureCase { "Empty", [] { return juce::MemoryBlock(); } },
+        PictureCase { "SignatureOnly", [] { return juce::MemoryBlock ("\x89PNG\r\n\x1a\n", 8); } },
+        PictureCase { "BadChunkAfterSignature", [] { const char b[] = "\x89PNG\r\n\x1a\n this is not a picture"; return juce::MemoryBlock (b, sizeof (b)); } },
+        PictureCase { "TruncatedPng", [] { return truncated (encode (juce::PNGImageFormat(), picture (juce::Image::ARGB)), 40); } },
+        PictureCase { "CorruptedPngData", [] { auto b = encode (juce::PNGImageFormat(), picture (juce::Image::ARGB)); return withCorruptedByte (b, b.getSize() - 20); } },
+        PictureCase { "PngClaimingAHugeSize", [] { return pngClaimingSize (100000, 100000); } },
+        PictureCase { "TruncatedJpeg", [] { return truncated (encode (juce::JPEGImageFormat(), picture (juce::Image::RGB)), 30); } },
+        PictureCase { "JpegMarkerThenNoise", [] { const char b[] = "\xff\xd8\xff\xe0 not really a jpeg at all"; return juce::MemoryBlock (b, sizeof (b)); } },
+        PictureCase { "PlainText", [] { return juce::MemoryBlock ("hello", 5); } }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
@@ -153,15 +153,7 @@ INSTANTIATE_TEST_SUITE_P (
 
 //==============================================================================
 // A stop request ends a decode that is under way, not only one that has not started.
-struct StopCase
-{
-    const char* name;
-    std::function<juce::MemoryBlock()> bytes;
-};
-
-std::ostream& operator<< (std::ostream& out, const StopCase& c) { return out << c.name; }
-
-class ImageDecoderStop : public ::testing::TestWithParam<StopCase> {};
+class ImageDecoderStop : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P (ImageDecoderStop, EndsTheDecodeWithANullImage)
 {
@@ -185,9 +177,9 @@ TEST_P (ImageDecoderStop, EndsTheDecodeWithANullImage)
 INSTANTIATE_TEST_SUITE_P (
     Pictures, ImageDecoderStop,
     ::testing::Values (
-        StopCase { "Png", [] { return murlo::crafted::png (700, 700, true); } },
-        StopCase { "BaselineJpeg", [] { return murlo::crafted::jpeg (300, 300, false); } },
-        StopCase { "ProgressiveJpeg", [] { return murlo::crafted::jpeg (300, 300, true); } }),
+        PictureCase { "Png", [] { return murlo::crafted::png (700, 700, true); } },
+        PictureCase { "BaselineJpeg", [] { return murlo::crafted::jpeg (300, 300, false); } },
+        PictureCase { "ProgressiveJpeg", [] { return murlo::crafted::jpeg (300, 300, true); } }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 } // namespace
