@@ -364,6 +364,11 @@ TEST_F (TopBarActions, OptionsAndProductNameButtonsOpenTheirMenus)
 {
     editor->addToDesktop (0);
     editor->setVisible (true);
+    editor->toFront (true);
+
+    // A menu closes itself while no window of the process has the focus: on a loaded machine
+    // the window's focus can come after the first timer tick of the menu.
+    ASSERT_TRUE (murlo::test::pumpMessagesUntil ([] { return juce::Process::isForegroundProcess(); }));
 
     for (const auto button : { panel::optionsButton, panel::nameButton })
     {

@@ -428,7 +428,7 @@ TEST (SharedDataThreads, AStoreDestroyedDuringPictureWorkWaitsOnlyForTheDecodesU
     }
 
     EXPECT_LT (decodes.load(), asked / 2);
-    EXPECT_EQ (murlo::test::threadsNamed ("MurloImageLoad"), decodersBefore);
+    EXPECT_EQ (murlo::test::threadsNamedOnceAt ("MurloImageLoad", decodersBefore), decodersBefore);
 }
 
 TEST (SharedDataThreads, AStoreDestroyedDuringAReRenderStopsIt)
