@@ -1,5 +1,6 @@
 #include "engine/SampleDecoder.h"
 
+#include "engine/AiffMetadataCheck.h"
 #include "engine/KxwFormat.h"
 #include "engine/SampleHeader.h"
 
@@ -41,10 +42,19 @@ std::unique_ptr<juce::AudioFormatReader> SampleDecoder::openReader (const juce::
     {
         auto stream = kxw::openDecodedStream (file, shouldStop);
 
+        if (stream == nullptr || ! aiffMetadataFitsItsChunks (*stream))
+            return nullptr;
+
         // The reader owns the stream, and with it the decoded file image; both go when the
         // caller drops the reader after decoding, so no image outlives its load.
-        return stream != nullptr ? std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (std::move (stream)))
-                                 : nullptr;
+        return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (std::move (stream)));
+    }
+
+    {
+        juce::BufferedInputStream chunks (new juce::FileInputStream (file), 4096, true);
+
+        if (! aiffMetadataFitsItsChunks (chunks))
+            return nullptr;
     }
 
     return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));

@@ -61,6 +61,37 @@ juce::MemoryBlock aiffWithFourBitFramesAfterTheData()
     return AiffFile().ssnd (rampBytes (64)).comm (1, 64, 4, 44100).bytes();
 }
 
+/** A MARK or COMT chunk body: the entry count, then the entries' bytes. */
+juce::MemoryBlock countedEntries (int count, const juce::MemoryBlock& entries)
+{
+    juce::MemoryOutputStream body;
+    body.writeShortBigEndian ((short) count);
+    body.write (entries.getData(), entries.getSize());
+    return body.getMemoryBlock();
+}
+
+/** Markers as a sampler writes them: id, position, a name of one letter (count byte, letter). */
+juce::MemoryBlock markers (int count)
+{
+    juce::MemoryOutputStream entries;
+
+    for (int i = 0; i < count; ++i)
+    {
+        entries.writeShortBigEndian ((short) (i + 1));
+        entries.writeIntBigEndian (i * 4);
+        entries.writeByte (1);
+        entries.writeByte ('A');
+    }
+
+    return countedEntries (count, entries.getMemoryBlock());
+}
+
+/** A playable file, then the chunk: the reader reads its metadata after the sound's chunks. */
+juce::MemoryBlock aiffWith (const char* type, const juce::MemoryBlock& body)
+{
+    return AiffFile().comm (1, 16, 16, 44100).ssnd (rampBytes (32)).chunk (type, body).bytes();
+}
+
 INSTANTIATE_TEST_SUITE_P (
     Refused, SampleHeaders,
     ::testing::Values (
@@ -76,7 +107,13 @@ INSTANTIATE_TEST_SUITE_P (
         // A frame larger than the readers' 5760-byte copy buffer made the first read spin for ever.
         HeaderCase { "WavOfThreeThousandChannels", ".wav", [] { return wavOf (3000, 16, 12000); }, Outcome::unreadable, 0 },
         HeaderCase { "AiffOfThreeThousandChannels", ".aif",
-                     [] { return AiffFile().comm (3000, 2, 16, 44100).ssnd (rampBytes (12000)).bytes(); }, Outcome::unreadable, 0 }),
+                     [] { return AiffFile().comm (3000, 2, 16, 44100).ssnd (rampBytes (12000)).bytes(); }, Outcome::unreadable, 0 },
+        // The reader turns every claimed marker or comment into metadata, whatever the chunk
+        // holds: a few bytes held a loader for seconds, a file of such chunks for minutes.
+        HeaderCase { "AiffMarkerChunkClaimingMoreMarkersThanItHolds", ".aif",
+                     [] { return aiffWith ("MARK", countedEntries (0xffff, {})); }, Outcome::unreadable, 0 },
+        HeaderCase { "AiffCommentChunkClaimingMoreCommentsThanItHolds", ".aiff",
+                     [] { return aiffWith ("COMT", countedEntries (0xffff, rampBytes (64))); }, Outcome::unreadable, 0 }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P (
@@ -86,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P (
                      [] { return AiffFile().ssnd (rampBytes (64)).comm (1, 64, 8, 44100).bytes(); }, Outcome::decoded, 64 },
         HeaderCase { "AifcLittleEndianStereo16", ".aif",
                      [] { return AiffFile().comm (2, 16, 16, 48000, "sowt").ssnd (rampBytes (64)).bytes ("AIFC"); }, Outcome::decoded, 16 },
-        HeaderCase { "WavOfSixteenChannels", ".wav", [] { return wavOf (16, 24, 16 * 3 * 10); }, Outcome::decoded, 10 }),
+        HeaderCase { "WavOfSixteenChannels", ".wav", [] { return wavOf (16, 24, 16 * 3 * 10); }, Outcome::decoded, 10 },
+        HeaderCase { "AiffWithMarkersThatFitTheirChunk", ".aif", [] { return aiffWith ("MARK", markers (3)); }, Outcome::decoded, 16 }),
     [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
