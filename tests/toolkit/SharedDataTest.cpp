@@ -400,13 +400,11 @@ TEST (SharedDataThreads, ADraggedStripStandsInWithTheNearestFrameAndDecodesAhead
     EXPECT_EQ (strip->frameToShow (8).image.getPixelAt (0, 0).getRed(), 80);
 }
 
-// The last instance may go while pictures are being decoded: the store waits only for the
-// decodes under way, not for the rest it was asked for, and leaves no thread behind.
-TEST (SharedDataThreads, AStoreDestroyedDuringPictureWorkWaitsOnlyForTheDecodesUnderWay)
+/** The artwork's reader, 20 ms slower at every read off the message thread (a decode), which
+    it counts: slow enough for a store to go while its decoders are busy. */
+auto slowDecodingReader (SyntheticArtwork& artwork, std::atomic<int>& decodes)
 {
-    SyntheticArtwork artwork;
-    std::atomic<int> decodes { 0 };
-    auto slowReader = [inner = artwork.reader(), &decodes] (const char* name, int& size) -> const char*
+    return [inner = artwork.reader(), &decodes] (const char* name, int& size) -> const char*
     {
         if (! juce::MessageManager::existsAndIsCurrentThread())
         {
@@ -415,6 +413,15 @@ TEST (SharedDataThreads, AStoreDestroyedDuringPictureWorkWaitsOnlyForTheDecodesU
         }
         return inner (name, size);
     };
+}
+
+// The last instance may go while pictures are being decoded: the store waits only for the
+// decodes under way, not for the rest it was asked for, and leaves no thread behind.
+TEST (SharedDataThreads, AStoreDestroyedDuringPictureWorkWaitsOnlyForTheDecodesUnderWay)
+{
+    SyntheticArtwork artwork;
+    std::atomic<int> decodes { 0 };
+    const auto slowReader = slowDecodingReader (artwork, decodes);
 
     const auto decodersBefore = murlo::test::threadsNamed ("MurloImageLoad");
     int asked = 0;
@@ -438,15 +445,7 @@ TEST (SharedDataThreads, AStoreDestroyedDuringAReRenderStopsIt)
     artwork.setFrames ("big_knob_frames", frames);
 
     std::atomic<int> decodes { 0 };
-    auto slowReader = [inner = artwork.reader(), &decodes] (const char* name, int& size) -> const char*
-    {
-        if (! juce::MessageManager::existsAndIsCurrentThread())
-        {
-            ++decodes;
-            juce::Thread::sleep (20);
-        }
-        return inner (name, size);
-    };
+    const auto slowReader = slowDecodingReader (artwork, decodes);
 
     {
         SharedData store (slowReader);
