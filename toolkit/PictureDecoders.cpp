@@ -2,12 +2,6 @@
 
 #include "toolkit/OnDemandFrames.h"
 
-#include <cerrno>
-
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 namespace orrin
 {
 
@@ -54,15 +48,6 @@ void PictureDecoders::stop()
 
 void PictureDecoders::work()
 {
-    // The first panel's pictures are decoded just as the host paints the editor that asked for
-    // them: the decoders yield a little to the host's own threads, which shows the editor
-    // sooner and hardly delays the pictures.
-    const auto self = (id_t) ::syscall (SYS_gettid);
-    errno = 0;
-    const auto niceness = ::getpriority (PRIO_PROCESS, self);
-    if (errno == 0)
-        ::setpriority (PRIO_PROCESS, self, juce::jmin (19, niceness + 5));
-
     for (;;)
     {
         std::weak_ptr<OnDemandFrames> turn;
