@@ -84,6 +84,8 @@ set_source_files_properties(${MURLO_CORE_SOURCES} PROPERTIES COMPILE_OPTIONS "${
 
 include(PrecompiledJuce)
 murlo_skip_precompiled_headers_for_juce_sources()
+# Asks JUCE's module header for its X11 declarations, which the precompiled header lacks.
+set_source_files_properties("${CMAKE_SOURCE_DIR}/clap/wrapper/X11ErrorTrap.cpp" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 murlo_precompile_juce(murlo_core)
 
 function(murlo_warnings target)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/AboutWindow.h"
+#include "editor/BankCardLoader.h"
 #include "editor/FilterBox.h"
 #include "editor/KnobArray.h"
 #include "editor/MurloDesktopServices.h"
@@ -247,6 +248,7 @@ private:
     orrin::OrrinButton crusherEnableButton, filterEnableButton, tripModeButton, triggerButton,
                        syncButton, softClipButton, infoButton;
     InfoComponent infoPanel;
+    BankCardLoader bankCardLoader;                  // fills infoPanel, so it is destroyed first
     orrin::OrrinButton rescanButton;
     bool soloActive = false;
     juce::Array<orrin::OrrinBox*> boxes;            // the bank box, the filter box

@@ -4,17 +4,11 @@
 #include "editor/MurloPluginWindow.h"
 
 #include "editor/MurloPresetTrash.h"
-#include "processor/BoundedXml.h"
 #include "processor/MurloProcessor.h"
-#include "toolkit/ImageDecoder.h"
 #include "toolkit/NotificationKinds.h"
 
 namespace
 {
-// The description of a bank is read whole when its card opens; a file larger than this is
-// no description anybody wrote, and reading it would stall the panel.
-constexpr int maxDescriptionBytes = 256 * 1024;
-
 const juce::String deleteTitle ("Delete Preset");
 const juce::String deleteQuestion ("Do you want to move this preset to the trash: ");
 } // namespace
@@ -207,20 +201,21 @@ void MurloPluginWindow::bankInfoClicked()
 
     const auto bank = processor->banks[bankIndex];
 
-    // The bank's files are the user's: the decoder refuses a damaged or huge picture instead
-    // of taking the process down, and a text that cannot be read leaves the card's text empty.
-    infoPanel.photo = orrin::ImageDecoder::decodeFile (bank.photoFile);
-    infoPanel.title = bank.name;
+    // The bank's files are the user's: they are read and decoded off the message thread,
+    // and the card fades in once they are ready. A picture that is damaged, huge or not a
+    // file leaves the card's picture empty, a text that cannot be read its text.
+    bankCardLoader.load (bank.photoFile, bank.descriptionFile,
+                         [this, title = bank.name] (const BankCardLoader::Card& card)
+                         {
+                             infoPanel.photo = card.photo;
+                             infoPanel.title = title;
+                             infoPanel.description = card.description;
+                             infoPanel.repaint();
 
-    juce::String description;
-    if (! orrin::BoundedXml::readText (bank.descriptionFile, maxDescriptionBytes, description))
-        description.clear();
-
-    infoPanel.description = description;
-
-    infoPanel.setAlwaysOnTop (true);
-    infoPanel.toFront (false);
-    infoPanel.animator.fadeIn (&infoPanel, 35);
+                             infoPanel.setAlwaysOnTop (true);
+                             infoPanel.toFront (false);
+                             infoPanel.animator.fadeIn (&infoPanel, 35);
+                         });
 }
 
 void MurloPluginWindow::rescanClicked()

@@ -106,10 +106,10 @@ std::optional<BankList> read (const juce::File& banksFolder)
     // database nested thousands deep ran the parser out of stack, and bytes that are not
     // UTF-8 made the framework's strings read past their end.
     juce::String text;
-    if (! orrin::BoundedXml::readText (file, orrin::BoundedXml::maxTextBytes, text))
+    if (! orrin::BoundedXml::readText (file, maxFileBytes, text))
         return std::nullopt;
 
-    const auto root = orrin::BoundedXml::parse (text);
+    const auto root = orrin::BoundedXml::parse (text, maxFileBytes);
     if (root == nullptr || ! root->hasTagName (rootTag) || root->getNumChildElements() == 0)
         return std::nullopt;
 

@@ -18,6 +18,11 @@ namespace BankDatabase
     inline constexpr const char* bankTag = "BANK";
     inline constexpr const char* settingsTag = "SETTINGS";
 
+    /** The largest database read. A bank takes about a kilobyte (its name and ten paths), so
+        this holds some 50 000 banks: a library larger than any real one is still read from
+        here instead of being scanned again at every start. */
+    inline constexpr int maxFileBytes = 64 * 1024 * 1024;
+
     /** Where the database of a banks folder lives. */
     juce::File fileFor (const juce::File& banksFolder);
 

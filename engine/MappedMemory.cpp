@@ -18,6 +18,12 @@ MappedMemory::MappedMemory (size_t numBytes)
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
 
+    // A fresh mapping is paid for page by page when the decode first writes it; in huge pages
+    // (where the system gives them to those who ask) a sample of tens of MiB takes a few
+    // hundred faults instead of thousands. Only a hint: refused, the memory is the same.
+    if (numBytes >= hugePageBytes)
+        ::madvise (mapped, numBytes, MADV_HUGEPAGE);
+
     data = mapped;
     size = numBytes;
 }

@@ -37,6 +37,8 @@ public:
     size_t getSize() const noexcept  { return size; }
 
 private:
+    static constexpr size_t hugePageBytes = size_t (2) << 20;
+
     void release() noexcept;
 
     void* data = nullptr;

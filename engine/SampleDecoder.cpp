@@ -1,6 +1,7 @@
 #include "engine/SampleDecoder.h"
 
 #include "engine/KxwFormat.h"
+#include "engine/SampleHeader.h"
 
 #include <sys/stat.h>
 
@@ -14,36 +15,6 @@ namespace
 {
 // Decoding in slices lets a stop request end a long load within milliseconds.
 constexpr int readSliceFrames = 1 << 16;
-
-// The most frames a compressed file may decode to per byte it holds. Long digital silence
-// packs densest: a FLAC frame of 65535 constant frames still takes a dozen bytes (about 5500
-// frames per byte), an Ogg Vorbis packet of silence a byte or two per few thousand frames.
-constexpr juce::int64 maximumFramesPerCompressedByte = 16384;
-
-/** The claimed length cut to what the reader's bytes can hold, so a header that claims millions
-    of frames over a few bytes of data is not trusted with an allocation that size. Uncompressed
-    files hold a whole frame in (bits per sample x channels) bits; compressed ones get a ratio
-    no real file reaches. */
-juce::int64 lengthTheDataCanHold (juce::AudioFormatReader& reader)
-{
-    const auto claimed = reader.lengthInSamples;
-    const auto bytes = reader.input != nullptr ? reader.input->getTotalLength() : juce::int64 (-1);
-
-    // A stream of unknown size (none of ours) keeps the claim; the length cap still holds.
-    if (bytes < 0)
-        return claimed;
-
-    const auto format = reader.getFormatName();
-
-    if (format == "WAV file" || format == "AIFF file")
-    {
-        const auto bitsPerFrame = juce::jmax (juce::int64 (8), (juce::int64) reader.bitsPerSample
-                                                                   * (juce::int64) reader.numChannels);
-        return juce::jmin (claimed, bytes * 8 / bitsPerFrame);
-    }
-
-    return juce::jmin (claimed, bytes * maximumFramesPerCompressedByte);
-}
 } // namespace
 
 SampleDecoder::SampleDecoder()
@@ -104,14 +75,16 @@ SampleDecoder::Result SampleDecoder::decode (const juce::File& file, const StopQ
     if (reader == nullptr)
         return result;
 
-    const auto rate = reader->sampleRate;
-    const auto frames = lengthTheDataCanHold (*reader);
-    const auto channels = (int) reader->numChannels;
+    // A header that claims nonsense is treated as unreadable rather than trusted with a read
+    // or an allocation; so is an empty file, which has nothing to loop.
+    const auto header = SampleHeader::of (*reader);
 
-    // A header that claims nonsense (rate or channel count) is treated as unreadable rather
-    // than trusted with an allocation; so is an empty file, which has nothing to loop.
-    if (! (rate > 0.0 && rate <= maximumFileRate) || frames <= 0 || channels <= 0)
+    if (! header || header->frames <= 0)
         return result;
+
+    const auto rate = header->rate;
+    const auto frames = header->frames;
+    const auto channels = header->channels;
 
     if (frames > std::min (lengthLimit, maximumLength))
     {

@@ -1,4 +1,5 @@
 #include "processor/BoundedXml.h"
+#include "processor/RegularFile.h"
 #include "processor/Utf8Text.h"
 
 #include <cstring>
@@ -10,9 +11,9 @@
 namespace orrin
 {
 
-std::unique_ptr<juce::XmlElement> BoundedXml::parse (const juce::String& text)
+std::unique_ptr<juce::XmlElement> BoundedXml::parse (const juce::String& text, int maxBytes)
 {
-    if (text.getNumBytesAsUTF8() > (size_t) maxTextBytes || ! nestingWithinLimit (text))
+    if (text.getNumBytesAsUTF8() > (size_t) maxBytes || ! nestingWithinLimit (text))
         return {};
 
     // The framework's parser returns the attributes read so far when the text ends inside a
@@ -50,23 +51,15 @@ juce::MemoryBlock BoundedXml::readHead (const juce::File& file, size_t maxBytes)
 
 bool BoundedXml::readText (const juce::File& file, int maxBytes, juce::String& text)
 {
-    if (! isRegularFile (file) || file.getSize() > (juce::int64) maxBytes)
-        return false;
+    // Opened without waiting and checked on the open descriptor: a name swapped for a FIFO or
+    // a device after a look at it cannot hold the reader.
+    const auto bytes = RegularFile::read (file, (size_t) juce::jmax (0, maxBytes));
 
-    juce::FileInputStream in (file);
-
-    if (! in.openedOk())
-        return false;
-
-    // Read one byte past the limit so a file that grew after the size check is still refused.
-    juce::MemoryBlock bytes;
-    const auto bytesRead = in.readIntoMemoryBlock (bytes, (ssize_t) maxBytes + 1);
-
-    if (bytesRead > (size_t) maxBytes)
+    if (! bytes.has_value())
         return false;
 
     // The framework reads the byte-order marks; the UTF-8 it takes on trust is checked here.
-    text = Utf8Text::repaired (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+    text = Utf8Text::repaired (juce::String::createStringFromData (bytes->getData(), (int) bytes->getSize()));
     return true;
 }
 

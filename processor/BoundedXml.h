@@ -36,9 +36,9 @@ struct BoundedXml
         10^8; values without references cost nothing, however long. */
     static constexpr long long maxReferenceCost = 1LL << 28;
 
-    /** Parses a document and returns its top element, or null when the text is too long, nested
-        too deeply, cut short or not well-formed. */
-    static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+    /** Parses a document and returns its top element, or null when the text is longer than
+        maxBytes, nested too deeply, cut short or not well-formed. */
+    static std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int maxBytes = maxTextBytes);
 
     /** True when the path names a regular file, following links (a dangling link, a folder or
         a pipe is not one). */

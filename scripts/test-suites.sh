@@ -39,13 +39,14 @@ stop_test_displays() {
 run_suite() {   # run_suite LABEL BUILD-DIR [CTEST-ARGUMENT...]
     local label="$1" dir="$2" log status=0
     shift 2
-    log="$(mktemp)"
+    # Beside the build, with ctest's own logs: nothing else on the machine cleans it up.
+    log="$dir/Testing/Temporary/suite-$label.log"
+    mkdir -p "${log%/*}"
     ctest --test-dir "$dir" --output-on-failure -j "$TEST_JOBS" --resource-spec-file "$MURLO_TEST_DISPLAYS" "$@" \
         | tee "$log" || status=$?
     # ctest ends with "100% tests passed, 0 tests failed out of 1234".
     local failed total
     read -r failed total < <(sed -nE 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1 \2/p' "$log" | tail -1) || true
-    rm -f "$log"
     if [ "$status" -eq 0 ]; then
         note_suite "$label ($dir/): $(( ${total:-0} - ${failed:-0} )) passed"
     else

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+
 namespace orrin
 {
 
@@ -21,8 +23,23 @@ struct ImageDecoder
     /** The longest side accepted. */
     static constexpr int maxSide = 1 << 17;
 
+    /** Asked now and then while a picture is read and decoded; true ends it with a null image. */
+    using StopQuery = std::function<bool()>;
+
+    /** What one caller accepts: pictures larger than this are refused from their header,
+        before anything is allocated or decoded. */
+    struct Limits
+    {
+        int longestSide = maxSide;
+        long long mostPixels = maxPixels;
+        StopQuery shouldStop;
+    };
+
     /** A null image when the data is empty, damaged, too large or in another format. */
     static juce::Image decode (const void* data, size_t size);
+
+    /** The same within the caller's limits; a null image too when shouldStop said so. */
+    static juce::Image decode (const void* data, size_t size, const Limits& limits);
 
     /** True when the bytes start with the PNG signature. */
     static bool isPng (const void* data, size_t size);
@@ -30,8 +47,10 @@ struct ImageDecoder
     /** True when the bytes start like a JPEG file. */
     static bool isJpeg (const void* data, size_t size);
 
-    /** Reads and decodes a picture file of at most maxFileBytes; null when it is not one. */
-    static juce::Image decodeFile (const juce::File& file);
+    /** Reads and decodes a picture file of at most maxFileBytes; null when it is not one.
+        Only a regular file is read (RegularFile): a FIFO, a device, a folder or a socket
+        under a picture's name gives a null image at once. */
+    static juce::Image decodeFile (const juce::File& file, const Limits& limits);
 
     /** The largest picture file read. */
     static constexpr int maxFileBytes = 64 * 1024 * 1024;

@@ -1,5 +1,7 @@
 #include "clap/wrapper/ClapEmbeddedEditor.h"
 
+#include "clap/wrapper/X11ErrorTrap.h"
+
 #include <cmath>
 
 namespace murlo::clap
@@ -8,6 +10,7 @@ namespace murlo::clap
 ClapEmbeddedEditor::ClapEmbeddedEditor (juce::AudioProcessor& p, ResizeRequest onResizeRequest)
     : processor (p), requestResize (std::move (onResizeRequest))
 {
+    const X11ErrorTrap trap;
     editor.reset (processor.createEditorIfNeeded());
 
     if (editor != nullptr)
@@ -24,12 +27,23 @@ ClapEmbeddedEditor::~ClapEmbeddedEditor()
     // Menus hold pointers into the editor's controls.
     juce::PopupMenu::dismissAllActiveMenus();
     processor.editorBeingDeleted (editor.get());
+
+    // The host may have destroyed its window already, and ours with it. JUCE waits for the
+    // server after destroying a window, so the errors of destroying ours again arrive here.
+    const X11ErrorTrap trap;
     editor.reset();   // removes its X11 window from the host's
 }
 
 bool ClapEmbeddedEditor::attachTo (unsigned long x11ParentWindow)
 {
     if (editor == nullptr || attached || x11ParentWindow == 0)
+        return false;
+
+    // An id that names no window (a host's mistake, or a window already gone) would make
+    // every request about our window fail. Without an X server there is no parent to find.
+    X11ErrorTrap trap (X11ErrorTrap::Connection::openIfNeeded);
+
+    if (! trap.windowExists (x11ParentWindow))
         return false;
 
     editor->setVisible (false);
@@ -53,6 +67,7 @@ bool ClapEmbeddedEditor::setVisible (bool shouldBeVisible)
     if (editor == nullptr || ! attached)
         return false;
 
+    const X11ErrorTrap trap;
     editor->setVisible (shouldBeVisible);
     return true;
 }
@@ -119,6 +134,7 @@ bool ClapEmbeddedEditor::setSize (uint32_t width, uint32_t height)
 
     const auto scale = pixelsPerPoint();
     const juce::ScopedValueSetter<bool> fromHost (hostIsResizing, true);
+    const X11ErrorTrap trap;
     editor->setSize (juce::roundToInt (width / scale), juce::roundToInt (height / scale));
     return true;
 }

@@ -13,7 +13,8 @@ namespace murlo::clap
 /** The processor's editor while a host shows it: created with the host's gui.create, put into
     the host's X11 window by set_parent, deleted with gui.destroy. Sizes cross this boundary
     in the host's (physical) pixels; the editor works in JUCE's logical points, and JUCE's
-    X11 peer applies the display's scale between the two.
+    X11 peer applies the display's scale between the two. Whatever here makes JUCE talk to the
+    X server runs inside an X11ErrorTrap, so an error of ours never reaches the host's handler.
 
     Message (host main) thread only.
 */

@@ -127,6 +127,14 @@ const clap_plugin_gui_t guiExtension {
 };
 
 //==============================================================================
+bool ClapPluginInstance::isGuiThread() const
+{
+    // JUCE's components may only be touched on its message thread, the thread that created
+    // this instance (and the editor). A host without the thread-check extension cannot tell
+    // us its main thread, so that is checked here as well.
+    return isMainThread() && juce::MessageManager::existsAndIsCurrentThread();
+}
+
 bool ClapPluginInstance::guiIsApiSupported (const char* api, bool isFloating)
 {
     return api != nullptr && std::strcmp (api, CLAP_WINDOW_API_X11) == 0 && ! isFloating;
@@ -134,7 +142,7 @@ bool ClapPluginInstance::guiIsApiSupported (const char* api, bool isFloating)
 
 bool ClapPluginInstance::guiCreate (const char* api, bool isFloating)
 {
-    if (processor == nullptr || editor != nullptr || ! isMainThread() || ! guiIsApiSupported (api, isFloating)
+    if (processor == nullptr || editor != nullptr || ! isGuiThread() || ! guiIsApiSupported (api, isFloating)
         || ! processor->hasEditor())
         return false;
 
@@ -158,13 +166,13 @@ bool ClapPluginInstance::guiCreate (const char* api, bool isFloating)
 
 void ClapPluginInstance::guiDestroy()
 {
-    if (isMainThread())
+    if (isGuiThread())
         editor.reset();
 }
 
 bool ClapPluginInstance::guiGetSize (uint32_t* width, uint32_t* height) const
 {
-    if (editor == nullptr || width == nullptr || height == nullptr || ! isMainThread())
+    if (editor == nullptr || width == nullptr || height == nullptr || ! isGuiThread())
         return false;
 
     editor->getSize (*width, *height);
@@ -173,12 +181,12 @@ bool ClapPluginInstance::guiGetSize (uint32_t* width, uint32_t* height) const
 
 bool ClapPluginInstance::guiCanResize() const
 {
-    return editor != nullptr && isMainThread() && editor->getEditor()->isResizable();
+    return editor != nullptr && isGuiThread() && editor->getEditor()->isResizable();
 }
 
 bool ClapPluginInstance::guiGetResizeHints (clap_gui_resize_hints_t* hints) const
 {
-    if (editor == nullptr || hints == nullptr || ! isMainThread())
+    if (editor == nullptr || hints == nullptr || ! isGuiThread())
         return false;
 
     const auto limits = editor->getLimits();
@@ -198,7 +206,7 @@ bool ClapPluginInstance::guiGetResizeHints (clap_gui_resize_hints_t* hints) cons
 
 bool ClapPluginInstance::guiAdjustSize (uint32_t* width, uint32_t* height) const
 {
-    if (editor == nullptr || width == nullptr || height == nullptr || ! isMainThread())
+    if (editor == nullptr || width == nullptr || height == nullptr || ! isGuiThread())
         return false;
 
     editor->adjustSize (*width, *height);
@@ -207,12 +215,12 @@ bool ClapPluginInstance::guiAdjustSize (uint32_t* width, uint32_t* height) const
 
 bool ClapPluginInstance::guiSetSize (uint32_t width, uint32_t height)
 {
-    return editor != nullptr && isMainThread() && editor->setSize (width, height);
+    return editor != nullptr && isGuiThread() && editor->setSize (width, height);
 }
 
 bool ClapPluginInstance::guiSetParent (const clap_window_t* window)
 {
-    if (editor == nullptr || window == nullptr || ! isMainThread() || editor->isAttached()
+    if (editor == nullptr || window == nullptr || ! isGuiThread() || editor->isAttached()
         || ! guiIsApiSupported (window->api, false))
         return false;
 
@@ -228,7 +236,7 @@ bool ClapPluginInstance::guiSetParent (const clap_window_t* window)
 
 bool ClapPluginInstance::guiShow (bool shouldBeVisible)
 {
-    return editor != nullptr && isMainThread() && editor->setVisible (shouldBeVisible);
+    return editor != nullptr && isGuiThread() && editor->setVisible (shouldBeVisible);
 }
 
 } // namespace murlo::clap

@@ -119,6 +119,8 @@ private:
     void queueNotice (ParameterNotice::Kind kind, int index, float value);
     bool isMainThread() const;
     bool isAudioThread() const;
+    /** The main thread, and JUCE's message thread: where the editor lives (ClapGui.cpp). */
+    bool isGuiThread() const;
 
     // ClapProcess.cpp
     void applyParameterEvent (const clap_event_header_t& event);

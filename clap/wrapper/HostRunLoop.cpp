@@ -1,5 +1,7 @@
 #include "clap/wrapper/HostRunLoop.h"
 
+#include "clap/wrapper/X11ErrorTrap.h"
+
 #include <algorithm>
 
 namespace juce
@@ -70,20 +72,31 @@ void HostRunLoop::pumpPendingMessages()
             break;
 }
 
+// JUCE's messages and events are where an open editor repaints and reads its X connection:
+// each runs inside an X11ErrorTrap, so the errors of our requests never reach the host.
+
 void HostRunLoop::onTimer (clap_id id)
 {
-    if (id == timerId)
-        pumpPendingMessages();
+    if (id != timerId)
+        return;
+
+    const X11ErrorTrap trap;
+    pumpPendingMessages();
 }
 
 void HostRunLoop::onFd (int fd, clap_posix_fd_flags_t)
 {
-    if (std::find (registeredFds.begin(), registeredFds.end(), fd) != registeredFds.end())
-        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
+    if (std::find (registeredFds.begin(), registeredFds.end(), fd) == registeredFds.end())
+        return;
+
+    const X11ErrorTrap trap;
+    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
 }
 
 void HostRunLoop::onMainThread()
 {
+    const X11ErrorTrap trap;
+
     if (descriptorsChanged.exchange (false))
         syncDescriptors();
 

@@ -18,11 +18,12 @@ run_as_target() {
     fi
 }
 
-# A second of real-time pre-roll lets the eight layers load their samples first. The render runs
-# as the target user (the plug-in may write its bank database into their banks folder), into a
-# file of theirs; the finished demo then goes beside the build.
+# Rendered offline, as a DAW's bounce: the plug-in waits for its eight layers' samples, so the
+# demo sounds from its start however fast or busy the machine is. The render runs as the target
+# user (the plug-in may write its bank database into their banks folder), into a file of
+# theirs; the finished demo then goes beside the build.
 tmp="$(run_as_target mktemp --suffix=.wav)"
-if run_as_target "$host" "$target_home/.clap/Murlo.clap" --preroll 1 --render "$tmp" --seconds 8 \
+if run_as_target "$host" "$target_home/.clap/Murlo.clap" --offline --render "$tmp" --seconds 8 \
        --set "Selector=20%" --note 0:48:0.8:8 > /dev/null; then
     install -m 0644 "$tmp" "$demo"
     rm -f "$tmp"

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 using namespace murlo::testhost;
 
@@ -260,6 +261,64 @@ TEST_F (ClapGui, ASecondParentIsRefusedAndTheFirstKept)
     EXPECT_EQ (g.window().countChildWindows(), 1);
 }
 
+// Xlib has one error handler per process, the host's: an error of ours there can end a host
+// that keeps Xlib's default. Our host counts what reaches it.
+TEST_F (ClapGui, AParentIdThatNamesNoWindowIsRefusedAndTheHostSeesNoXError)
+{
+    session = murlo::test::createMurlo();
+    gui = std::make_unique<ClapGuiSession> (*session);
+    ASSERT_TRUE (ext().create (plugin(), CLAP_WINDOW_API_X11, false));
+
+    X11HostWindow host;
+    std::string error;
+    ASSERT_TRUE (host.create (1030, 600, error)) << error;
+    const auto errorsBefore = xErrorCount();
+
+    // An id in the host's own range that it never gave a window.
+    clap_window_t window {};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = host.id() + 4096;
+    EXPECT_FALSE (ext().set_parent (plugin(), &window));
+    gui->pump (0.2);
+    host.sync();
+    EXPECT_EQ (xErrorCount(), errorsBefore);
+
+    // Refused without leaving anything behind: a real parent is still taken.
+    window.x11 = host.id();
+    EXPECT_TRUE (ext().set_parent (plugin(), &window));
+    gui->pump (0.2);
+    host.sync();
+    EXPECT_EQ (host.countChildWindows(), 1);
+    ext().destroy (plugin());
+    EXPECT_EQ (xErrorCount(), errorsBefore);
+    EXPECT_TRUE (forgivingXErrorHandlerIsInPlace());
+}
+
+TEST_F (ClapGui, AParentDestroyedBeforeTheEditorGivesTheHostNoXError)
+{
+    for (const auto instanceGoesAtOnce : { false, true })
+    {
+        SCOPED_TRACE (instanceGoesAtOnce ? "instance destroyed at once" : "host keeps running");
+        auto& g = openGui();
+        ASSERT_TRUE (waitForPanel());
+        const auto errorsBefore = xErrorCount();
+
+        g.window().destroy();   // our window goes with it
+        g.pump (0.3);
+        ext().destroy (plugin());
+
+        if (! instanceGoesAtOnce)
+            g.pump (0.3);
+
+        // With the last instance JUCE closes its connection, reading it one last time.
+        gui.reset();
+        session.reset();
+
+        EXPECT_EQ (xErrorCount(), errorsBefore);
+        EXPECT_TRUE (forgivingXErrorHandlerIsInPlace());
+    }
+}
+
 TEST_F (ClapGui, HideAndShowFollowTheHost)
 {
     auto& g = openGui();
@@ -292,6 +351,49 @@ TEST_F (ClapGui, ReopeningInOneInstanceWorksEveryTime)
         std::string error;
         ASSERT_TRUE (g.open (std::nullopt, error)) << error;
     }
+}
+
+// Threaded: the ThreadSanitizer suite runs every suite whose name ends in "Threads".
+class ClapGuiThreads : public ClapGui {};
+
+// The editor is JUCE's, and lives on the thread that created it; a host without the
+// thread-check extension cannot say which thread that is, so the wrapper checks for itself.
+TEST_F (ClapGuiThreads, WithoutTheHostsThreadCheckGuiCallsFromAnotherThreadAreRefused)
+{
+    HostFeatures features;
+    features.threadCheck = false;
+    session = murlo::test::createMurlo (features);
+    gui = std::make_unique<ClapGuiSession> (*session);
+    const auto& e = ext();
+
+    std::thread ([&] { EXPECT_FALSE (e.create (plugin(), CLAP_WINDOW_API_X11, false)); }).join();
+
+    std::string error;
+    ASSERT_TRUE (gui->open (std::nullopt, error)) << error;
+    ASSERT_TRUE (waitForPanel());
+
+    std::thread ([&]
+    {
+        uint32_t w = 0, h = 0;
+        clap_gui_resize_hints_t hints {};
+        clap_window_t window {};
+        window.api = CLAP_WINDOW_API_X11;
+        window.x11 = gui->window().id();
+
+        EXPECT_FALSE (e.get_size (plugin(), &w, &h));
+        EXPECT_FALSE (e.adjust_size (plugin(), &w, &h));
+        EXPECT_FALSE (e.get_resize_hints (plugin(), &hints));
+        EXPECT_FALSE (e.can_resize (plugin()));
+        EXPECT_FALSE (e.set_size (plugin(), 1287, 750));
+        EXPECT_FALSE (e.set_parent (plugin(), &window));
+        EXPECT_FALSE (e.hide (plugin()));
+        e.destroy (plugin());
+    }).join();
+
+    // Untouched, and still the host's to use from its main thread.
+    EXPECT_EQ (gui->editorSize(), Size (1030, 600));
+    EXPECT_EQ (gui->window().countChildWindows(), 1);
+    EXPECT_TRUE (e.hide (plugin()));
 }
 
 //==============================================================================

@@ -57,14 +57,24 @@ struct SeededMurlo
 {
     const char* features[2] = { CLAP_PLUGIN_FEATURE_INSTRUMENT, nullptr };
     clap_plugin_descriptor_t descriptor { CLAP_VERSION_INIT, "test.murlo.seeded", "Murlo", "Korvex", "", "", "", "0.1", "", features };
-    murlo::clap::ClapPluginFactory factory { descriptor, []
+    MurloProcessor* newest = nullptr;
+
+    murlo::clap::ClapPluginFactory factory { descriptor, [this]
     {
         auto processor = std::make_unique<MurloProcessor>();
         murlo::test::EngineRig::seed (*processor);
         processor->restartSampleOnTrigger = true;
         processor->crossFadeMs = 0;
+        newest = processor.get();
         return std::unique_ptr<juce::AudioProcessor> (std::move (processor));
     } };
+
+    /** Whether every layer of the newest instance plays its sample: read between blocks. */
+    bool newestHasEverySample() const
+    {
+        return std::all_of (newest->layers.begin(), newest->layers.end(),
+                            [] (const orrin::Playback& layer) { return layer.isLoaded(); });
+    }
 
     /** A new instance with "Trigger" off: only the notes of a render open the gate. */
     std::unique_ptr<ClapHostSession> create() const
@@ -127,24 +137,25 @@ TEST (OfflineRenderThreads, EqualsTheSameRenderAfterARealTimePreroll)
     SineBank bank;
     SeededMurlo murlo;
 
-    // A pre-roll of whole blocks, so both renders cut the same blocks from the same start.
-    constexpr uint32_t prerollBlocks = 120;
-    constexpr auto prerollFrames = (size_t) prerollBlocks * block;
-    const auto prerollSeconds = (double) prerollFrames / rate;
-
     RenderSettings base;
     base.sampleRate = rate;
     base.blockSize = base.maxBlockSize = block;
     base.seconds = 1.0;
 
-    // In real time: the pre-roll gives the loaders time, then a note plays from the start.
+    // In real time: a pre-roll of whole blocks gives the loaders time, lasting on a slow
+    // machine until every layer has its sample; then a note plays from the start.
     auto realTime = base;
-    realTime.prerollSeconds = prerollSeconds;
+    realTime.prerollSeconds = 120.0 * block / rate;
+    realTime.prerollUntil = [&murlo] { return murlo.newestHasEverySample(); };
     realTime.notes.push_back ({ 0.0, 60, 0.8, 0.5 });
     const auto session = murlo.create();
     const auto afterPreroll = render (*session, realTime);
+    ASSERT_LT (afterPreroll.prerollFrames, (uint64_t) (prerollLimitSeconds * rate)) << "the loaders did not finish within the pre-roll's limit";
 
-    // Offline, straight after creation: the same blocks, rendered at once and all recorded.
+    // Offline, straight after creation: the same blocks from the same start, rendered at once
+    // and all recorded.
+    const auto prerollFrames = (size_t) afterPreroll.prerollFrames;
+    const auto prerollSeconds = (double) prerollFrames / rate;
     auto offline = base;
     offline.offline = true;
     offline.seconds += prerollSeconds;

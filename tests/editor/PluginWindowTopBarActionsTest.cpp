@@ -1,7 +1,10 @@
+#include "editor/EditorTestSupport.h"
 #include "editor/PluginWindowActionsAccess.h"
 
+#include "support/CaseNames.h"
+#include "support/SpecialFiles.h"
 #include "toolkit/NotificationKinds.h"
-#include "toolkit/ImageDecoder.h"
+#include "tools/fuzzseeds/CraftedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -268,7 +271,9 @@ TEST_F (TopBarActions, BellWithNotificationsOffShowsOnlyTheFixedEntryAndKeepsThe
     processor->notifications.entries.add ({ "Title", "Text", "#", "news" });
     processor->notifications.newEntryFlag = 1;
     actions->badge().count = 1;
-    processor->notifications.setNotificationsShown (false);
+    orrin::PluginSettings settings ("Murlo", "Korvex");
+    settings.loadGlobalSettings (true);
+    settings.setGlobalInt ("KX-pn1", 0, true);
 
     actions->clickTopBar (panel::bellButton);
 
@@ -359,6 +364,11 @@ TEST_F (TopBarActions, OptionsAndProductNameButtonsOpenTheirMenus)
 {
     editor->addToDesktop (0);
     editor->setVisible (true);
+    editor->toFront (true);
+
+    // A menu closes itself while no window of the process has the focus: on a loaded machine
+    // the window's focus can come after the first timer tick of the menu.
+    ASSERT_TRUE (murlo::test::pumpMessagesUntil ([] { return juce::Process::isForegroundProcess(); }));
 
     for (const auto button : { panel::optionsButton, panel::nameButton })
     {
@@ -405,15 +415,15 @@ TEST_F (BankInfo, CardShowsThePhotoNameAndDescriptionOfTheCurrentBank)
     ASSERT_GE (processor->currentBank.load(), 0);
 
     actions->bankInfoClicked();
-    pumpMessages();
-
     auto& card = actions->infoPanel();
+    EXPECT_FALSE (card.isVisible()) << "the files are read off the message thread; the card waits for them";
+    ASSERT_TRUE (pumpMessagesUntil ([&card] { return card.isVisible(); }));
+
     EXPECT_EQ (card.title, "Bank");
     EXPECT_EQ (card.description, "Recorded at dawn.");
     ASSERT_TRUE (card.photo.isValid());
     EXPECT_EQ (card.photo.getWidth(), 8);
     EXPECT_TRUE (card.isAlwaysOnTop());
-    EXPECT_TRUE (card.isVisible());
 }
 
 TEST_F (BankInfo, CardOfABankWhoseFilesWentShowsAnEmptyPictureAndText)
@@ -422,10 +432,59 @@ TEST_F (BankInfo, CardOfABankWhoseFilesWentShowsAnEmptyPictureAndText)
     banks.folder().getChildFile ("Bank/about.txt").deleteFile();
 
     actions->bankInfoClicked();
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return actions->infoPanel().isVisible(); }));
 
     EXPECT_EQ (actions->infoPanel().title, "Bank");
     EXPECT_FALSE (actions->infoPanel().photo.isValid());
     EXPECT_TRUE (actions->infoPanel().description.isEmpty());
+}
+
+//==============================================================================
+// A photo name that leads to something other than a picture of a sane size: the click never
+// waits on it, and the card shows without a picture (but with the bank's text).
+class HostilePhoto : public BankInfo, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    juce::File photo() const { return banks.folder().getChildFile ("Bank/photo.png"); }
+
+    void replacePhoto (const juce::MemoryBlock& bytes) const { ASSERT_TRUE (photo().replaceWithData (bytes.getData(), bytes.getSize())); }
+};
+
+TEST_P (HostilePhoto, LeavesTheCardWithoutAPicture)
+{
+    const juce::String kind (GetParam());
+
+    if (kind == "png-declaring-12000x13000")
+        replacePhoto (murlo::crafted::pngDeclaring (12000, 13000, murlo::crafted::png (16, 16, false)));
+    else if (kind == "progressive-jpeg-declaring-12000x13000")
+        replacePhoto (murlo::crafted::jpegDeclaring (12000, 13000, murlo::crafted::jpeg (16, 16, true)));
+    else if (kind == "png-of-4097x8")
+        replacePhoto (murlo::crafted::png (BankCardLoader::maxPhotoSide + 1, 8, false));
+    else
+        ASSERT_TRUE (makeSpecialFile (kind, photo()));
+
+    actions->bankInfoClicked();
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return actions->infoPanel().isVisible(); }));
+
+    EXPECT_EQ (actions->infoPanel().title, "Bank");
+    EXPECT_FALSE (actions->infoPanel().photo.isValid());
+    EXPECT_EQ (actions->infoPanel().description, "Recorded at dawn.");
+}
+
+INSTANTIATE_TEST_SUITE_P (Kinds, HostilePhoto,
+                          ::testing::Values ("fifo", "dev-zero", "directory", "socket", "png-declaring-12000x13000",
+                                             "progressive-jpeg-declaring-12000x13000", "png-of-4097x8"),
+                          murlo::test::NameFromDescription {});
+
+TEST_F (BankInfo, APhotoAtTheLargestSizeShows)
+{
+    const auto photo = murlo::crafted::jpeg (BankCardLoader::maxPhotoSide, 16, true);
+    banks.folder().getChildFile ("Bank/photo.png").replaceWithData (photo.getData(), photo.getSize());
+
+    actions->bankInfoClicked();
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return actions->infoPanel().isVisible(); }));
+
+    EXPECT_EQ (actions->infoPanel().photo.getWidth(), BankCardLoader::maxPhotoSide);
 }
 
 TEST_F (BankInfo, BeforeAnyBankIsLoadedTheButtonDoesNothing)

@@ -232,3 +232,40 @@ TEST (BankDatabase, AFailedWriteReportsFailure)
 
     EXPECT_FALSE (BankDatabase::write (banks.folder().getChildFile ("no/such/folder"), list));
 }
+
+TEST (BankDatabase, ALibraryOfEightThousandBanksIsReadFromItsDatabase)
+{
+    // Eight thousand banks of eight layers write a database of several megabytes; refusing
+    // it would scan them all again at every start of every instance.
+    TempBanksFolder banks;
+    BankList list;
+    constexpr int count = 8000;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto folder = banks.folder().getChildFile ("Field Recordings " + juce::String (i));
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+
+        SampleBank bank;
+        bank.name = folder.getFileName();
+        bank.id = i + 1;
+        bank.photoFile = folder.getChildFile ("cover.jpg");
+        bank.descriptionFile = folder.getChildFile ("about.txt");
+        for (int s = 0; s < SampleBank::maxSamples; ++s)
+            bank.samples[(size_t) s] = folder.getChildFile ("Layer " + juce::String (s + 1) + " - morning rain on a tin roof.wav");
+
+        list.banks.add (bank);
+        list.bankNames.add (bank.name);
+    }
+
+    list.bankCount = count;
+    list.foldersFound = count;
+    ASSERT_TRUE (BankDatabase::write (banks.folder(), list));
+    ASSERT_GT (BankDatabase::fileFor (banks.folder()).getSize(), 4 * 1024 * 1024);
+
+    const auto read = BankDatabase::read (banks.folder());
+
+    ASSERT_TRUE (read.has_value());
+    EXPECT_EQ (read->bankNames, list.bankNames);
+    EXPECT_EQ (read->banks.getLast().samples[7], list.banks.getLast().samples[7]);
+}

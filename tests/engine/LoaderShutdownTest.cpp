@@ -23,17 +23,9 @@ namespace
 constexpr double rate = 48000.0;
 
 using murlo::test::threadsNamed;
+using murlo::test::threadsNamedOnceAt;
 
 const juce::String loaderThreadName ("FilePlaybackThr");
-
-/** Waits (bounded) until the number of loader threads is back at a count; returns it. */
-int waitForLoaderThreads (int expected)
-{
-    for (int i = 0; i < 5000 && threadsNamed (loaderThreadName) != expected; ++i)
-        juce::Thread::sleep (1);
-
-    return threadsNamed (loaderThreadName);
-}
 
 /** A 16-bit stereo WAV of the given number of frames, written straight as bytes: large
     enough that decoding it takes many slices, cheap enough to write. */
@@ -111,7 +103,7 @@ TEST_F (LoaderShutdownThreads, DestroyingDuringALargeLoadEndsTheLoader)
         destroyDuringLoad ((round & 1) != 0 ? *bigKxw : *bigWav, (int) (random() % 25));
 
     // Every loader ended on its own within the wait: none was left behind.
-    EXPECT_EQ (waitForLoaderThreads (before), before);
+    EXPECT_EQ (threadsNamedOnceAt (loaderThreadName, before), before);
 }
 
 TEST_F (LoaderShutdownThreads, DestroyingWithAFifoSampleNeverBlocks)
@@ -121,7 +113,7 @@ TEST_F (LoaderShutdownThreads, DestroyingWithAFifoSampleNeverBlocks)
     for (int round = 0; round < 20; ++round)
         destroyDuringLoad (*fifo, round % 3);
 
-    EXPECT_EQ (waitForLoaderThreads (before), before);
+    EXPECT_EQ (threadsNamedOnceAt (loaderThreadName, before), before);
 
     // Nothing waits on the FIFO: a layer given one stays silent and finishes its load.
     orrin::Playback layer;
@@ -185,7 +177,7 @@ TEST_F (LoaderShutdownThreads, ClosingThePlugInAtRandomPointsOfABankLoad)
         processor.reset();
     }
 
-    EXPECT_EQ (waitForLoaderThreads (before), before);
+    EXPECT_EQ (threadsNamedOnceAt (loaderThreadName, before), before);
 }
 
 TEST_F (LoaderShutdownThreads, LoaderStuckInTheKernelIsLeftBehindAndCleansUpAfterwards)
@@ -208,7 +200,7 @@ TEST_F (LoaderShutdownThreads, LoaderStuckInTheKernelIsLeftBehindAndCleansUpAfte
 
     const auto before = threadsNamed (loaderThreadName);
     auto layer = std::make_unique<orrin::Playback>();
-    EXPECT_EQ (waitForLoaderThreads (before + 1), before + 1);
+    EXPECT_EQ (threadsNamedOnceAt (loaderThreadName, before + 1), before + 1);
 
     layer->prepare (rate);
     layer->requestLoad (file);
@@ -224,7 +216,7 @@ TEST_F (LoaderShutdownThreads, LoaderStuckInTheKernelIsLeftBehindAndCleansUpAfte
     // Once the open returns, the loader sees it was asked to stop, frees what it held and ends.
     fcntl (fd, F_SETLEASE, F_UNLCK);
     close (fd);
-    EXPECT_EQ (waitForLoaderThreads (before), before);
+    EXPECT_EQ (threadsNamedOnceAt (loaderThreadName, before), before);
 }
 
 } // namespace

@@ -79,10 +79,7 @@ TEST_F (PlaybackLoader, LoadsOnItsOwnNamedThreadAndPlays)
     const auto alive = steadyCount();
     fresh.reset();
 
-    for (int i = 0; i < 500 && threadsNamed ("FilePlaybackThr") != alive - 1; ++i)
-        juce::Thread::sleep (2);
-
-    EXPECT_EQ (threadsNamed ("FilePlaybackThr"), alive - 1);
+    EXPECT_EQ (murlo::test::threadsNamedOnceAt ("FilePlaybackThr", alive - 1), alive - 1);
 }
 
 // The audio thread's request alone wakes the loader: nobody else nudges it (the other tests

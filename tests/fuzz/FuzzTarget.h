@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/Utf8Text.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
@@ -41,13 +43,15 @@ struct InputReader
 
     std::uint8_t byte() { return pos < size ? data[pos++] : 0; }
 
-    /** Text up to the next zero byte (or the end), as the UTF-8 a file or a host would hand us. */
+    /** Text up to the next zero byte (or the end), read the way the product reads text from
+        outside: malformed UTF-8 becomes U+FFFD. The framework's own fromUTF8 would keep a
+        stray lead byte, and the target's first walk over the text would read past its end. */
     juce::String text()
     {
         const auto start = pos;
         while (pos < size && data[pos] != 0)
             ++pos;
-        auto s = juce::String::fromUTF8 ((const char*) data + start, (int) (pos - start));
+        auto s = orrin::Utf8Text::fromBytes (data + start, pos - start);
         if (pos < size)
             ++pos;
         return s;

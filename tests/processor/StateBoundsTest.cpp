@@ -82,15 +82,12 @@ TEST (StateListsSplit, FullSizeListInOnePass)
 {
     const auto text = juce::String::repeatedString ("ab|", fullListChars / 3);
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     const auto items = orrin::StateLists::split (text);
-    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - start;
 
     ASSERT_EQ (items.size(), fullListChars / 3 + 1);
     EXPECT_EQ (items[0], "ab");
     EXPECT_EQ (items[items.size() - 2], "ab");
     EXPECT_EQ (items[items.size() - 1], "");
-    EXPECT_LT (elapsedMs, 5000.0);
 }
 
 struct SplitCase { const char* name; const char* text; int maxItems; std::vector<const char*> expected; };

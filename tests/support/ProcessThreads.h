@@ -16,4 +16,15 @@ inline int threadsNamed (const juce::String& prefix)
 
     return count;
 }
+
+/** The number of such threads once it is `expected`, or after limitMs. A JUCE thread is
+    detached: when a stop has seen its function return, its kernel task may still be ending
+    for a moment, longer on a loaded machine; a thread just started takes a moment to appear. */
+inline int threadsNamedOnceAt (const juce::String& prefix, int expected, int limitMs = 5000)
+{
+    for (int waited = 0; waited < limitMs && threadsNamed (prefix) != expected; ++waited)
+        juce::Thread::sleep (1);
+
+    return threadsNamed (prefix);
+}
 } // namespace murlo::test

@@ -1,4 +1,5 @@
 #include "toolkit/ImageDecoder.h"
+#include "tools/fuzzseeds/CraftedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -61,15 +62,15 @@ TEST (ImageDecoder, JpegDecodes)
     EXPECT_NEAR (c.getBlue(), 220, 3);
 }
 
-struct BrokenCase
+struct PictureCase
 {
     const char* name;
     std::function<juce::MemoryBlock()> bytes;
 };
 
-std::ostream& operator<< (std::ostream& out, const BrokenCase& c) { return out << c.name; }
+std::ostream& operator<< (std::ostream& out, const PictureCase& c) { return out << c.name; }
 
-class ImageDecoderRefuses : public ::testing::TestWithParam<BrokenCase> {};
+class ImageDecoderRefuses : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P (ImageDecoderRefuses, WithANullImage)
 {
@@ -103,15 +104,82 @@ juce::MemoryBlock pngClaimingSize (juce::uint32 width, juce::uint32 height)
 INSTANTIATE_TEST_SUITE_P (
     BadInput, ImageDecoderRefuses,
     ::testing::Values (
-        BrokenCase { "Empty", [] { return juce::MemoryBlock(); } },
-        BrokenCase { "SignatureOnly", [] { return juce::MemoryBlock ("\x89PNG\r\n\x1a\n", 8); } },
-        BrokenCase { "BadChunkAfterSignature", [] { const char b[] = "\x89PNG\r\n\x1a\n this is not a picture"; return juce::MemoryBlock (b, sizeof (b)); } },
-        BrokenCase { "TruncatedPng", [] { return truncated (encode (juce::PNGImageFormat(), picture (juce::Image::ARGB)), 40); } },
-        BrokenCase { "CorruptedPngData", [] { auto b = encode (juce::PNGImageFormat(), picture (juce::Image::ARGB)); return withCorruptedByte (b, b.getSize() - 20); } },
-        BrokenCase { "PngClaimingAHugeSize", [] { return pngClaimingSize (100000, 100000); } },
-        BrokenCase { "TruncatedJpeg", [] { return truncated (encode (juce::JPEGImageFormat(), picture (juce::Image::RGB)), 30); } },
-        BrokenCase { "JpegMarkerThenNoise", [] { const char b[] = "\xff\xd8\xff\xe0 not really a jpeg at all"; return juce::MemoryBlock (b, sizeof (b)); } },
-        BrokenCase { "PlainText", [] { return juce::MemoryBlock ("hello", 5); } }),
+        PictureCase { "Empty", [] { return juce::MemoryBlock(); } },
+        PictureCase { "SignatureOnly", [] { return juce::MemoryBlock ("\x89PNG\r\n\x1a\n", 8); } },
+        PictureCase { "BadChunkAfterSignature", [] { const char b[] = "\x89PNG\r\n\x1a\n this is not a picture"; return juce::MemoryBlock (b, sizeof (b)); } },
+        PictureCase { "TruncatedPng", [] { return truncated (encode (juce::PNGImageFormat(), picture (juce::Image::ARGB)), 40); } },
+        PictureCase { "CorruptedPngData", [] { auto b = encode (juce::PNGImageFormat(), picture (juce::Image::ARGB)); return withCorruptedByte (b, b.getSize() - 20); } },
+        PictureCase { "PngClaimingAHugeSize", [] { return pngClaimingSize (100000, 100000); } },
+        PictureCase { "TruncatedJpeg", [] { return truncated (encode (juce::JPEGImageFormat(), picture (juce::Image::RGB)), 30); } },
+        PictureCase { "JpegMarkerThenNoise", [] { const char b[] = "\xff\xd8\xff\xe0 not really a jpeg at all"; return juce::MemoryBlock (b, sizeof (b)); } },
+        PictureCase { "PlainText", [] { return juce::MemoryBlock ("hello", 5); } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+// A caller's own limits: a bank photo is refused from its header above what it accepts.
+struct LimitCase
+{
+    const char* name;
+    std::function<juce::MemoryBlock()> bytes;
+    bool accepted;
+};
+
+std::ostream& operator<< (std::ostream& out, const LimitCase& c) { return out << c.name; }
+
+class ImageDecoderLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P (ImageDecoderLimits, RefuseLargerPicturesFromTheirHeader)
+{
+    ImageDecoder::Limits limits;
+    limits.longestSide = 64;
+    limits.mostPixels = 64 * 64;
+    const auto bytes = GetParam().bytes();
+
+    EXPECT_EQ (ImageDecoder::decode (bytes.getData(), bytes.getSize(), limits).isValid(), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    PhotoSized, ImageDecoderLimits,
+    ::testing::Values (
+        LimitCase { "PngAtTheLimit", [] { return murlo::crafted::png (64, 64, true); }, true },
+        LimitCase { "PngOneColumnWider", [] { return murlo::crafted::png (65, 1, false); }, false },
+        LimitCase { "PngOneRowTaller", [] { return murlo::crafted::png (1, 65, true); }, false },
+        LimitCase { "SmallPngDeclaring12000x13000", [] { return murlo::crafted::pngDeclaring (12000, 13000, murlo::crafted::png (8, 8, false)); }, false },
+        LimitCase { "JpegAtTheLimit", [] { return murlo::crafted::jpeg (64, 64, false); }, true },
+        LimitCase { "ProgressiveJpegOneColumnWider", [] { return murlo::crafted::jpeg (65, 8, true); }, false },
+        LimitCase { "SmallProgressiveJpegDeclaring12000x13000",
+                    [] { return murlo::crafted::jpegDeclaring (12000, 13000, murlo::crafted::jpeg (8, 8, true)); }, false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+// A stop request ends a decode that is under way, not only one that has not started.
+class ImageDecoderStop : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P (ImageDecoderStop, EndsTheDecodeWithANullImage)
+{
+    const auto bytes = GetParam().bytes();
+
+    int asked = 0;
+    ImageDecoder::Limits never;
+    never.shouldStop = [&asked] { ++asked; return false; };
+    ASSERT_TRUE (ImageDecoder::decode (bytes.getData(), bytes.getSize(), never).isValid());
+    ASSERT_GT (asked, 3) << "the decode must ask again and again, not once";
+
+    // Stopping halfway through: the query says yes from its middle call on.
+    const auto half = asked / 2;
+    int calls = 0;
+    ImageDecoder::Limits halfway;
+    halfway.shouldStop = [&calls, half] { return ++calls > half; };
+    EXPECT_FALSE (ImageDecoder::decode (bytes.getData(), bytes.getSize(), halfway).isValid());
+    EXPECT_EQ (calls, half + 1) << "nothing more is asked once the answer was yes";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Pictures, ImageDecoderStop,
+    ::testing::Values (
+        PictureCase { "Png", [] { return murlo::crafted::png (700, 700, true); } },
+        PictureCase { "BaselineJpeg", [] { return murlo::crafted::jpeg (300, 300, false); } },
+        PictureCase { "ProgressiveJpeg", [] { return murlo::crafted::jpeg (300, 300, true); } }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 } // namespace

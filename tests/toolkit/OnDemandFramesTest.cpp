@@ -90,7 +90,9 @@ TEST_P (CompressedFramesIndex, FindsEveryFrameOrNoneAtAll)
     }
 
     if (index.getNumFrames() > 0)
+    {
         EXPECT_EQ (next, bytes.getSize());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Data, CompressedFramesIndex, ::testing::ValuesIn (indexCases),
@@ -164,7 +166,7 @@ class EmbeddedKnobFrames : public ::testing::TestWithParam<IdentityCase> {};
 TEST_P (EmbeddedKnobFrames, AreTheFramesOfTheWholeStripInEveryLook)
 {
     const auto& c = GetParam();
-    auto strip = orrin::ImageDecoder::decodeFile (juce::File (MURLO_ARTWORK_FOLDER).getChildFile (c.strip.file));
+    auto strip = orrin::ImageDecoder::decodeFile (juce::File (MURLO_ARTWORK_FOLDER).getChildFile (c.strip.file), {});
     ASSERT_TRUE (strip.isValid()) << "the whole strip is drawn into the build's artwork folder";
 
     // What the store used to do with the whole strip: the look over every pixel.

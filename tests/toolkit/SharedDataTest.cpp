@@ -449,13 +449,11 @@ TEST (SharedDataThreads, ADraggedStripStandsInWithTheNearestFrameAndDecodesAhead
     EXPECT_FALSE (strip->isReady (10));
 }
 
-// The last instance may go while pictures are being decoded: the store waits only for the
-// decodes under way, not for the rest it was asked for, and leaves no thread behind.
-TEST (SharedDataThreads, AStoreDestroyedDuringPictureWorkWaitsOnlyForTheDecodesUnderWay)
+/** The artwork's reader, 20 ms slower at every read off the message thread (a decode), which
+    it counts: slow enough for a store to go while its decoders are busy. */
+auto slowDecodingReader (SyntheticArtwork& artwork, std::atomic<int>& decodes)
 {
-    SyntheticArtwork artwork;
-    std::atomic<int> decodes { 0 };
-    auto slowReader = [inner = artwork.reader(), &decodes] (const char* name, int& size) -> const char*
+    return [inner = artwork.reader(), &decodes] (const char* name, int& size) -> const char*
     {
         if (! juce::MessageManager::existsAndIsCurrentThread())
         {
@@ -464,6 +462,15 @@ TEST (SharedDataThreads, AStoreDestroyedDuringPictureWorkWaitsOnlyForTheDecodesU
         }
         return inner (name, size);
     };
+}
+
+// The last instance may go while pictures are being decoded: the store waits only for the
+// decodes under way, not for the rest it was asked for, and leaves no thread behind.
+TEST (SharedDataThreads, AStoreDestroyedDuringPictureWorkWaitsOnlyForTheDecodesUnderWay)
+{
+    SyntheticArtwork artwork;
+    std::atomic<int> decodes { 0 };
+    const auto slowReader = slowDecodingReader (artwork, decodes);
 
     const auto decodersBefore = murlo::test::threadsNamed ("MurloImageLoad");
     int asked = 0;
@@ -477,7 +484,7 @@ TEST (SharedDataThreads, AStoreDestroyedDuringPictureWorkWaitsOnlyForTheDecodesU
     }
 
     EXPECT_LT (decodes.load(), asked / 2);
-    EXPECT_EQ (murlo::test::threadsNamed ("MurloImageLoad"), decodersBefore);
+    EXPECT_EQ (murlo::test::threadsNamedOnceAt ("MurloImageLoad", decodersBefore), decodersBefore);
 }
 
 TEST (SharedDataThreads, AStoreDestroyedDuringAReRenderStopsIt)
@@ -487,15 +494,7 @@ TEST (SharedDataThreads, AStoreDestroyedDuringAReRenderStopsIt)
     artwork.setFrames ("big_knob_frames", frames);
 
     std::atomic<int> decodes { 0 };
-    auto slowReader = [inner = artwork.reader(), &decodes] (const char* name, int& size) -> const char*
-    {
-        if (! juce::MessageManager::existsAndIsCurrentThread())
-        {
-            ++decodes;
-            juce::Thread::sleep (20);
-        }
-        return inner (name, size);
-    };
+    const auto slowReader = slowDecodingReader (artwork, decodes);
 
     {
         SharedData store (slowReader);

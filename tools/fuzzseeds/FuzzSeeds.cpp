@@ -1,13 +1,14 @@
-// Writes the seed corpus of every fuzz target: small, valid inputs made by the product's own
-// code, in the input layout each target reads (tests/fuzz/targets/). Run it through
+// Writes the seed corpus of every fuzz target: small inputs made by the product's own code, or
+// written byte by byte where the shape of a header matters (CraftedFiles.h), in the input
+// layout each target reads (tests/fuzz/targets/). Run it through
 // scripts/fuzz-seeds.sh; the corpus is checked in, so the output must not change between runs.
+#include "CraftedFiles.h"
+#include "editor/BankCardLoader.h"
 #include "engine/BankDatabase.h"
 #include "engine/BankFolderScanner.h"
 #include "engine/KxwFormat.h"
 #include "processor/MurloProcessor.h"
 #include "processor/PluginSettings.h"
-#include "toolkit/NotificationKinds.h"
-#include "toolkit/PluginNotifications.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -119,6 +120,30 @@ void sampleFileSeeds()
     writeSeed ("sample_files", "kxw-wav", prefixed (kxw, orrin::kxw::encode (wavBytes.getData(), wavBytes.getSize(), orrin::kxw::PayloadKind::wav)));
     writeSeed ("sample_files", "kxw-flac", prefixed (kxw, orrin::kxw::encode (flacBytes.getData(), flacBytes.getSize(), orrin::kxw::PayloadKind::flac)));
     writeSeed ("sample_files", "ogg-stereo", prefixed (ogg, withFixedOggSerial (encodeAudio (oggFormat, 2, 44100, 16, 512))));
+}
+
+// AIFF files put together chunk by chunk: the chunk orders, sample sizes and compression types
+// the framework's writer never produces, one mutation away from headers it must not trust.
+void aiffStructureSeeds()
+{
+    using murlo::crafted::AiffFile;
+    using murlo::crafted::rampBytes;
+
+    writeSeed ("sample_files", "aiff-data-before-header-8", prefixed (aif, AiffFile().ssnd (rampBytes (64)).comm (1, 64, 8, 44100).bytes()));
+    writeSeed ("sample_files", "aiff-data-before-header-stereo-16", prefixed (aiff, AiffFile().ssnd (rampBytes (64)).comm (2, 16, 16, 48000).bytes()));
+    writeSeed ("sample_files", "aiff-data-before-header-24", prefixed (aif, AiffFile().ssnd (rampBytes (60)).comm (1, 20, 24, 22050).bytes()));
+    writeSeed ("sample_files", "aiff-12-bit", prefixed (aif, AiffFile().comm (1, 32, 12, 44100).ssnd (rampBytes (64)).bytes()));
+    writeSeed ("sample_files", "aifc-little-endian-16", prefixed (aif, AiffFile().comm (2, 16, 16, 44100, "sowt").ssnd (rampBytes (64)).bytes ("AIFC")));
+    writeSeed ("sample_files", "aifc-float-32", prefixed (aiff, AiffFile().comm (1, 16, 32, 96000, "fl32").ssnd (rampBytes (64)).bytes ("AIFC")));
+
+    juce::MemoryOutputStream marker;   // one cue point named "a"
+    marker.writeShortBigEndian (1);
+    marker.writeShortBigEndian (1);
+    marker.writeIntBigEndian (8);
+    marker.writeByte (1);
+    marker.writeByte ('a');
+    writeSeed ("sample_files", "aiff-with-markers",
+               prefixed (aif, AiffFile().comm (1, 32, 16, 44100).chunk ("MARK", marker.getMemoryBlock()).ssnd (rampBytes (64)).bytes()));
 }
 //==============================================================================
 // Parameter texts: [parameter index] [flags] [4-byte value, big-endian float bits] [text].
@@ -304,20 +329,6 @@ void bankSeeds()
 }
 
 //==============================================================================
-// The notification store's file, as the store writes it.
-void notificationSeeds()
-{
-    orrin::PluginNotifications store (MurloProcessor::notificationCode());
-    writeSeed ("notification_file", "empty-list", textBytes (store.createEntriesXml()->toString()));
-
-    store.entries.add ({ "Murlo 1.3 is out", "Two new banks and a quieter crusher.", "https://example.org/murlo",
-                         orrin::NotificationKinds::update() });
-    store.entries.add ({ "Tips & tricks", "Double-click a knob to type a value.", "#", "news" });
-    store.newEntryFlag = 1;
-    writeSeed ("notification_file", "two-entries", textBytes (store.createEntriesXml()->toString()));
-}
-
-//==============================================================================
 // Picture files: small PNGs with and without alpha and a JPEG, as our encoders write them.
 void pictureSeeds()
 {
@@ -339,6 +350,24 @@ void pictureSeeds()
     writeSeed ("picture_files", "png-opaque", encode (png, picture.convertedToFormat (juce::Image::RGB)));
     writeSeed ("picture_files", "jpeg", encode (jpeg, picture.convertedToFormat (juce::Image::RGB)));
 }
+
+// Small pictures whose headers declare sizes at, just past and far past what a bank photo may
+// have, and a progressive JPEG, whose decode cost grows with the declared size alone.
+void pictureHeaderSeeds()
+{
+    using namespace murlo::crafted;
+    const auto side = (juce::uint32) BankCardLoader::maxPhotoSide;
+    const auto smallPng = png (8, 8, false);
+    const auto smallProgressive = jpeg (8, 8, true);
+
+    writeSeed ("picture_files", "png-declaring-the-largest-photo", pngDeclaring (side, side, smallPng));
+    writeSeed ("picture_files", "png-declaring-one-column-more", pngDeclaring (side + 1, 8, smallPng));
+    writeSeed ("picture_files", "png-declaring-12000x13000", pngDeclaring (12000, 13000, smallPng));
+    writeSeed ("picture_files", "jpeg-progressive", smallProgressive);
+    writeSeed ("picture_files", "jpeg-progressive-declaring-the-widest-photo", jpegDeclaring ((juce::uint16) side, 64, smallProgressive));
+    writeSeed ("picture_files", "jpeg-progressive-declaring-12000x13000", jpegDeclaring (12000, 13000, smallProgressive));
+    writeSeed ("picture_files", "jpeg-declaring-one-row-more", jpegDeclaring (8, (juce::uint16) (side + 1), jpeg (8, 8, false)));
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -354,10 +383,11 @@ int main (int argc, char** argv)
     corpusRoot = sourceRoot.getChildFile ("tests/fuzz/corpus");
 
     sampleFileSeeds();
+    aiffStructureSeeds();
 
     bankSeeds();
-    notificationSeeds();
     pictureSeeds();
+    pictureHeaderSeeds();
     {
         MurloProcessor processor;
         settingsSeeds (processor);

@@ -425,18 +425,26 @@ bool ClapHostSession::render (const RenderSettings& settings, Rendering& result,
     }
 
     // A DAW calls the plug-in in real time, so its sample loaders have wall-clock time to
-    // finish; a pre-roll gives them the same before the recorded part starts.
-    if (settings.prerollSeconds > 0.0)
+    // finish; a pre-roll gives them the same before the recorded part starts. On a loaded
+    // machine a fixed time may not be enough: a condition then stretches it, in whole blocks.
+    uint64_t prerolled = 0;
     {
         std::vector<std::vector<float>> discarded;
         const auto blockTime = std::chrono::duration<double> ((double) settings.blockSize / settings.sampleRate);
-        const auto prerollFrames = (uint64_t) std::llround (settings.prerollSeconds * settings.sampleRate);
+        const auto prerollFrames = (uint64_t) std::llround (std::max (0.0, settings.prerollSeconds) * settings.sampleRate);
+        const auto limitFrames = (uint64_t) std::llround (prerollLimitSeconds * settings.sampleRate);
+        const auto goOn = [&]
+        {
+            return prerolled < prerollFrames
+                || (settings.prerollUntil != nullptr && prerolled < limitFrames && ! settings.prerollUntil());
+        };
 
-        for (uint64_t frame = 0; frame < prerollFrames; frame += settings.blockSize)
+        while (goOn())
         {
             OutputEventList ignored;
             process (settings.blockSize, InputEventList {}, discarded, ignored, nullptr);
             runMainThread();
+            prerolled += settings.blockSize;
             std::this_thread::sleep_for (blockTime);
         }
     }
@@ -445,6 +453,7 @@ bool ClapHostSession::render (const RenderSettings& settings, Rendering& result,
     RenderTimeline timeline (settings);
 
     result = {};
+    result.prerollFrames = prerolled;
     result.channels = outputChannels;
     result.sampleRate = settings.sampleRate;
     result.interleaved.reserve ((size_t) (totalFrames * outputChannels));

@@ -41,6 +41,7 @@ struct RenderSettings
     uint32_t maxBlockSize = 256;    // what the plug-in is activated with
     double seconds = 1.0;
     double prerollSeconds = 0.0;    // silent blocks paced in real time first, not recorded
+    std::function<bool()> prerollUntil; // if set, the pre-roll goes on a block at a time until it holds (at most prerollLimitSeconds)
     bool offline = false;           // tell the plug-in it renders offline (clap.render), as a bounce does
     std::vector<NoteToPlay> notes;
     std::vector<PitchBendToPlay> pitchBends;
@@ -54,7 +55,11 @@ struct Rendering
     std::vector<float> interleaved;
     std::vector<AnyEvent> outputEvents;
     int processErrors = 0;
+    uint64_t prerollFrames = 0;     // the silent frames run before the recorded ones
 };
+
+/** The longest pre-roll a condition (RenderSettings::prerollUntil) may stretch it to. */
+constexpr double prerollLimitSeconds = 30.0;
 
 class RealTimeAudio;
 

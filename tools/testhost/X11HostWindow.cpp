@@ -53,6 +53,11 @@ int xErrorCount()
     return errors.load();
 }
 
+bool forgivingXErrorHandlerIsInPlace()
+{
+    return XSetErrorHandler (countErrors) == countErrors;
+}
+
 //==============================================================================
 X11HostWindow::~X11HostWindow()
 {

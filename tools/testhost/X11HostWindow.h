@@ -13,6 +13,9 @@ namespace murlo::testhost
     may query properties a bare X server without a window manager does not have. */
 void installForgivingXErrorHandler();
 int xErrorCount();
+/** Whether the process's error handler is still ours (a plug-in that sets its own for a while
+    must put ours back). */
+bool forgivingXErrorHandlerIsInPlace();
 
 struct RgbImage
 {
