@@ -211,8 +211,12 @@ juce::Image OnDemandFrames::decode (int frameIndex) const
     if (data == nullptr || size <= 0 || (size_t) size != index->getDataSize())
         return {};
 
+    // The store going ends the decode where it is: a whole background takes a while.
+    ImageDecoder::Limits limits;
+    limits.shouldStop = [&decoders = *decoders] { return decoders.isStopping(); };
+
     const auto span = index->span (frameIndex);
-    auto image = ImageDecoder::decode (data + span.offset, span.size);
+    auto image = ImageDecoder::decode (data + span.offset, span.size, limits);
 
     if (! image.isValid() || image.getWidth() != getFrameWidth() || image.getHeight() != getFrameHeight())
         return {};
@@ -229,6 +233,10 @@ juce::Image OnDemandFrames::decode (int frameIndex) const
 
 void OnDemandFrames::keep (int frameIndex, const juce::Image& image)
 {
+    // A decode the store's going cut short says nothing about the frame.
+    if (! image.isValid() && decoders->isStopping())
+        return;
+
     // A frame that does not decode is kept as an empty one: nothing waits for it or asks for
     // it again.
     auto& entry = cache[frameIndex];

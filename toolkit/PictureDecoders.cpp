@@ -33,6 +33,8 @@ void PictureDecoders::serve (std::weak_ptr<OnDemandFrames> source)
 
 void PictureDecoders::stop()
 {
+    stopping = true;
+
     {
         const std::lock_guard<std::mutex> hold (lock);
         stopped = true;
@@ -41,7 +43,7 @@ void PictureDecoders::stop()
 
     wake.notify_all();
 
-    // Each ends after the decode it is in: at most one frame or picture.
+    // Each ends when the decode it is in next reads its bytes.
     for (auto& worker : workers)
         worker->stopThread (-1);
 }

@@ -487,6 +487,38 @@ TEST (SharedDataThreads, AStoreDestroyedDuringPictureWorkWaitsOnlyForTheDecodesU
     EXPECT_EQ (murlo::test::threadsNamedOnceAt ("MurloImageLoad", decodersBefore), decodersBefore);
 }
 
+// The store going ends a decode under way where it is, and keeps nothing of it: a picture cut
+// short is not a broken one.
+TEST (SharedDataThreads, AStoreGoingEndsTheDecodesUnderWay)
+{
+    SyntheticArtwork artwork;
+    std::atomic<bool> decodeStarted { false }, storeGoing { false };
+    auto reader = [inner = artwork.reader(), &decodeStarted, &storeGoing] (const char* name, int& size) -> const char*
+    {
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+        {
+            decodeStarted = true;
+            while (! storeGoing.load())
+                juce::Thread::sleep (1);
+
+            // The store's destruction has begun by now: it stops its decoders first thing.
+            juce::Thread::sleep (50);
+        }
+        return inner (name, size);
+    };
+
+    auto store = std::make_unique<SharedData> (reader);
+    const auto set = store->images();
+    set->background->frameToShow (0, 0);
+    while (! decodeStarted.load())
+        juce::Thread::sleep (1);
+
+    storeGoing = true;
+    store.reset();
+
+    EXPECT_TRUE (set->background->decodedFrames().empty());
+}
+
 TEST (SharedDataThreads, AStoreDestroyedDuringAReRenderStopsIt)
 {
     SyntheticArtwork artwork;
