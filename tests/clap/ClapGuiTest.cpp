@@ -60,7 +60,7 @@ protected:
             auto& w = gui->window();
             return PanelPixels::showsCompletePanel ([&w] (int x, int y) { return w.pixelAt (x, y); },
                                                    (int) w.width(), (int) w.height());
-        }, 10.0);
+        }, murlo::test::panelWaitSeconds);
     }
 
     const clap_plugin_t* plugin() const { return session->plugin(); }
@@ -326,7 +326,7 @@ TEST_F (ClapGui, HideAndShowFollowTheHost)
 
     ASSERT_TRUE (ext().hide (plugin()));
     const auto [x, y] = PanelPixels::landmark ((int) g.window().width(), (int) g.window().height());
-    EXPECT_TRUE (g.pumpUntil ([&, x = x, y = y] { return g.window().pixelAt (x, y) == hostBlack; }, 10.0));
+    EXPECT_TRUE (g.pumpUntil ([&, x = x, y = y] { return g.window().pixelAt (x, y) == hostBlack; }, murlo::test::panelWaitSeconds));
     ASSERT_TRUE (ext().show (plugin()));
     EXPECT_TRUE (waitForPanel());
 }

@@ -141,7 +141,7 @@ TEST_P (EditorWhilePlaying, ShowsTheFilterCurveAndThePlayingLayers)
     {
         picture = gui.window().capture();
         return showsTheFilterCurve (picture) && litLeds (picture) == firstLayerAlone;
-    }, 15.0);
+    }, murlo::test::panelWaitSeconds);
     keepScreenshot (picture, "editor-playing-" + murlo::test::caseName (GetParam().filterType));
 
     EXPECT_TRUE (showsTheFilterCurve (picture)) << "filter face pixels of the curve's fill: "

@@ -10,6 +10,10 @@
 namespace murlo::test
 {
 
+/** How long a test waits for an editor's panel to show in the host window: a bound, not a goal.
+    A sanitizer build on a busy machine takes several seconds for what is otherwise instant. */
+constexpr double panelWaitSeconds = 30.0;
+
 /** The built Murlo.clap, opened once per test process the way a DAW opens it. */
 inline testhost::ClapModule& murloModule()
 {
