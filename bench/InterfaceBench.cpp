@@ -170,7 +170,7 @@ bool askFor (const std::vector<std::pair<SharedImageSet::Picture, int>>& picture
 {
     auto allThere = true;
     for (const auto& [picture, frame] : pictures)
-        allThere = picture->frameToShow (frame).index == frame && allThere;
+        allThere = picture->frameToShow (frame, 0).index == frame && allThere;
     return allThere;
 }
 

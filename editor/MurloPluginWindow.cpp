@@ -116,9 +116,13 @@ MurloPluginWindow::~MurloPluginWindow()
     stopTimer (refreshTimerId);
 
     // The last panel to close lets the decoded pictures go; the next one decodes what it shows.
+    // This panel lets go of its own first, so their memory can go back to the system too.
     if (--openPanels == 0)
-        processor->sharedData->images()->forEachPicture ([] (const SharedImageSet::Picture& picture)
-                                                         { picture->releaseDecodedFrames(); });
+    {
+        background.setImage ({});
+        artwork.setImage ({});
+        processor->sharedData->releaseDecodedPictures();
+    }
 }
 
 void MurloPluginWindow::paint (juce::Graphics& g)
@@ -204,7 +208,7 @@ bool MurloPluginWindow::showsEveryPicture()
         if (picture.getNumFrames() == 0 || picture.isReady (0))
             return true;
 
-        picture.frameToShow (0);
+        picture.frameToShow (0, 0);
         return false;
     };
 

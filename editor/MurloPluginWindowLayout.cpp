@@ -786,7 +786,7 @@ void MurloPluginWindow::showArtwork (int enabledLayers, bool bypassOn)
     cachedBypassOn = bypassOn;
 
     // A picture not decoded yet is asked for; the one shown before stays until it arrives.
-    if (const auto shown = artworkPicture (enabledLayers, bypassOn)->frameToShow (0); shown.image.isValid())
+    if (const auto shown = artworkPicture (enabledLayers, bypassOn)->frameToShow (0, 0); shown.image.isValid())
         artwork.setImage (shown.image);
 
     artwork.setBounds (panel::artworkBounds.toRectangle());
@@ -794,7 +794,7 @@ void MurloPluginWindow::showArtwork (int enabledLayers, bool bypassOn)
 
 void MurloPluginWindow::showBackground()
 {
-    if (const auto shown = processor->sharedData->images()->background->frameToShow (0); shown.image.isValid())
+    if (const auto shown = processor->sharedData->images()->background->frameToShow (0, 0); shown.image.isValid())
         background.setImage (shown.image);
 }
 

@@ -27,8 +27,10 @@ public:
     virtual int getFrameHeight() const = 0;
 
     /** Frame `index` when it can be drawn at once, else the nearest one that can; a missing
-        frame is asked for. */
-    virtual Shown frameToShow (int index) = 0;
+        frame is asked for. `move` is how many frames the caller's value moved since it last
+        asked (0 at rest): a source that decodes frames may then decode the ones the next
+        moves reach. */
+    virtual Shown frameToShow (int index, int move) = 0;
 
     /** Whether frame `index` can be drawn at once. */
     virtual bool isReady (int index) const = 0;

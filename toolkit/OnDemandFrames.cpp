@@ -5,6 +5,8 @@
 #include "toolkit/PictureDecoders.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 
 namespace orrin
 {
@@ -16,8 +18,8 @@ namespace
     // a panel that shares a strip to ask at once.
     constexpr size_t maxRequests = 16;
 
-    // Moves of a dragged value asked for ahead, so a drag finds its next frames decoded.
-    constexpr int lookAhead = 2;
+    // Frames asked for ahead of a moving value, so a drag finds its next frames decoded.
+    constexpr size_t mostFramesAhead = 8;
 
     size_t bytesOf (const juce::Image& image)
     {
@@ -37,7 +39,7 @@ OnDemandFrames::OnDemandFrames (EmbeddedResources::Reader readerToUse, std::stri
 {
 }
 
-FrameSource::Shown OnDemandFrames::frameToShow (int frameIndex)
+FrameSource::Shown OnDemandFrames::frameToShow (int frameIndex, int move)
 {
     if (! juce::isPositiveAndBelow (frameIndex, getNumFrames()))
         return {};
@@ -47,23 +49,24 @@ FrameSource::Shown OnDemandFrames::frameToShow (int frameIndex)
     {
         const std::lock_guard<std::mutex> hold (lock);
         const auto countBefore = asked.size();
+        const auto found = cache.find (frameIndex);
 
-        // A drag moves by about the same step from paint to paint: the frames the next moves
-        // reach are asked for before the wanted one, which is therefore served first.
-        const auto step = lastShown < 0 ? 0 : frameIndex - lastShown;
-        lastShown = frameIndex;
+        // A moving value has left its present frame by the time that frame would be decoded:
+        // the frames its next moves reach are served first. At rest the present frame is.
+        if (found == cache.end() && move != 0)
+            ask (frameIndex);
 
-        for (int k = lookAhead; k >= 1 && step != 0; --k)
-            ask (frameIndex + k * step);
+        askAhead (frameIndex, move);
 
-        if (const auto found = cache.find (frameIndex); found != cache.end())
+        if (found != cache.end())
         {
             found->second.lastUse = ++useCounter;
             shown = { found->second.image, frameIndex };
         }
         else
         {
-            ask (frameIndex);
+            if (move == 0)
+                ask (frameIndex);
 
             // The nearest decoded frame stands in.
             const auto above = cache.lower_bound (frameIndex);
@@ -88,6 +91,31 @@ FrameSource::Shown OnDemandFrames::frameToShow (int frameIndex)
         decoders->serve (weak_from_this());
 
     return shown;
+}
+
+void OnDemandFrames::askAhead (int frameIndex, int move)
+{
+    // A value does not move by the same number of frames from paint to paint (one moving 2.8
+    // frames a paint shows every second or third frame): every frame the next two moves can
+    // reach is asked for, the ones nearest the next move's frame served first. A flick
+    // across the range gets only the first few.
+    const auto length = std::abs (move);
+    const auto direction = move > 0 ? 1 : -1;
+    std::array<int, mostFramesAhead> nearestFirst {};
+    size_t count = 0;
+
+    for (int distance = 0; distance <= length && count < nearestFirst.size(); ++distance)
+    {
+        if (distance < length)
+            nearestFirst[count++] = length - distance;
+
+        if (distance > 0 && count < nearestFirst.size())
+            nearestFirst[count++] = length + distance;
+    }
+
+    // The newest request is served first.
+    while (count > 0)
+        ask (frameIndex + direction * nearestFirst[--count]);
 }
 
 void OnDemandFrames::ask (int frameIndex)
@@ -183,8 +211,12 @@ juce::Image OnDemandFrames::decode (int frameIndex) const
     if (data == nullptr || size <= 0 || (size_t) size != index->getDataSize())
         return {};
 
+    // The store going ends the decode where it is: a whole background takes a while.
+    ImageDecoder::Limits limits;
+    limits.shouldStop = [&decoders = *decoders] { return decoders.isStopping(); };
+
     const auto span = index->span (frameIndex);
-    auto image = ImageDecoder::decode (data + span.offset, span.size);
+    auto image = ImageDecoder::decode (data + span.offset, span.size, limits);
 
     if (! image.isValid() || image.getWidth() != getFrameWidth() || image.getHeight() != getFrameHeight())
         return {};
@@ -201,6 +233,10 @@ juce::Image OnDemandFrames::decode (int frameIndex) const
 
 void OnDemandFrames::keep (int frameIndex, const juce::Image& image)
 {
+    // A decode the store's going cut short says nothing about the frame.
+    if (! image.isValid() && decoders->isStopping())
+        return;
+
     // A frame that does not decode is kept as an empty one: nothing waits for it or asks for
     // it again.
     auto& entry = cache[frameIndex];

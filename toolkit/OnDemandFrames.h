@@ -22,7 +22,7 @@ class PictureDecoders;
     Decoded frames stay in a small cache bounded in bytes; the least recently drawn go first.
     A paint asks with frameToShow(), which never decodes: a missing frame is handed to the
     decoder threads (the newest request first, and the next frames in the direction the value
-    moves), and the nearest decoded frame is drawn meanwhile.
+    moves before the one it left), and the nearest decoded frame is drawn meanwhile.
 */
 class OnDemandFrames : public FrameSource,
                        public std::enable_shared_from_this<OnDemandFrames>
@@ -44,7 +44,7 @@ public:
     int getFrameWidth() const override      { return index->getFrameWidth(); }
     int getFrameHeight() const override     { return index->getFrameHeight(); }
 
-    Shown frameToShow (int frameIndex) override;
+    Shown frameToShow (int frameIndex, int move) override;
     bool isReady (int frameIndex) const override;
     juce::ChangeBroadcaster* getArrivals() override;
 
@@ -67,6 +67,7 @@ private:
     juce::Image decode (int frameIndex) const;
     void keep (int frameIndex, const juce::Image& image);
     void ask (int frameIndex);
+    void askAhead (int frameIndex, int move);
 
     const EmbeddedResources::Reader reader;
     const std::string name;
@@ -86,7 +87,6 @@ private:
     std::uint64_t useCounter = 0;
     std::vector<int> asked;        // oldest first; served newest first
     std::vector<int> decoding;
-    int lastShown = -1;
 
     JUCE_DECLARE_NON_COPYABLE (OnDemandFrames)
 };

@@ -97,6 +97,7 @@ void OrrinKnob::setFrames (std::shared_ptr<FrameSource> frameSource)
 
     frameCount = frames != nullptr ? frames->getNumFrames() : 0;
     lastFrameIndex = juce::jmax (0, frameCount - 1);
+    lastPaintedFrame = -1;
     frameWidth = frameCount > 0 ? frames->getFrameWidth() : 0;
     frameHeight = frameCount > 0 ? frames->getFrameHeight() : 0;
     repaint();
@@ -112,7 +113,7 @@ bool OrrinKnob::hasFrameReady()
     if (frames->isReady (wanted))
         return true;
 
-    frames->frameToShow (wanted);
+    frames->frameToShow (wanted, 0);
     return false;
 }
 
@@ -505,8 +506,11 @@ void OrrinKnob::paint (juce::Graphics& g)
     if (frames == nullptr || frameCount < 1)
         return;
 
+    // A value on the move (a drag) gets the frames its next moves reach decoded ahead.
     const auto wanted = frameForValue();
-    const auto shown = frames->frameToShow (wanted);
+    const auto move = lastPaintedFrame < 0 ? 0 : wanted - lastPaintedFrame;
+    lastPaintedFrame = wanted;
+    const auto shown = frames->frameToShow (wanted, move);
 
     if (shown.index != wanted)
         repaintWhenFramesArrive();

@@ -178,6 +178,7 @@ private:
     bool leftHanded = false;
     std::shared_ptr<FrameSource> frames;
     int frameCount = 0, lastFrameIndex = 0;
+    int lastPaintedFrame = -1;   // how far the value moves from paint to paint
     double range = 1.0;             // slider maximum - minimum, cached for painting
     juce::PopupMenu contextMenu;
     juce::AudioProcessorParameter* parameter = nullptr;

@@ -2,12 +2,6 @@
 
 #include "toolkit/OnDemandFrames.h"
 
-#include <cerrno>
-
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 namespace orrin
 {
 
@@ -39,6 +33,8 @@ void PictureDecoders::serve (std::weak_ptr<OnDemandFrames> source)
 
 void PictureDecoders::stop()
 {
+    stopping = true;
+
     {
         const std::lock_guard<std::mutex> hold (lock);
         stopped = true;
@@ -47,22 +43,13 @@ void PictureDecoders::stop()
 
     wake.notify_all();
 
-    // Each ends after the decode it is in: at most one frame or picture.
+    // Each ends when the decode it is in next reads its bytes.
     for (auto& worker : workers)
         worker->stopThread (-1);
 }
 
 void PictureDecoders::work()
 {
-    // The first panel's pictures are decoded just as the host paints the editor that asked for
-    // them: the decoders yield a little to the host's own threads, which shows the editor
-    // sooner and hardly delays the pictures.
-    const auto self = (id_t) ::syscall (SYS_gettid);
-    errno = 0;
-    const auto niceness = ::getpriority (PRIO_PROCESS, self);
-    if (errno == 0)
-        ::setpriority (PRIO_PROCESS, self, juce::jmin (19, niceness + 5));
-
     for (;;)
     {
         std::weak_ptr<OnDemandFrames> turn;

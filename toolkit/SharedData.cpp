@@ -1,7 +1,12 @@
 #include "toolkit/SharedData.h"
 
+#include <cstdint>
 #include <thread>
 #include <vector>
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace
 {
@@ -64,6 +69,18 @@ namespace
 
         for (auto& helper : helpers)
             helper.join();
+    }
+
+    /** Tells the system the pages of the bytes may be reclaimed; their contents stay (pages of
+        a file are read from it again, others swapped), only the process no longer holds them. */
+    void pageOut (const char* data, int size)
+    {
+        const auto pageSize = (std::uintptr_t) ::sysconf (_SC_PAGESIZE);
+        const auto first = ((std::uintptr_t) data + pageSize - 1) / pageSize * pageSize;
+        const auto end = ((std::uintptr_t) data + (std::uintptr_t) size) / pageSize * pageSize;
+
+        if (end > first)
+            ::madvise (reinterpret_cast<void*> (first), end - first, MADV_PAGEOUT);
     }
 
     int decoderThreads()
@@ -160,6 +177,26 @@ std::shared_ptr<SharedImageSet> SharedData::makeSet (float b, float c)
     }
 
     return set;
+}
+
+void SharedData::releaseDecodedPictures()
+{
+    images()->forEachPicture ([] (const SharedImageSet::Picture& picture) { picture->releaseDecodedFrames(); });
+
+    // The allocator keeps freed memory for later (the decoder threads' share in arenas of their
+    // own), and the compressed pictures' pages, read while they were indexed and decoded, stay
+    // the process's until the system is told they may go.
+    ::malloc_trim (0);
+
+    const juce::ScopedLock hold (setLock);
+
+    for (const auto& known : indexes)
+    {
+        int size = 0;
+
+        if (const auto* data = reader != nullptr ? reader (known.first.c_str(), size) : nullptr; data != nullptr && size > 0)
+            pageOut (data, size);
+    }
 }
 
 //==============================================================================

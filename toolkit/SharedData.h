@@ -55,6 +55,11 @@ public:
         were decoded. */
     juce::ChangeBroadcaster& picturesDecoded() noexcept { return decoders->arrivals; }
 
+    /** Lets every decoded picture go and hands their memory back to the system, and the pages
+        of the compressed pictures read meanwhile: for when no panel of the process is open.
+        What is drawn next is decoded again. */
+    void releaseDecodedPictures();
+
     //==============================================================================
     /** Options menu: stores both values and starts the re-render on the store's thread, which
         calls the completion callback when the new set is published. A start while a

@@ -14,7 +14,7 @@ StripFrames::StripFrames (const juce::Image& image, int numFrames, bool isHorizo
     frameHeight = horizontal ? strip.getHeight() : strip.getHeight() / frameCount;
 }
 
-FrameSource::Shown StripFrames::frameToShow (int index)
+FrameSource::Shown StripFrames::frameToShow (int index, int)
 {
     if (! isReady (index))
         return {};

@@ -17,7 +17,7 @@ public:
     int getFrameWidth() const override      { return frameWidth; }
     int getFrameHeight() const override     { return frameHeight; }
 
-    Shown frameToShow (int index) override;
+    Shown frameToShow (int index, int move) override;
     bool isReady (int index) const override { return juce::isPositiveAndBelow (index, frameCount); }
     juce::ChangeBroadcaster* getArrivals() override { return nullptr; }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace
@@ -136,6 +137,35 @@ TEST_F (SharedDataTest, ReRenderDecodesAgainOnlyTheFramesThatWereDecoded)
     EXPECT_TRUE (rendered->background->decodedFrames().empty()) << "never drawn, so never decoded";
 }
 
+// With no panel open the decoded pictures go, and the pages of their compressed bytes are
+// handed back to the system: the bytes must stay what they were, so the next panel decodes
+// the same pictures again.
+TEST_F (SharedDataTest, PicturesLetGoDecodeAgainAsTheyWere)
+{
+    // Noise: its compressed bytes span many pages.
+    juce::Image noise (juce::Image::RGB, 300, 300, false);
+    juce::Random random (7);
+    for (int y = 0; y < noise.getHeight(); ++y)
+        for (int x = 0; x < noise.getWidth(); ++x)
+            noise.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u));
+    artwork.setImage ("background_png", noise);
+
+    const auto set = store.images();
+    const auto before = set->background->frame (0).createCopy();
+    ASSERT_TRUE (before.isValid());
+
+    store.releaseDecodedPictures();
+
+    for (const auto& picture : picturesOf (*set))
+        EXPECT_TRUE (picture->decodedFrames().empty());
+
+    const auto after = set->background->frame (0);
+    ASSERT_TRUE (after.isValid());
+    const juce::Image::BitmapData a (before, juce::Image::BitmapData::readOnly), b (after, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < a.height; ++y)
+        ASSERT_EQ (std::memcmp (a.getLinePointer (y), b.getLinePointer (y), (size_t) (a.width * a.pixelStride)), 0) << "row " << y;
+}
+
 TEST_F (SharedDataTest, DesaturatedSetIsStillGreyAfterAReRender)
 {
     store.brightness = 0.1f;
@@ -191,7 +221,7 @@ TEST_F (SharedDataTest, BrokenOrMissingPicturesStayEmptyWithoutHarm)
 
     // The damaged frame counts as there (empty): a paint neither waits for it nor asks again.
     EXPECT_TRUE (set->mainKnob->isReady (1));
-    EXPECT_EQ (set->mainKnob->frameToShow (1).index, 1);
+    EXPECT_EQ (set->mainKnob->frameToShow (1, 0).index, 1);
 }
 
 TEST_F (SharedDataTest, StoredAppearanceBeforeAnyPanelIsTheLookOfTheFirstSet)
@@ -354,15 +384,15 @@ TEST (SharedDataThreads, AFrameAskedForByAPaintIsDecodedOffTheCallerOnceAndAnnou
 
     // The decodes are held back: these calls return although nothing could be decoded yet.
     const auto strip = store.images()->bigKnob;
-    EXPECT_EQ (strip->frameToShow (40).image, juce::Image());
-    EXPECT_EQ (strip->frameToShow (40).index, -1);
+    EXPECT_EQ (strip->frameToShow (40, 0).image, juce::Image());
+    EXPECT_EQ (strip->frameToShow (40, 0).index, -1);
     EXPECT_FALSE (strip->isReady (40));
 
     artwork.release();
     ASSERT_TRUE (murlo::test::pumpMessagesUntil ([&] { return listener.heard > 0 && strip->isReady (40); }));
     EXPECT_TRUE (listener.onMessageThread);
-    EXPECT_TRUE (strip->frameToShow (40).image.isValid());
-    EXPECT_EQ (strip->frameToShow (40).index, 40);
+    EXPECT_TRUE (strip->frameToShow (40, 0).image.isValid());
+    EXPECT_EQ (strip->frameToShow (40, 0).index, 40);
 
     // Read once to index the strip, once to decode the frame: the second ask added nothing.
     EXPECT_EQ (artwork.readsOf ("big_knob_frames"), 2);
@@ -370,8 +400,10 @@ TEST (SharedDataThreads, AFrameAskedForByAPaintIsDecodedOffTheCallerOnceAndAnnou
     store.picturesDecoded().removeChangeListener (&listener);
 }
 
-// A knob being dragged draws the nearest frame there is until its own arrives, and the frames
-// the next moves of the value reach are decoded before it gets there.
+// A knob being dragged draws the nearest frame there is until its own arrives, and every frame
+// the next two moves of the value can reach is decoded before it gets there (a value moving
+// 2.8 frames a paint shows every second or third frame), up to eight frames around the next
+// move's frame.
 TEST (SharedDataThreads, ADraggedStripStandsInWithTheNearestFrameAndDecodesAhead)
 {
     SyntheticArtwork artwork;
@@ -389,15 +421,32 @@ TEST (SharedDataThreads, ADraggedStripStandsInWithTheNearestFrameAndDecodesAhead
     strip->frame (5);
     strip->frame (9);
 
-    // Moving up from 5 by 3: frame 8 is not there, 9 is the nearest; 11 and 14 come next.
-    strip->frameToShow (5);
-    const auto shown = strip->frameToShow (8);
+    // Moving up from 5 by 3: frame 8 is not there, 9 is the nearest; 9 to 14 come next.
+    strip->frameToShow (5, 0);
+    const auto shown = strip->frameToShow (8, 3);
     EXPECT_EQ (shown.index, 9);
     EXPECT_EQ (shown.image.getPixelAt (0, 0).getRed(), 90);
 
-    ASSERT_TRUE (murlo::test::pumpMessagesUntil ([&] { return strip->isReady (8) && strip->isReady (11) && strip->isReady (14); }));
-    EXPECT_FALSE (strip->isReady (10)) << "a frame the drag steps over is not decoded";
-    EXPECT_EQ (strip->frameToShow (8).image.getPixelAt (0, 0).getRed(), 80);
+    const auto readyFrom = [&strip] (int first, int last)
+    {
+        for (int i = first; i <= last; ++i)
+            if (! strip->isReady (i))
+                return false;
+        return true;
+    };
+
+    ASSERT_TRUE (murlo::test::pumpMessagesUntil ([&] { return readyFrom (8, 14); }));
+    EXPECT_FALSE (strip->isReady (15)) << "a frame past the next two moves is not decoded";
+    EXPECT_EQ (strip->frameToShow (8, 0).image.getPixelAt (0, 0).getRed(), 80);
+
+    // A flick down by 7 asks for the eight frames around its next move's frame (4): 1 to 8,
+    // not the frames it steps over.
+    strip->releaseDecodedFrames();
+    strip->frameToShow (11, -7);
+    ASSERT_TRUE (murlo::test::pumpMessagesUntil ([&] { return readyFrom (1, 8) && strip->isReady (11); }));
+    EXPECT_FALSE (strip->isReady (0));
+    EXPECT_FALSE (strip->isReady (9));
+    EXPECT_FALSE (strip->isReady (10));
 }
 
 /** The artwork's reader, 20 ms slower at every read off the message thread (a decode), which
@@ -429,13 +478,45 @@ TEST (SharedDataThreads, AStoreDestroyedDuringPictureWorkWaitsOnlyForTheDecodesU
         SharedData store (slowReader);
         for (const auto& picture : picturesOf (*store.images()))
         {
-            picture->frameToShow (0);
+            picture->frameToShow (0, 0);
             ++asked;
         }
     }
 
     EXPECT_LT (decodes.load(), asked / 2);
     EXPECT_EQ (murlo::test::threadsNamedOnceAt ("MurloImageLoad", decodersBefore), decodersBefore);
+}
+
+// The store going ends a decode under way where it is, and keeps nothing of it: a picture cut
+// short is not a broken one.
+TEST (SharedDataThreads, AStoreGoingEndsTheDecodesUnderWay)
+{
+    SyntheticArtwork artwork;
+    std::atomic<bool> decodeStarted { false }, storeGoing { false };
+    auto reader = [inner = artwork.reader(), &decodeStarted, &storeGoing] (const char* name, int& size) -> const char*
+    {
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+        {
+            decodeStarted = true;
+            while (! storeGoing.load())
+                juce::Thread::sleep (1);
+
+            // The store's destruction has begun by now: it stops its decoders first thing.
+            juce::Thread::sleep (50);
+        }
+        return inner (name, size);
+    };
+
+    auto store = std::make_unique<SharedData> (reader);
+    const auto set = store->images();
+    set->background->frameToShow (0, 0);
+    while (! decodeStarted.load())
+        juce::Thread::sleep (1);
+
+    storeGoing = true;
+    store.reset();
+
+    EXPECT_TRUE (set->background->decodedFrames().empty());
 }
 
 TEST (SharedDataThreads, AStoreDestroyedDuringAReRenderStopsIt)
