@@ -44,7 +44,7 @@ void loadPairs (std::array<juce::Image, count>& images, std::initializer_list<co
 }
 
 /** Panels open in this process (message thread only). While none is open the image store
-    keeps no decoded picture: a host keeps closed instances around for hours. */
+    keeps only its background decoded: a host keeps closed instances around for hours. */
 int openPanels = 0;
 } // namespace
 
@@ -115,8 +115,9 @@ MurloPluginWindow::~MurloPluginWindow()
 
     stopTimer (refreshTimerId);
 
-    // The last panel to close lets the decoded pictures go; the next one decodes what it shows.
-    // This panel lets go of its own first, so their memory can go back to the system too.
+    // The last panel to close lets the decoded pictures but the background go; the next one
+    // decodes what it shows. This panel lets go of its own first, so their memory can go back
+    // to the system too.
     if (--openPanels == 0)
     {
         background.setImage ({});
@@ -127,6 +128,13 @@ MurloPluginWindow::~MurloPluginWindow()
 
 void MurloPluginWindow::paint (juce::Graphics& g)
 {
+    // Pictures decoded since the veil went up are taken before the children are drawn: the
+    // news of their arrival is a message that can come after this frame, and a panel opening
+    // with its pictures decoded meanwhile would draw a frame under the veil, then a second
+    // without it.
+    if (waitingForPictures)
+        picturesArrived();
+
     g.fillAll (panelColour);
 }
 

@@ -181,7 +181,12 @@ std::shared_ptr<SharedImageSet> SharedData::makeSet (float b, float c)
 
 void SharedData::releaseDecodedPictures()
 {
-    images()->forEachPicture ([] (const SharedImageSet::Picture& picture) { picture->releaseDecodedFrames(); });
+    const auto set = images();
+    set->forEachPicture ([&set] (const SharedImageSet::Picture& picture)
+    {
+        if (picture != set->background)
+            picture->releaseDecodedFrames();
+    });
 
     // The allocator keeps freed memory for later (the decoder threads' share in arenas of their
     // own), and the compressed pictures' pages, read while they were indexed and decoded, stay

@@ -55,9 +55,13 @@ public:
         were decoded. */
     juce::ChangeBroadcaster& picturesDecoded() noexcept { return decoders->arrivals; }
 
-    /** Lets every decoded picture go and hands their memory back to the system, and the pages
-        of the compressed pictures read meanwhile: for when no panel of the process is open.
-        What is drawn next is decoded again. */
+    /** Lets every decoded picture but the background go and hands their memory back to the
+        system, and the pages of the compressed pictures read meanwhile: for when no panel of
+        the process is open. What is drawn next is decoded again.
+
+        The background stays (9.4 MiB): every panel shows it whole, and it alone takes longer
+        to decode than a panel takes to open, while the frames a panel shows decode on the
+        decoder threads side by side in less. */
     void releaseDecodedPictures();
 
     //==============================================================================

@@ -77,6 +77,9 @@ struct MurloPluginWindowTestAccess
 
     void rebuild()                                   { window.rebuildAfterImagesUpdated(); }
 
+    /** True once the image store has decoded every picture the panel shows; shows nothing. */
+    bool everyPictureDecoded()                       { return window.showsEveryPicture(); }
+
     /** Waits until the image store has decoded every picture the panel shows, and shows them. */
     bool awaitPictures()
     {

@@ -137,10 +137,10 @@ TEST_F (SharedDataTest, ReRenderDecodesAgainOnlyTheFramesThatWereDecoded)
     EXPECT_TRUE (rendered->background->decodedFrames().empty()) << "never drawn, so never decoded";
 }
 
-// With no panel open the decoded pictures go, and the pages of their compressed bytes are
-// handed back to the system: the bytes must stay what they were, so the next panel decodes
-// the same pictures again.
-TEST_F (SharedDataTest, PicturesLetGoDecodeAgainAsTheyWere)
+// With no panel open the decoded pictures but the background go, and the pages of their
+// compressed bytes are handed back to the system: the bytes must stay what they were, so the
+// next panel decodes the same pictures again.
+TEST_F (SharedDataTest, PicturesLetGoButTheBackgroundDecodeAgainAsTheyWere)
 {
     // Noise: its compressed bytes span many pages.
     juce::Image noise (juce::Image::RGB, 300, 300, false);
@@ -148,18 +148,22 @@ TEST_F (SharedDataTest, PicturesLetGoDecodeAgainAsTheyWere)
     for (int y = 0; y < noise.getHeight(); ++y)
         for (int x = 0; x < noise.getWidth(); ++x)
             noise.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u));
-    artwork.setImage ("background_png", noise);
+    artwork.setFrames ("big_knob_frames", { noise, noise });
 
     const auto set = store.images();
-    const auto before = set->background->frame (0).createCopy();
+    const auto background = set->background->frame (0);
+    const auto before = set->bigKnob->frame (1).createCopy();
+    set->layerArt[2]->frame (0);
+    ASSERT_TRUE (background.isValid());
     ASSERT_TRUE (before.isValid());
 
     store.releaseDecodedPictures();
 
     for (const auto& picture : picturesOf (*set))
-        EXPECT_TRUE (picture->decodedFrames().empty());
+        EXPECT_EQ (picture->decodedFrames(), picture == set->background ? std::vector<int> { 0 } : std::vector<int> {});
+    EXPECT_EQ (set->background->frame (0).getPixelData(), background.getPixelData()) << "kept, not decoded again";
 
-    const auto after = set->background->frame (0);
+    const auto after = set->bigKnob->frame (1);
     ASSERT_TRUE (after.isValid());
     const juce::Image::BitmapData a (before, juce::Image::BitmapData::readOnly), b (after, juce::Image::BitmapData::readOnly);
     for (int y = 0; y < a.height; ++y)
