@@ -1,6 +1,6 @@
 #include "engine/SampleDecoder.h"
 
-#include "engine/AiffMetadataCheck.h"
+#include "engine/MetadataChunkCheck.h"
 #include "engine/KxwFormat.h"
 #include "engine/SampleHeader.h"
 
@@ -42,7 +42,7 @@ std::unique_ptr<juce::AudioFormatReader> SampleDecoder::openReader (const juce::
     {
         auto stream = kxw::openDecodedStream (file, shouldStop);
 
-        if (stream == nullptr || ! aiffMetadataFitsItsChunks (*stream))
+        if (stream == nullptr || ! metadataFitsItsChunks (*stream))
             return nullptr;
 
         // The reader owns the stream, and with it the decoded file image; both go when the
@@ -53,7 +53,7 @@ std::unique_ptr<juce::AudioFormatReader> SampleDecoder::openReader (const juce::
     {
         juce::BufferedInputStream chunks (new juce::FileInputStream (file), 4096, true);
 
-        if (! aiffMetadataFitsItsChunks (chunks))
+        if (! metadataFitsItsChunks (chunks))
             return nullptr;
     }
 

@@ -2,6 +2,7 @@
 
 #include "EngineTestRig.h"
 #include "engine/EngineParameters.h"
+#include "support/SanitizerAllocator.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -10,20 +11,9 @@
 #include <cstdlib>
 #include <new>
 
-// Under AddressSanitizer or ThreadSanitizer the sanitizer runtime owns malloc and operator new:
-// replacing them would blind it to every heap error (ASan) or crash it before main (TSan), so
-// the hooks and the tests that need them are left out of those builds only.
-#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
- #define MURLO_ALLOCATOR_OWNED_BY_SANITIZER 1
-#elif defined (__has_feature)
- #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
-  #define MURLO_ALLOCATOR_OWNED_BY_SANITIZER 1
- #endif
-#endif
-#ifndef MURLO_ALLOCATOR_OWNED_BY_SANITIZER
- #define MURLO_ALLOCATOR_OWNED_BY_SANITIZER 0
-#endif
-
+// Replacing malloc and operator new would blind the sanitizer runtime to every heap error
+// (ASan) or crash it before main (TSan), so the hooks and the tests that need them are left
+// out of those builds only.
 #if ! MURLO_ALLOCATOR_OWNED_BY_SANITIZER
 // Counts heap allocations made by this thread while a flag is set. Every allocation path
 // ends in malloc, calloc, realloc or an operator new, so these replacements see them all.

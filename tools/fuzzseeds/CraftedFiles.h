@@ -18,10 +18,63 @@ namespace murlo::crafted
 {
 
 //==============================================================================
-/** An AIFF file put together chunk by chunk, in the order the calls come. */
-class AiffFile
+/** Chunks back to back, as RIFF and AIFF files hold them: a type, a length (little-endian in
+    a RIFF file, big-endian in an AIFF one) and the body, padded to an even length. */
+template <typename File>
+class ChunkedFile
 {
 public:
+    /** Any chunk, its length that of its body. */
+    File& chunk (const char* type, const juce::MemoryBlock& body)
+    {
+        return chunkClaiming (type, (juce::uint32) body.getSize(), body);
+    }
+
+    /** Any chunk, with the length a damaged or hostile file claims for the body it holds. */
+    File& chunkClaiming (const char* type, juce::uint32 claimedLength, const juce::MemoryBlock& body)
+    {
+        chunks.write (type, 4);
+        writeLength (chunks, claimedLength);
+        chunks.write (body.getData(), body.getSize());
+
+        if ((body.getSize() & 1) != 0)
+            chunks.writeByte (0);
+
+        return static_cast<File&> (*this);
+    }
+
+protected:
+    /** The chunks inside a form ("FORM" or "RIFF" and its type); an RF64 form claims no
+        length of its own. */
+    juce::MemoryBlock form (const char* container, const char* formType) const
+    {
+        juce::MemoryOutputStream out;
+        out.write (container, 4);
+        writeLength (out, std::strncmp (container, "RF64", 4) == 0 ? 0xffffffffu
+                                                                    : (juce::uint32) (4 + chunks.getDataSize()));
+        out.write (formType, 4);
+        out.write (chunks.getData(), chunks.getDataSize());
+        return out.getMemoryBlock();
+    }
+
+private:
+    static void writeLength (juce::OutputStream& out, juce::uint32 length)
+    {
+        if (File::bigEndian)
+            out.writeIntBigEndian ((int) length);
+        else
+            out.writeInt ((int) length);
+    }
+
+    juce::MemoryOutputStream chunks;
+};
+
+/** An AIFF file put together chunk by chunk, in the order the calls come. */
+class AiffFile : public ChunkedFile<AiffFile>
+{
+public:
+    static constexpr bool bigEndian = true;
+
     /** The COMM chunk; a compression type ("NONE", "sowt", "fl32") makes it an AIFC one. */
     AiffFile& comm (int channels, juce::uint32 frames, int bitsPerSample, double rate, const char* compression = nullptr)
     {
@@ -51,27 +104,9 @@ public:
         return chunk ("SSND", body.getMemoryBlock());
     }
 
-    /** Any chunk, padded to an even length as AIFF wants. */
-    AiffFile& chunk (const char* type, const juce::MemoryBlock& body)
-    {
-        chunks.write (type, 4);
-        chunks.writeIntBigEndian ((int) body.getSize());
-        chunks.write (body.getData(), body.getSize());
-
-        if ((body.getSize() & 1) != 0)
-            chunks.writeByte (0);
-
-        return *this;
-    }
-
     juce::MemoryBlock bytes (const char* formType = "AIFF") const
     {
-        juce::MemoryOutputStream out;
-        out.write ("FORM", 4);
-        out.writeIntBigEndian ((int) (4 + chunks.getDataSize()));
-        out.write (formType, 4);
-        out.write (chunks.getData(), chunks.getDataSize());
-        return out.getMemoryBlock();
+        return form ("FORM", formType);
     }
 
 private:
@@ -90,8 +125,46 @@ private:
         out.writeShortBigEndian ((short) (mantissa != 0 ? exponent : 0));
         out.writeInt64BigEndian ((juce::int64) mantissa);
     }
+};
 
-    juce::MemoryOutputStream chunks;
+/** A WAV file put together chunk by chunk, in the order the calls come. */
+class WavFile : public ChunkedFile<WavFile>
+{
+public:
+    static constexpr bool bigEndian = false;
+
+    /** The "fmt " chunk of integer PCM. */
+    WavFile& fmt (int channels, int bitsPerSample, int rate)
+    {
+        const auto frameBytes = channels * bitsPerSample / 8;
+        juce::MemoryOutputStream body;
+        body.writeShort (1);
+        body.writeShort ((short) channels);
+        body.writeInt (rate);
+        body.writeInt (rate * frameBytes);
+        body.writeShort ((short) frameBytes);
+        body.writeShort ((short) bitsPerSample);
+        return chunk ("fmt ", body.getMemoryBlock());
+    }
+
+    /** The "ds64" chunk an RF64 file starts with: the sizes its 32-bit fields cannot hold. */
+    WavFile& ds64 (juce::int64 riffBytes, juce::int64 dataBytes)
+    {
+        juce::MemoryOutputStream body;
+        body.writeInt64 (riffBytes);
+        body.writeInt64 (dataBytes);
+        body.writeInt64 (0);   // frames of a "fact" chunk: none
+        body.writeInt (0);     // no table of other sizes
+        return chunk ("ds64", body.getMemoryBlock());
+    }
+
+    WavFile& data (const juce::MemoryBlock& sampleBytes) { return chunk ("data", sampleBytes); }
+
+    /** "RIFF", or "RF64" after a ds64() first. */
+    juce::MemoryBlock bytes (const char* container = "RIFF") const
+    {
+        return form (container, "WAVE");
+    }
 };
 
 /** Bytes of a ramp, as sample data of no particular format. */
