@@ -128,12 +128,21 @@ MurloPluginWindow::~MurloPluginWindow()
 
 void MurloPluginWindow::paint (juce::Graphics& g)
 {
-    // Pictures decoded since the veil went up are taken before the children are drawn: the
-    // news of their arrival is a message that can come after this frame, and a panel opening
-    // with its pictures decoded meanwhile would draw a frame under the veil, then a second
-    // without it.
+    // Pictures decoded since the panel asked for them are taken before the children are
+    // drawn: the news of their arrival is a message that can come after this frame. Only a
+    // frame that would still show a picture missing raises the veil, so a panel whose
+    // pictures arrive while the host attaches and shows it draws its first frame complete,
+    // neither veiled nor drawn twice.
     if (waitingForPictures)
+    {
         picturesArrived();
+
+        if (waitingForPictures && ! loadingOverlay.isVisible())
+        {
+            loadingOverlay.setVisible (true);
+            loadingOverlay.startTimer (350);
+        }
+    }
 
     g.fillAll (panelColour);
 }
@@ -199,13 +208,8 @@ void MurloPluginWindow::rebuildAfterImagesUpdated()
 
 void MurloPluginWindow::coverUntilEveryPictureShows()
 {
+    // The veil itself goes up with the next frame drawn while a picture is still missing.
     waitingForPictures = ! showsEveryPicture();
-
-    if (waitingForPictures)
-    {
-        loadingOverlay.setVisible (true);
-        loadingOverlay.startTimer (350);
-    }
 }
 
 bool MurloPluginWindow::showsEveryPicture()

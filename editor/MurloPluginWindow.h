@@ -286,5 +286,9 @@ private:
     MurloDesktopServices desktop;
     MurloOpenGLFallback openGLFallback { openGLContext };
 
+    // Pictures that arrived are also taken just before each frame is drawn, so what they
+    // change is drawn in that frame, not in one more after it (see paint()).
+    juce::VBlankAttachment picturesBeforeEachFrame { this, [this] { if (waitingForPictures) picturesArrived(); } };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MurloPluginWindow)
 };
