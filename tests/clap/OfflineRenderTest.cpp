@@ -143,10 +143,16 @@ TEST (OfflineRenderThreads, EqualsTheSameRenderAfterARealTimePreroll)
     base.seconds = 1.0;
 
     // In real time: a pre-roll of whole blocks gives the loaders time, lasting on a slow
-    // machine until every layer has its sample; then a note plays from the start.
+    // machine until every layer has had its sample for a quarter of a second, so a layer
+    // taken over at the pre-roll's end has faded in; then a note plays from the start.
     auto realTime = base;
     realTime.prerollSeconds = 120.0 * block / rate;
-    realTime.prerollUntil = [&murlo] { return murlo.newestHasEverySample(); };
+    int blocksWithEverySample = 0;
+    realTime.prerollUntil = [&murlo, &blocksWithEverySample]
+    {
+        blocksWithEverySample = murlo.newestHasEverySample() ? blocksWithEverySample + 1 : 0;
+        return blocksWithEverySample * (double) block >= 0.25 * rate;
+    };
     realTime.notes.push_back ({ 0.0, 60, 0.8, 0.5 });
     const auto session = murlo.create();
     const auto afterPreroll = render (*session, realTime);

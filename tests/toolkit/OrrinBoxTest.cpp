@@ -103,8 +103,11 @@ TEST_P (BoxClick, EdgesStepAndTheMiddleOpensTheList)
 
     if (c.expectedIndex < 0)
     {
-        for (int i = 0; i < 1000 && ! listShows() && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-        {}
+        // A busy machine may not have posted that message yet when the queue runs dry.
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+        while (! listShows() && juce::Time::getMillisecondCounter() < deadline)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
     }
     else
     {
