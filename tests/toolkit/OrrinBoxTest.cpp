@@ -86,6 +86,30 @@ struct ClickCase
 
 std::ostream& operator<< (std::ostream& os, const ClickCase& c) { return os << c.name; }
 
+/** Notes a list window added to the box's parent. A test's window is not on the screen, so the
+    process never has the focus, and the framework closes an open list at its first tick 10 ms
+    after it showed: on a busy machine within the same run of queued messages that showed it.
+    What shows is therefore noted as it is added, not looked for afterwards. */
+struct ListWatch : public juce::ComponentListener
+{
+    explicit ListWatch (juce::Component& parentToWatch)
+        : parent (parentToWatch), childrenBefore (parentToWatch.getNumChildComponents())
+    {
+        parent.addComponentListener (this);
+    }
+
+    ~ListWatch() override { parent.removeComponentListener (this); }
+
+    void componentChildrenChanged (juce::Component& changed) override
+    {
+        shown = shown || changed.getNumChildComponents() > childrenBefore;
+    }
+
+    juce::Component& parent;
+    const int childrenBefore;
+    bool shown = false;
+};
+
 class BoxClick : public OrrinBoxTest, public ::testing::WithParamInterface<ClickCase> {};
 
 TEST_P (BoxClick, EdgesStepAndTheMiddleOpensTheList)
@@ -94,18 +118,15 @@ TEST_P (BoxClick, EdgesStepAndTheMiddleOpensTheList)
     box.setArrows (true, c.edgeZones, -1);
     selectFromParameter (2);
 
+    ListWatch list (window);
     mouse.click ({ c.x, 12.0f });
 
-    // The list opens on a later message. Other test processes share the display, and an open
-    // menu closes itself once another process takes the focus, so the list is looked at the
-    // moment it shows rather than after every pending message (its timer among them).
-    const auto listShows = [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; };
-
+    // The list opens on a later message; a busy machine may not have posted it yet when the
+    // queue runs dry.
     if (c.expectedIndex < 0)
     {
-        // A busy machine may not have posted that message yet when the queue runs dry.
         const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-        while (! listShows() && juce::Time::getMillisecondCounter() < deadline)
+        while (! list.shown && juce::Time::getMillisecondCounter() < deadline)
             if (! juce::dispatchNextMessageOnSystemQueue (true))
                 juce::Thread::sleep (1);
     }
@@ -114,10 +135,9 @@ TEST_P (BoxClick, EdgesStepAndTheMiddleOpensTheList)
         deliverPendingMessages();
     }
 
-    const bool listOpen = box.isPopupActive();
-    EXPECT_EQ (listShows(), c.expectedIndex < 0);
-    EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), c.expectedIndex < 0);
-    EXPECT_EQ (listOpen, c.expectedIndex < 0);
+    EXPECT_EQ (list.shown, c.expectedIndex < 0);
+    juce::PopupMenu::dismissAllActiveMenus();
+    deliverPendingMessages();
     EXPECT_EQ (box.getSelectedItemIndex(), c.expectedIndex < 0 ? 2 : c.expectedIndex);
     EXPECT_EQ (listener.boxChanges, c.expectedIndex < 0 ? 0 : 1);
 }
