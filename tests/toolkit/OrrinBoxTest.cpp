@@ -105,6 +105,18 @@ struct ListWatch : public juce::ComponentListener
         shown = shown || changed.getNumChildComponents() > childrenBefore;
     }
 
+    /** Handles messages until the list shows, or 5 s: a busy machine may not have posted the
+        message that opens it yet when the queue runs dry. */
+    bool waitUntilShown()
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+        while (! shown && juce::Time::getMillisecondCounter() < deadline)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+
+        return shown;
+    }
+
     juce::Component& parent;
     const int childrenBefore;
     bool shown = false;
@@ -121,19 +133,10 @@ TEST_P (BoxClick, EdgesStepAndTheMiddleOpensTheList)
     ListWatch list (window);
     mouse.click ({ c.x, 12.0f });
 
-    // The list opens on a later message; a busy machine may not have posted it yet when the
-    // queue runs dry.
     if (c.expectedIndex < 0)
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-        while (! list.shown && juce::Time::getMillisecondCounter() < deadline)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
-    }
+        list.waitUntilShown();
     else
-    {
         deliverPendingMessages();
-    }
 
     EXPECT_EQ (list.shown, c.expectedIndex < 0);
     juce::PopupMenu::dismissAllActiveMenus();
@@ -272,10 +275,10 @@ INSTANTIATE_TEST_SUITE_P (Buttons, BoxHands, ::testing::Values (
 TEST_F (OrrinBoxTest, LeftHandedRightClickInTheMiddleOpensTheList)
 {
     box.setLeftHanded (true);
+    ListWatch list (window);
     mouse.click ({ 100.0f, 12.0f }, MouseDriver::right);
-    deliverPendingMessages();
 
-    EXPECT_TRUE (box.isPopupActive());
+    EXPECT_TRUE (list.waitUntilShown());
 }
 
 TEST_F (OrrinBoxTest, TheLockMenuLocksUnlocksAndTellsTheWindow)
